@@ -1,0 +1,370 @@
+#pragma once
+// Parameter objects: every value the editor shows, stores or sends to the unit.
+// XParam is the abstract interface; XBaseParam serves it from a private descriptor copy;
+// FloatParam, StringParam and TimeParam hold values; XProxyParam forwards to another parameter.
+//
+// Threads: setters and notifications may run on any thread. Returned texts are per-thread
+// buffers, valid until the next text request of the same kind on the same thread.
+
+#include "params/ParamDesc.h"
+#include "params/ParamSignal.h"
+#include "runtime/XHandler.h"
+#include "runtime/XTypes.h"
+
+#include <cstdint>
+
+/** One subscription of a handler to a parameter. */
+struct WatcherData
+{
+    XHandler* watcher = nullptr;
+    int32_t key = 0; // chosen by the subscriber, handed back with every notification
+};
+
+class XParam : public XHandler
+{
+public:
+    XParam();
+    ~XParam() override;
+    XParam(const XParam&) = delete;
+    XParam& operator=(const XParam&) = delete;
+
+    // --- descriptor and flags
+    virtual void SetDescriptor(const ParamDesc* desc);
+    virtual int32_t GetType() const { return PT_NUMBER; }
+    virtual const ParamDesc* GetDescriptor() const { return nullptr; }
+    virtual uint32_t GetFlags() const { return 0; }
+    virtual void SetFlags(uint32_t flags);
+    virtual void* GetAttachment() const { return nullptr; }
+    virtual void SetAttachment(void* attachment);
+    virtual int32_t GetId() const { return -1; }
+
+    /** Delivers code to every watcher but except, then emits the change signal. */
+    virtual void NotifyWatchers(int32_t code, XHandler* except);
+
+    // --- hooks
+    virtual void SetFormatHook(ParamFormatHook fn, ParamUserWord user);
+    virtual void SetValidateHook(ParamValidateHook fn, ParamUserWord user);
+    virtual void SetReadHook(ParamReadHook fn, ParamUserWord user);
+    virtual void SetControlHook(ParamControlHook fn, ParamUserWord user);
+    virtual ParamLabelHook GetLabelHook() const { return nullptr; }
+    virtual void SetLabelHook(ParamLabelHook fn, ParamUserWord user1, ParamUserWord user2);
+
+    // --- texts
+    virtual const char* FormatLabel(double value) = 0;
+    virtual const char* GetLabelText() = 0;
+
+    // --- range and grid
+    virtual double GetMin() const { return 0.0; }
+    virtual double GetMax() const { return 1.0; }
+    virtual int32_t GetNumSteps() const { return 1; }
+    virtual void SetMin(double min);
+    virtual void SetMax(double max);
+    virtual bool IsTwoState() const { return GetNumSteps() < 3; }
+    virtual double PositionToValue(uint32_t position) = 0;
+    virtual uint32_t ValueToPosition(double value) = 0;
+    virtual int32_t GetValueKind() const = 0;
+
+    // --- values
+    virtual double GetValue() = 0;
+    virtual double GetDefault() const = 0;
+    virtual double ValueToNormalised(double value);
+    virtual double GetNormalised();
+    virtual double NormalisedToValue(double normalised);
+    virtual const char* FormatValue(double value) = 0;
+    virtual const char* GetValueText() = 0;
+
+    // --- edit gestures and the edit path (notifies PN_VALUE_EDITED)
+    virtual void BeginEdit() {}
+    virtual void EndEdit() {}
+    virtual bool IsEditing() const { return false; }
+    virtual bool HandleControlEvent(ParamControlEvent* event) = 0;
+    virtual bool SetValueFromText(const char* text, bool notify) = 0;
+    virtual bool SetValue(double value, bool notify) = 0;
+    virtual bool SetNormalised(double normalised, bool notify);
+
+    // --- the program path (notifies PN_VALUE_CHANGED)
+    virtual bool SetText(const char* text, bool notify) = 0;
+    virtual bool SetValueRaw(double value, bool notify) = 0;
+    virtual bool SetNormalisedRaw(double normalised, bool notify);
+    /** Clamps and stores without hooks, document marking or change signal; always records the time. */
+    virtual bool SetValueDirect(double value, bool notify) = 0;
+    virtual bool ResetToDefault() = 0;
+    virtual bool StepBy(int32_t steps) = 0;
+    virtual uint32_t GetPosition();
+    virtual bool SetPosition(uint32_t position);
+    /** The parameter that really holds the value (a proxy's target). */
+    virtual XParam* Resolve() { return this; }
+
+    // --- XHandler
+    /** The change-time switch; passed on to every watcher. */
+    void TrackChanges(bool on) override;
+    /** A watched parameter changed: re-notify our own watchers with the same code. */
+    void ParamChanged(int32_t code, XParam* param, int32_t key) override;
+    /** The registered path, else the descriptor name, else empty. */
+    const char* Name() const override;
+
+    // --- watchers
+    void AddWatcher(XHandler* watcher, int32_t key, bool notifyNow);
+    void RemoveWatcher(XHandler* watcher);
+    bool HasWatcher(XHandler* watcher, int32_t key) const;
+    /** Nothing after shutdown has begun; otherwise NotifyWatchers(code, nullptr). */
+    void Notify(int32_t code);
+    /** Snapshot of the subscriptions, in the order they were added. */
+    XList<WatcherData> GetWatchers() const;
+
+    // --- registry
+    /** Enters the parameter in the parameter registry under a printf-style path; false when taken. */
+    bool Register(const char* pathFormat, ...);
+    /** The registered path; empty while unregistered. */
+    const XString& GetPath() const { return m_path; }
+
+    // --- change time
+    bool IsTrackingChanges() const { return m_trackChanges; }
+    uint32_t GetLastChangeTime() const { return m_lastChangeTime; }
+    /** Records the change time when the change-time switch is on. */
+    void RecordChange();
+    /** Records the change time whatever the switch says. */
+    void RecordChangeAlways();
+
+    XParamChangeSignal& ChangeSignal() { return m_changeSignal; }
+
+protected:
+    /** Hands code to every watcher directly, under the watcher-list lock, without the change signal. */
+    void DeliverToWatchersDirect(int32_t code);
+    /** Leaves the registry (used by the destructor and by Register). */
+    void Unregister();
+
+private:
+    XParamChangeSignal m_changeSignal;
+    XString m_path;
+    bool m_trackChanges = true;
+    uint32_t m_lastChangeTime = 0;
+    XList<WatcherData> m_watchers;
+};
+
+/** A parameter built from a descriptor; serves range, flags and hooks from its private copy. */
+class XBaseParam : public XParam
+{
+public:
+    XBaseParam() = default;
+
+    void SetDescriptor(const ParamDesc* desc) override;
+    int32_t GetType() const override { return m_desc.type; }
+    const ParamDesc* GetDescriptor() const override { return &m_desc; }
+    uint32_t GetFlags() const override { return m_desc.flags; }
+    void SetFlags(uint32_t flags) override;
+    int32_t GetId() const override { return m_desc.id; }
+    void SetFormatHook(ParamFormatHook fn, ParamUserWord user) override;
+    void SetValidateHook(ParamValidateHook fn, ParamUserWord user) override;
+    void SetReadHook(ParamReadHook fn, ParamUserWord user) override;
+    void SetControlHook(ParamControlHook fn, ParamUserWord user) override;
+    ParamLabelHook GetLabelHook() const override { return m_labelHook; }
+    void SetLabelHook(ParamLabelHook fn, ParamUserWord user1, ParamUserWord user2) override;
+    double GetMin() const override { return m_desc.min; }
+    double GetMax() const override { return m_desc.max; }
+    int32_t GetNumSteps() const override { return m_desc.steps; }
+    void SetMin(double min) override;
+    void SetMax(double max) override;
+    double GetDefault() const override { return m_desc.def; }
+
+    /** The private hook copy; a group may change one parameter's user words through it. */
+    ParamHooks& Hooks() { return m_hooks; }
+    const ParamHooks& Hooks() const { return m_hooks; }
+
+protected:
+    /** Applies the label rule: label hook or value text, keep what follows the last ':', '|' -> ':'. */
+    const char* LabelFromText(double value);
+
+    ParamDesc m_desc;
+    ParamHooks m_hooks;
+    ParamLabelHook m_labelHook = nullptr;
+    ParamUserWord m_labelUser1 = 0;
+    ParamUserWord m_labelUser2 = 0;
+};
+
+/** A numeric parameter on a grid of positions. */
+class FloatParam : public XBaseParam
+{
+public:
+    /** Built-in descriptor: id -1, no name, type 0, range 0..1, default 0, 1 step. */
+    FloatParam();
+    explicit FloatParam(const ParamDesc* desc);
+
+    void SetDescriptor(const ParamDesc* desc) override;
+    void SetFlags(uint32_t flags) override;
+    void* GetAttachment() const override { return m_attachment; }
+    void SetAttachment(void* attachment) override { m_attachment = attachment; }
+    const char* FormatLabel(double value) override;
+    const char* GetLabelText() override;
+    double PositionToValue(uint32_t position) override;
+    uint32_t ValueToPosition(double value) override;
+    int32_t GetValueKind() const override { return PVK_NUMERIC; }
+    double GetValue() override;
+    const char* FormatValue(double value) override;
+    const char* GetValueText() override;
+    void BeginEdit() override;
+    void EndEdit() override;
+    bool IsEditing() const override { return m_editing; }
+    bool HandleControlEvent(ParamControlEvent* event) override;
+    bool SetValueFromText(const char* text, bool notify) override;
+    bool SetValue(double value, bool notify) override;
+    bool SetText(const char* text, bool notify) override;
+    bool SetValueRaw(double value, bool notify) override;
+    bool SetValueDirect(double value, bool notify) override;
+    bool ResetToDefault() override;
+    bool StepBy(int32_t steps) override;
+
+    /** The stored value, before any read hook. */
+    double GetStoredValue() const { return m_value; }
+
+private:
+    double m_value = 0.0;
+    bool m_editing = false;
+    void* m_attachment = nullptr;
+};
+
+/** A text parameter; with a format hook its texts are the hook's texts for 0 ... max. */
+class StringParam : public XBaseParam
+{
+public:
+    /** Built-in descriptor: id -1, no name, type 1001, range 0..1, default 0, 1 step. */
+    StringParam();
+    explicit StringParam(const ParamDesc* desc);
+
+    int32_t GetType() const override { return PT_TEXT; }
+    const char* FormatLabel(double value) override;
+    const char* GetLabelText() override;
+    double PositionToValue(uint32_t position) override;
+    uint32_t ValueToPosition(double value) override;
+    int32_t GetValueKind() const override { return PVK_TEXT; }
+    double GetValue() override;
+    const char* FormatValue(double value) override;
+    const char* GetValueText() override;
+    bool HandleControlEvent(ParamControlEvent* event) override;
+    bool SetValueFromText(const char* text, bool notify) override;
+    bool SetValue(double value, bool notify) override;
+    bool SetText(const char* text, bool notify) override;
+    bool SetValueRaw(double value, bool notify) override;
+    bool SetValueDirect(double value, bool notify) override;
+    bool ResetToDefault() override;
+    bool StepBy(int32_t steps) override;
+
+    /** The current text (not a per-thread copy: read it on the thread that sets it). */
+    const XString& GetText() const { return m_text; }
+
+private:
+    /** Index i = 0 ... trunc(max) whose format-hook text equals text ignoring case, or -1. */
+    int32_t FindHookIndex(const char* text);
+
+    XString m_text;
+};
+
+/** A time value: seconds in, "hh:mm:ss.mmm" out. No table of this editor makes one. */
+class TimeParam : public XBaseParam
+{
+public:
+    explicit TimeParam(const ParamDesc* desc);
+
+    const char* FormatLabel(double value) override;
+    const char* GetLabelText() override;
+    double PositionToValue(uint32_t) override { return 0.0; }
+    uint32_t ValueToPosition(double) override { return 0; }
+    int32_t GetValueKind() const override { return PVK_TIME; }
+    double GetValue() override;
+    double GetDefault() const override { return 0.0; }
+    const char* FormatValue(double value) override;
+    const char* GetValueText() override;
+    bool HandleControlEvent(ParamControlEvent* event) override;
+    bool SetValueFromText(const char*, bool) override { return false; }
+    bool SetValue(double value, bool notify) override;
+    bool SetText(const char*, bool) override { return false; }
+    bool SetValueRaw(double value, bool notify) override;
+    bool SetValueDirect(double, bool) override { return false; }
+    bool ResetToDefault() override;
+    bool StepBy(int32_t frames) override;
+
+    /** True while the parameter holds no time. */
+    bool IsNone() const { return m_none; }
+    /** Frames per second used by StepBy. */
+    static constexpr int kFramesPerSecond = 30;
+
+private:
+    double m_seconds = 0.0;
+    bool m_none = true;
+};
+
+/** Forwards to one of several candidate parameters, chosen by a selector parameter. */
+class XProxyParam : public XParam
+{
+public:
+    XProxyParam();
+    explicit XProxyParam(const ParamDesc* desc);
+    ~XProxyParam() override;
+
+    /** Adds a candidate; owned candidates are deleted with the proxy. */
+    void AddCandidate(XParam* param, bool owned = false);
+    int32_t GetCandidateCount() const { return int32_t(m_candidates.size()); }
+    /** Watches selector and re-selects now (null stops selecting). */
+    void SetSelector(XParam* selector);
+    XParam* GetSelector() const { return m_selector; }
+    /** Makes param the target (watching it); notifies PN_VALUE_CHANGED when the target really differs. */
+    void SetTarget(XParam* param);
+    XParam* GetTarget() const { return m_target; }
+    /** Selects candidate trunc(selector value); past the end selects none, negative does nothing. */
+    void Reselect();
+
+    int32_t GetType() const override;
+    const ParamDesc* GetDescriptor() const override { return nullptr; }
+    uint32_t GetFlags() const override;
+    void SetFlags(uint32_t flags) override;
+    void* GetAttachment() const override;
+    void SetAttachment(void* attachment) override;
+    int32_t GetId() const override { return -1; }
+    void SetFormatHook(ParamFormatHook fn, ParamUserWord user) override;
+    /** Installs the proxy's own edit hook (phases 0, 1, 2 of BeginEdit, SetValue, EndEdit). */
+    void SetValidateHook(ParamValidateHook fn, ParamUserWord user) override;
+    void SetReadHook(ParamReadHook fn, ParamUserWord user) override;
+    void SetControlHook(ParamControlHook fn, ParamUserWord user) override;
+    ParamLabelHook GetLabelHook() const override;
+    void SetLabelHook(ParamLabelHook fn, ParamUserWord user1, ParamUserWord user2) override;
+    const char* FormatLabel(double value) override;
+    const char* GetLabelText() override;
+    double GetMin() const override;
+    double GetMax() const override;
+    int32_t GetNumSteps() const override;
+    void SetMin(double min) override;
+    void SetMax(double max) override;
+    double PositionToValue(uint32_t position) override;
+    uint32_t ValueToPosition(double value) override;
+    int32_t GetValueKind() const override { return PVK_PROXY; }
+    double GetValue() override;
+    double GetDefault() const override;
+    const char* FormatValue(double value) override;
+    const char* GetValueText() override;
+    void BeginEdit() override;
+    void EndEdit() override;
+    bool IsEditing() const override;
+    bool HandleControlEvent(ParamControlEvent* event) override;
+    bool SetValueFromText(const char* text, bool notify) override;
+    bool SetValue(double value, bool notify) override;
+    bool SetText(const char* text, bool notify) override;
+    bool SetValueRaw(double value, bool notify) override;
+    bool SetValueDirect(double value, bool notify) override;
+    bool ResetToDefault() override;
+    bool StepBy(int32_t steps) override;
+    XParam* Resolve() override;
+
+    void ParamChanged(int32_t code, XParam* param, int32_t key) override;
+
+private:
+    bool HandleOwnControlEvent(ParamControlEvent* event);
+
+    XParam* m_target = nullptr;
+    XParam* m_selector = nullptr;
+    XList<XParam*> m_candidates;
+    XList<XParam*> m_ownedCandidates;
+    ParamControlHook m_controlHook = nullptr;
+    ParamUserWord m_controlUser = 0;
+    ParamValidateHook m_editHook = nullptr;
+    ParamUserWord m_editUser = 0;
+};

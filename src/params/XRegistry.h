@@ -1,0 +1,72 @@
+#pragma once
+// A tree of names with an item at each leaf, keyed by lower-cased path components.
+// Two process-wide instances exist: one of parameters, one of groups.
+
+#include "runtime/XTypes.h"
+
+#include <map>
+#include <memory>
+#include <string_view>
+
+class XParam;
+class XParamGroup;
+
+template <typename T>
+class XRegistryTree;
+
+/** A leaf: a path component and its item. */
+template <typename T>
+class XRegistryNode
+{
+public:
+    XRegistryNode(std::string_view name, T* item) : m_name(name), m_item(item) {}
+    virtual ~XRegistryNode() = default;
+
+    virtual bool IsLeaf() const { return true; }
+    virtual size_t ChildCount() const { return 0; }
+    const XString& GetName() const { return m_name; }
+    T* GetItem() const { return m_item; }
+
+private:
+    XString m_name;
+    T* m_item;
+};
+
+/** An inner node: children ordered by byte-wise comparison of their names. */
+template <typename T>
+class XRegistryTree : public XRegistryNode<T>
+{
+public:
+    explicit XRegistryTree(std::string_view name) : XRegistryNode<T>(name, nullptr) {}
+
+    bool IsLeaf() const override { return false; }
+    size_t ChildCount() const override { return m_children.size(); }
+    XRegistryNode<T>* FindChild(std::string_view name) const
+    {
+        auto it = m_children.find(name);
+        return it == m_children.end() ? nullptr : it->second.get();
+    }
+
+protected:
+    std::map<XString, std::unique_ptr<XRegistryNode<T>>, std::less<>> m_children;
+};
+
+/** The root. Paths are lower-cased before every Add, Remove and Find. */
+template <typename T>
+class XRegistry : public XRegistryTree<T>
+{
+public:
+    XRegistry() : XRegistryTree<T>("") {}
+
+    /** X_OK, or X_FAILURE when a node of that name already stands where the leaf would go. */
+    XStatus Add(T* item, std::string_view path);
+    /** The item registered at path (null if none); inner nodes left empty are deleted. */
+    T* Remove(std::string_view path);
+    /** The node the walk ends on (see FindParam), or null. */
+    XRegistryNode<T>* Find(std::string_view path) const;
+    /** The item of a leaf reached by the walk, else null. */
+    T* FindItem(std::string_view path) const;
+};
+
+XRegistry<XParam>& GetParamRegistry();
+XRegistry<XParamGroup>& GetGroupRegistry();
