@@ -1,0 +1,43 @@
+#include "documents/PosixNames.h"
+#include "documents/DocumentLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace qx
+{
+namespace
+{
+std::mutex& SinkLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+DocumentLogSink& Sink()
+{
+    static DocumentLogSink sink;
+    return sink;
+}
+} // namespace
+
+void SetDocumentLogSink(DocumentLogSink sink)
+{
+    std::lock_guard<std::mutex> guard(SinkLock());
+    Sink() = std::move(sink);
+}
+
+void DocumentLog(const char* format, ...)
+{
+    std::lock_guard<std::mutex> guard(SinkLock());
+    if (!Sink())
+        return;
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    Sink()(XString(buffer));
+}
+} // namespace qx

@@ -1,0 +1,159 @@
+#include "documents/PosixNames.h"
+#include "documents/PresetXml.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "params/XParam.h"
+#include "params/XParamGroup.h"
+
+namespace qx
+{
+namespace
+{
+juce::String IntegerText(double v)
+{
+    // Truncation toward zero, kept defined for values outside 64 bits.
+    if (!std::isfinite(v))
+        v = 0.0;
+    v = std::trunc(v);
+    if (v >= 9.2e18)
+        v = 9.2e18;
+    if (v <= -9.2e18)
+        v = -9.2e18;
+    return juce::String(static_cast<juce::int64>(v));
+}
+
+juce::String DecimalText(double v)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.9g", v);
+    return juce::String(buffer);
+}
+
+const char* TextOf(XParam& param)
+{
+    if (auto* text = dynamic_cast<StringParam*>(&param))
+        return text->GetText().c_str();
+    return param.GetValueText();
+}
+} // namespace
+
+juce::String ToJuceString(const XString& text)
+{
+    if (juce::CharPointer_UTF8::isValidString(text.c_str(), static_cast<int>(text.size())))
+        return juce::String::fromUTF8(text.c_str(), static_cast<int>(text.size()));
+    juce::String latin;
+    for (unsigned char c : text)
+        latin += juce::String::charToString(static_cast<juce::juce_wchar>(c));
+    return latin;
+}
+
+int64_t ReadIntegerAttribute(const juce::XmlElement& element, const char* name, int64_t def)
+{
+    if (!element.hasAttribute(name))
+        return def;
+    const juce::String text = element.getStringAttribute(name).trim();
+    const std::string s = text.toStdString();
+    if (s.empty())
+        return def;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (end != s.c_str() && *end == '\0' && errno != ERANGE)
+        return v;
+    // Other tools write "1.0" for a switch: a plain decimal is taken truncated.
+    const double d = ReadDecimalAttribute(element, name, std::numeric_limits<double>::quiet_NaN());
+    if (std::isnan(d) || d <= -9.2e18 || d >= 9.2e18)
+        return def;
+    return static_cast<int64_t>(d);
+}
+
+double ReadDecimalAttribute(const juce::XmlElement& element, const char* name, double def)
+{
+    if (!element.hasAttribute(name))
+        return def;
+    const std::string s = element.getStringAttribute(name).trim().toStdString();
+    if (s.empty())
+        return def;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    // strtod also reads "nan", "inf" and hexadecimal forms; none of them is a value we wrote.
+    if (end == s.c_str() || *end != '\0' || !std::isfinite(v))
+        return def;
+    return v;
+}
+
+void WritePresetGroup(XParamGroup& group, juce::XmlElement& groupElement)
+{
+    for (const ParamRec& rec : group.GetEntries())
+    {
+        XParam* p = rec.param;
+        if (p == nullptr)
+            continue;
+        const ParamDesc* desc = p->GetDescriptor();
+        if (desc == nullptr || (p->GetFlags() & PF_TRANSIENT) != 0)
+            continue;
+        auto* e = groupElement.createNewChildElement("param");
+        e->setAttribute("name", ToJuceString(desc->name));
+        e->setAttribute("pid", juce::String(rec.id));
+        e->setAttribute("flags", juce::String(static_cast<juce::int64>(p->GetFlags())));
+        const int32_t type = p->GetType();
+        if (type == PT_TEXT)
+        {
+            e->setAttribute("valstr", ToJuceString(TextOf(*p)));
+        }
+        else if (type == PT_INTEGER || type == PT_SWITCH)
+        {
+            e->setAttribute("val", IntegerText(p->GetValue()));
+            e->setAttribute("min", IntegerText(desc->min));
+            e->setAttribute("max", IntegerText(desc->max));
+        }
+        else
+        {
+            e->setAttribute("val", DecimalText(p->GetValue()));
+            e->setAttribute("min", DecimalText(desc->min));
+            e->setAttribute("max", DecimalText(desc->max));
+        }
+    }
+}
+
+void ReadPresetGroup(XParamGroup& group, const juce::XmlElement& groupElement)
+{
+    for (auto* e : groupElement.getChildIterator())
+    {
+        if (!e->hasTagName("param"))
+            continue;
+        const int64_t pid = ReadIntegerAttribute(*e, "pid", 0);
+        if (pid < std::numeric_limits<int32_t>::min() || pid > std::numeric_limits<int32_t>::max())
+            continue;
+        XParam* p = group.FindParam(static_cast<int32_t>(pid));
+        if (p == nullptr)
+            continue;
+
+        // Only the front-panel and link bits come from the file; every other bit (transient,
+        // preference, regions, the recomputed preset-lock and compare bits) stays as it is.
+        const auto fileFlags = static_cast<uint32_t>(ReadIntegerAttribute(*e, "flags", 0));
+        p->SetFlags((fileFlags & kPresetFileFlagBits) | (p->GetFlags() & ~kPresetFileFlagBits));
+
+        const int32_t type = p->GetType();
+        if (type == PT_TEXT)
+        {
+            p->SetText(e->getStringAttribute("valstr").toStdString().c_str(), true);
+        }
+        else if (type == PT_INTEGER || type == PT_SWITCH)
+        {
+            // Read as text, a value beyond 64 bits falls back to the default like any other
+            // unreadable number.
+            p->SetValueRaw(static_cast<double>(ReadIntegerAttribute(*e, "val", 0)), true);
+        }
+        else
+        {
+            p->SetValueRaw(ReadDecimalAttribute(*e, "val", 0.0), true);
+        }
+    }
+}
+} // namespace qx

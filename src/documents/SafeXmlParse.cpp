@@ -1,0 +1,141 @@
+#include "documents/PosixNames.h"
+#include "documents/SafeXmlParse.h"
+
+#include <cctype>
+#include <cstring>
+#include <limits>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace qx
+{
+namespace
+{
+bool StartsWith(const char* p, const char* end, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    return static_cast<size_t>(end - p) >= n && std::memcmp(p, prefix, n) == 0;
+}
+
+const char* Find(const char* p, const char* end, const char* needle)
+{
+    const size_t n = std::strlen(needle);
+    for (; static_cast<size_t>(end - p) >= n; ++p)
+        if (std::memcmp(p, needle, n) == 0)
+            return p;
+    return nullptr;
+}
+
+// Walks the markup just far enough to know the element depth. It over-counts rather than
+// under-counts on odd input, which only makes it refuse more.
+bool MarkupIsAcceptable(const char* p, const char* end)
+{
+    int depth = 0;
+    while (p < end)
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+        if (StartsWith(p, end, "<!--"))
+        {
+            const char* close = Find(p + 4, end, "-->");
+            if (close == nullptr)
+                return false;
+            p = close + 3;
+        }
+        else if (StartsWith(p, end, "<![CDATA["))
+        {
+            const char* close = Find(p + 9, end, "]]>");
+            if (close == nullptr)
+                return false;
+            p = close + 3;
+        }
+        else if (StartsWith(p, end, "<!"))
+        {
+            return false; // document type or entity declarations
+        }
+        else if (StartsWith(p, end, "<?"))
+        {
+            const char* close = Find(p + 2, end, "?>");
+            if (close == nullptr)
+                return false;
+            p = close + 2;
+        }
+        else if (StartsWith(p, end, "</"))
+        {
+            --depth;
+            const char* close = static_cast<const char*>(std::memchr(p, '>', static_cast<size_t>(end - p)));
+            if (close == nullptr)
+                return false;
+            p = close + 1;
+        }
+        else
+        {
+            // An opening tag: skip quoted attribute values, which may hold '>' and '/'.
+            ++p;
+            char quote = 0;
+            char last = 0;
+            while (p < end && (quote != 0 || *p != '>'))
+            {
+                if (quote != 0)
+                {
+                    if (*p == quote)
+                        quote = 0;
+                }
+                else if (*p == '"' || *p == '\'')
+                    quote = *p;
+                else if (*p == '<')
+                    return false;
+                if (!std::isspace(static_cast<unsigned char>(*p)))
+                    last = *p;
+                ++p;
+            }
+            if (p >= end)
+                return false;
+            ++p;
+            if (last != '/' && ++depth > kMaxXmlDepth)
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> ParseXmlSafely(const char* data, size_t size)
+{
+    if (data == nullptr || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return nullptr;
+    if (std::memchr(data, 0, size) != nullptr)
+        return nullptr;
+    if (!juce::CharPointer_UTF8::isValidString(data, static_cast<int>(size)))
+        return nullptr;
+    if (!MarkupIsAcceptable(data, data + size))
+        return nullptr;
+
+    const juce::String text = juce::String::fromUTF8(data, static_cast<int>(size));
+    juce::XmlDocument document(text);
+    auto root = document.getDocumentElement();
+    if (root == nullptr || document.getLastParseError().isNotEmpty())
+        return nullptr;
+    return root;
+}
+
+std::unique_ptr<juce::XmlElement> ParseXmlFileSafely(const XString& path, size_t maxBytes)
+{
+    struct stat st {};
+    // The size is checked before a byte is read, so a huge file costs nothing.
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<unsigned long long>(st.st_size) > maxBytes)
+        return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    XString bytes(static_cast<size_t>(st.st_size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<size_t>(in.gcount()) != bytes.size())
+        return nullptr;
+    return ParseXmlSafely(bytes.data(), bytes.size());
+}
+} // namespace qx
