@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+// <unistd.h> defines X_OK (an access() mode) as a macro, which would break the status constant
+// below in every file that includes both. Including it here first and dropping the macro makes
+// the order of includes irrelevant; use access(path, 1) where the mode is needed.
+#include <unistd.h>
+#undef X_OK
+
 /** The framework's 8-bit text type. */
 using XString = std::string;
 

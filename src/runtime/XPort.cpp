@@ -1,0 +1,198 @@
+#include "runtime/XPort.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace
+{
+struct Packet
+{
+    int32_t code = 0;
+    bool isMessage = false;
+    std::vector<uint8_t> bytes;
+};
+
+struct Port
+{
+    char name[32] = {};
+    int32_t id = 0;
+    int32_t capacity = 0;
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<Packet> packets;
+    bool deleted = false;
+};
+
+struct PortTable
+{
+    std::mutex mutex;
+    std::map<int32_t, std::shared_ptr<Port>> ports;
+    int32_t nextId = 1;
+};
+
+PortTable& table()
+{
+    static PortTable* t = new PortTable; // never destroyed: ports may be used during static teardown
+    return *t;
+}
+
+std::atomic<qx::PortDiscardHook> discardHook{nullptr};
+
+std::shared_ptr<Port> findPort(int32_t id)
+{
+    auto& t = table();
+    std::lock_guard lock(t.mutex);
+    auto it = t.ports.find(id);
+    return it == t.ports.end() ? nullptr : it->second;
+}
+
+XStatus writePacket(int32_t id, int32_t code, const void* bytes, int32_t length, bool isMessage)
+{
+    if (length < 0 || (length > 0 && !bytes))
+        return X_FAILURE;
+    auto port = findPort(id);
+    if (!port)
+        return -1;
+    Packet p;
+    p.code = code;
+    p.isMessage = isMessage;
+    p.bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + length);
+    {
+        std::lock_guard lock(port->mutex);
+        if (port->deleted)
+            return -1;
+        port->packets.push_back(std::move(p));
+    }
+    port->cv.notify_one();
+    return X_OK;
+}
+
+void discard(std::deque<Packet>& packets)
+{
+    auto hook = discardHook.load();
+    for (auto& p : packets)
+        if (p.isMessage && hook)
+            hook(p.bytes.data(), p.bytes.size());
+    packets.clear();
+}
+} // namespace
+
+int32_t CreatePort(const char* name, int32_t capacity)
+{
+    if (capacity <= 0)
+        return -1;
+    auto port = std::make_shared<Port>();
+    if (name)
+        std::strncpy(port->name, name, sizeof port->name - 1);
+    port->capacity = capacity;
+    auto& t = table();
+    std::lock_guard lock(t.mutex);
+    if (t.nextId <= 0)
+        return -1;
+    port->id = t.nextId++;
+    t.ports[port->id] = port;
+    return port->id;
+}
+
+XStatus WritePort(int32_t id, int32_t code, const void* bytes, int32_t length)
+{
+    return writePacket(id, code, bytes, length, false);
+}
+
+XStatus qx::WritePortMessage(int32_t id, int32_t code, const void* bytes, int32_t length)
+{
+    return writePacket(id, code, bytes, length, true);
+}
+
+void qx::SetPortDiscardHook(PortDiscardHook hook) { discardHook.store(hook); }
+
+XStatus ReadPort(int32_t id, int32_t* code, XMemory& buffer, int32_t timeoutMs)
+{
+    auto port = findPort(id);
+    if (!port)
+        return X_FAILURE;
+    std::unique_lock lock(port->mutex);
+    auto ready = [&port] { return port->deleted || !port->packets.empty(); };
+    if (!ready())
+    {
+        if (timeoutMs == 0)
+            return X_FAILURE;
+        if (timeoutMs == X_WAIT_FOREVER || timeoutMs < X_WAIT_LONG)
+            port->cv.wait(lock, ready);
+        else
+        {
+            const auto ms = timeoutMs == X_WAIT_LONG ? std::chrono::milliseconds(0xFFFFFFFEll)
+                                                     : std::chrono::milliseconds(timeoutMs);
+            if (!port->cv.wait_for(lock, ms, ready))
+                return X_FAILURE;
+        }
+    }
+    if (port->deleted || port->packets.empty())
+        return X_FAILURE;
+    Packet p = std::move(port->packets.front());
+    port->packets.pop_front();
+    lock.unlock();
+    buffer.Assign(p.bytes.data(), p.bytes.size());
+    if (code)
+        *code = p.code;
+    return X_OK;
+}
+
+XStatus DeletePort(int32_t id)
+{
+    std::shared_ptr<Port> port;
+    {
+        auto& t = table();
+        std::lock_guard lock(t.mutex);
+        auto it = t.ports.find(id);
+        if (it == t.ports.end())
+            return -1;
+        port = it->second;
+        t.ports.erase(it);
+    }
+    std::deque<Packet> pending;
+    {
+        std::lock_guard lock(port->mutex);
+        port->deleted = true;
+        pending.swap(port->packets);
+    }
+    port->cv.notify_all();
+    discard(pending);
+    return X_OK;
+}
+
+void DeleteAllPorts()
+{
+    XList<int32_t> ids;
+    {
+        auto& t = table();
+        std::lock_guard lock(t.mutex);
+        for (auto& [id, port] : t.ports)
+            ids.push_back(id);
+    }
+    for (int32_t id : ids)
+        DeletePort(id);
+}
+
+int32_t PortCount(int32_t id)
+{
+    auto port = findPort(id);
+    if (!port)
+        return -1;
+    std::lock_guard lock(port->mutex);
+    return static_cast<int32_t>(port->packets.size());
+}
+
+XString PortName(int32_t id)
+{
+    auto port = findPort(id);
+    return port ? XString(port->name) : XString();
+}
+
+bool PortExists(int32_t id) { return findPort(id) != nullptr; }
