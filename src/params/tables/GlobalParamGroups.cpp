@@ -1,0 +1,106 @@
+#include "params/tables/GlobalParamGroups.h"
+
+#include "params/tables/ParamTables.h"
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace qx {
+namespace {
+
+std::atomic<GlobalParamGroups*> g_current{nullptr};
+
+enum class GroupKind
+{
+    App,
+    Preset,
+    ComparePreset,
+    Slave
+};
+
+// A caller asking for an id a group does not have still gets a usable parameter (range 0..1,
+// reading 0). One stand-in per group and id is kept for the rest of the run, so callers that
+// ask repeatedly do not make the process grow.
+XParam* StandIn(GroupKind kind, int32_t id)
+{
+    static std::mutex lock;
+    static std::map<std::pair<GroupKind, int32_t>, std::unique_ptr<FloatParam>> standIns;
+    std::lock_guard<std::mutex> guard(lock);
+    auto& slot = standIns[{kind, id}];
+    if (!slot)
+        slot = std::make_unique<FloatParam>();
+    return slot.get();
+}
+
+XParam* FromGroup(GroupKind kind, int32_t id)
+{
+    XParam* found = nullptr;
+    if (GlobalParamGroups* groups = g_current.load())
+    {
+        switch (kind)
+        {
+        case GroupKind::App: found = groups->App().FindParam(id); break;
+        case GroupKind::Preset: found = groups->Preset().FindParam(id); break;
+        case GroupKind::ComparePreset: found = groups->ComparePreset().FindParam(id); break;
+        case GroupKind::Slave: found = groups->Slave().FindParam(id); break;
+        }
+    }
+    return found != nullptr ? found : StandIn(kind, id);
+}
+
+} // namespace
+
+XString ProgramVersionText()
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%d.%d", 1, 5, 1);
+    return text;
+}
+
+GlobalParamGroups::GlobalParamGroups()
+    : m_app(std::make_unique<XParamGroup>("")),
+      m_preset(std::make_unique<XParamGroup>("preset")),
+      m_comparePreset(std::make_unique<XParamGroup>("presetComapreMode")),
+      m_slave(std::make_unique<XParamGroup>("slave")),
+      m_version(std::make_unique<StringParam>())
+{
+    // One group under three prefixes: the three tables' ids do not collide.
+    m_app->AddParams(kQX1Table, "QX1");
+    m_app->AddParams(kQX1ZeblTable, "QX1_ZEBL");
+    m_app->AddParams(kGlobalTable, "global");
+    RegisterGroup(m_app.get(), "QX1");
+
+    m_preset->AddParams(kPresetTable, "preset");
+    m_comparePreset->AddParams(kPresetTable, "presetComapreMode");
+    m_slave->AddParams(kSlaveTable, "QX1_slave");
+
+    m_version->SetText(ProgramVersionText().c_str(), false);
+    m_version->Register("global\\VersionStr");
+
+    // The temperature views re-notify whenever the temperature itself changes.
+    if (XParam* temp = ::FindParam("global\\Temp"))
+    {
+        if (XParam* fahrenheit = ::FindParam("QX1\\TempFarenheit"))
+            temp->AddWatcher(fahrenheit, 0, true);
+        if (XParam* celsius = ::FindParam("QX1\\TempCelcuis"))
+            temp->AddWatcher(celsius, 0, true);
+    }
+    g_current.store(this);
+}
+
+GlobalParamGroups::~GlobalParamGroups()
+{
+    GlobalParamGroups* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
+}
+
+GlobalParamGroups* GlobalParamGroups::Current() { return g_current.load(); }
+
+} // namespace qx
+
+XParam* GetAppParam(int32_t id) { return qx::FromGroup(qx::GroupKind::App, id); }
+XParam* GetPresetParam(int32_t id) { return qx::FromGroup(qx::GroupKind::Preset, id); }
+XParam* GetComparePresetParam(int32_t id) { return qx::FromGroup(qx::GroupKind::ComparePreset, id); }
+XParam* GetSlaveParam(int32_t id) { return qx::FromGroup(qx::GroupKind::Slave, id); }

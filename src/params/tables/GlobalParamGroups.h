@@ -1,0 +1,53 @@
+#pragma once
+// The application's global parameter groups: editor state ("QX1"), unit state ("QX1_ZEBL") and
+// global settings ("global") in one group, the preset header and its compare copy, and the
+// slave unit's values; plus "global\VersionStr". The application owns one instance for the
+// whole run; GetAppParam and its siblings read the live instance.
+
+#include "params/XParamGroup.h"
+
+#include <memory>
+
+class StringParam;
+
+namespace qx {
+
+class GlobalParamGroups
+{
+public:
+    /** Builds, fills and registers the groups (main thread, at start-up) and makes them current. */
+    GlobalParamGroups();
+    ~GlobalParamGroups();
+    GlobalParamGroups(const GlobalParamGroups&) = delete;
+    GlobalParamGroups& operator=(const GlobalParamGroups&) = delete;
+
+    XParamGroup& App() { return *m_app; }
+    XParamGroup& Preset() { return *m_preset; }
+    XParamGroup& ComparePreset() { return *m_comparePreset; }
+    XParamGroup& Slave() { return *m_slave; }
+    StringParam& VersionStr() { return *m_version; }
+
+    /** The instance the accessors read, or null. */
+    static GlobalParamGroups* Current();
+
+private:
+    std::unique_ptr<XParamGroup> m_app;
+    std::unique_ptr<XParamGroup> m_preset;
+    std::unique_ptr<XParamGroup> m_comparePreset;
+    std::unique_ptr<XParamGroup> m_slave;
+    std::unique_ptr<StringParam> m_version;
+};
+
+/** The program version text held by "global\VersionStr". */
+XString ProgramVersionText();
+
+} // namespace qx
+
+/** Parameter id of the application group ("QX1", "QX1_ZEBL", "global"); never null. */
+XParam* GetAppParam(int32_t id);
+/** Parameter id of the preset group; never null. */
+XParam* GetPresetParam(int32_t id);
+/** Parameter id of the compare preset group; never null. */
+XParam* GetComparePresetParam(int32_t id);
+/** Parameter id of the slave group; never null. */
+XParam* GetSlaveParam(int32_t id);
