@@ -15,7 +15,7 @@ public:
     /** Millisecond clock used for change times; tests install a fake one. */
     virtual uint32_t Now();
     /** True once the application has begun shutting down: notifications and subscriptions stop. */
-    virtual bool IsShuttingDown() { return false; }
+    virtual bool IsShuttingDown();
     /** Marks the application's current document modified, when there is one. */
     virtual void MarkDocumentModified() {}
     /** The keyboard's Shift key is down at the moment of the call. */

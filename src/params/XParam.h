@@ -101,7 +101,7 @@ public:
     /** A watched parameter changed: re-notify our own watchers with the same code. */
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
     /** The registered path, else the descriptor name, else empty. */
-    const char* Name() const override;
+    const XString& Name() const override;
 
     // --- watchers
     void AddWatcher(XHandler* watcher, int32_t key, bool notifyNow);

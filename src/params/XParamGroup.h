@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 class XMessage;
@@ -76,8 +77,6 @@ public:
     XParamGroup* FindSubGroup(const XString& alias) const;
     const XList<ParamRec>& GetEntries() const { return m_entries; }
 
-    const char* Name() const override { return m_name.c_str(); }
-
     /** Serialises state into a "serialMem" byte stream (the message's byte-block field). */
     XList<uint8_t> WriteStateBytes(uint32_t flags, const int32_t* ids);
     /** Applies a "serialMem" byte stream; stops at the first unknown record or read error. */
@@ -89,7 +88,11 @@ private:
     XList<ParamRec> m_entries;
     std::map<int32_t, XParam*> m_idIndex;
     std::unordered_map<XString, XParam*> m_nameCache;
+    std::mutex m_nameCacheLock; // name look-ups fill the cache from any thread
     std::map<XString, XParamGroup*> m_subGroups;
+    XString m_registeredPath;
+
+    friend XStatus RegisterGroup(XParamGroup* group, const char* pathFormat, ...);
 };
 
 /** A group with two memories of its values, swapped when the selector parameter changes. */

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <shared_mutex>
 #include <string_view>
 
 class XParam;
@@ -48,6 +49,8 @@ public:
     }
 
 protected:
+    template <typename U>
+    friend class XRegistry;
     std::map<XString, std::unique_ptr<XRegistryNode<T>>, std::less<>> m_children;
 };
 
@@ -62,11 +65,29 @@ public:
     XStatus Add(T* item, std::string_view path);
     /** The item registered at path (null if none); inner nodes left empty are deleted. */
     T* Remove(std::string_view path);
-    /** The node the walk ends on (see FindParam), or null. */
+    /** The node the walk ends on, or null: a leaf ends the walk (any rest of the path is
+        ignored); an inner node ends it when the path does. Case is ignored. */
     XRegistryNode<T>* Find(std::string_view path) const;
     /** The item of a leaf reached by the walk, else null. */
     T* FindItem(std::string_view path) const;
+
+private:
+    static T* RemoveIn(XRegistryTree<T>* node, std::string_view rest);
+    XRegistryNode<T>* FindLower(std::string_view lowerPath) const;
+
+    // Registrations happen at start-up; the lock only keeps a late one (or a parameter
+    // leaving in its destructor) from racing a look-up on another thread.
+    mutable std::shared_mutex m_lock;
 };
 
 XRegistry<XParam>& GetParamRegistry();
 XRegistry<XParamGroup>& GetGroupRegistry();
+
+namespace qx
+{
+/** Lower-cases ASCII letters in place. */
+void LowerCaseInPlace(char* text);
+/** The list of every registered parameter (kept by XParam::Register and the destructor). */
+void AddRegisteredParam(XParam* param);
+void RemoveRegisteredParam(XParam* param);
+} // namespace qx

@@ -1,0 +1,366 @@
+#include "params/ParamHost.h"
+#include "params/ParamLaws.h"
+#include "params/ParamSupport.h"
+#include "params/XParam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+ParamDesc BuiltInFloatDesc()
+{
+    ParamDesc d;
+    d.id = -1;
+    d.type = PT_NUMBER;
+    d.min = 0.0;
+    d.max = 1.0;
+    d.def = 0.0;
+    d.steps = 1;
+    return d;
+}
+
+uint32_t TruncPosition(double x)
+{
+    if (!(x > 0.0))
+        return 0;
+    if (x >= 4294967295.0)
+        return 4294967295u;
+    return uint32_t(x);
+}
+
+long long TruncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<long long>(std::trunc(qx::Limit(v, -9.0e18, 9.0e18)));
+}
+
+bool UsesCubeLaw(const ParamDesc& d)
+{
+    return d.type == PT_LEVEL_DB && d.min <= -96.0 && d.max == 0.0;
+}
+} // namespace
+
+FloatParam::FloatParam()
+{
+    const ParamDesc desc = BuiltInFloatDesc();
+    FloatParam::SetDescriptor(&desc);
+}
+
+FloatParam::FloatParam(const ParamDesc* desc)
+{
+    const ParamDesc builtIn = BuiltInFloatDesc();
+    FloatParam::SetDescriptor(desc ? desc : &builtIn);
+}
+
+void FloatParam::SetDescriptor(const ParamDesc* desc)
+{
+    if (!desc)
+        return;
+    XBaseParam::SetDescriptor(desc);
+    m_value = m_desc.def;
+}
+
+void FloatParam::SetFlags(uint32_t flags)
+{
+    if (flags == m_desc.flags)
+        return;
+    RecordChange();
+    m_desc.flags = flags;
+    Notify(PN_FLAGS_CHANGED);
+}
+
+const char* FloatParam::FormatLabel(double value)
+{
+    return LabelFromText(value);
+}
+
+const char* FloatParam::GetLabelText()
+{
+    return FormatLabel(GetValue());
+}
+
+double FloatParam::PositionToValue(uint32_t position)
+{
+    if (m_hooks.positionMap)
+    {
+        double value = 0.0;
+        m_hooks.positionMap(this, &value, &position, PMD_POSITION_TO_VALUE);
+        return value;
+    }
+    const int32_t n = m_desc.steps;
+    if (UsesCubeLaw(m_desc))
+        return qx::CubeLawToValue(position, n);
+    switch (m_desc.type)
+    {
+    case PT_INTEGER:
+        return m_desc.min + double(position);
+    case PT_SWITCH:
+        return position != 0 ? 1.0 : 0.0;
+    case PT_FADER_DB:
+        return qx::FaderLawToValue(position, n);
+    default:
+        return qx::LinearLawToValue(position, n, m_desc.min, m_desc.max);
+    }
+}
+
+uint32_t FloatParam::ValueToPosition(double value)
+{
+    if (m_hooks.positionMap)
+    {
+        uint32_t position = 0;
+        m_hooks.positionMap(this, &value, &position, PMD_VALUE_TO_POSITION);
+        return position;
+    }
+    const int32_t n = m_desc.steps;
+    if (UsesCubeLaw(m_desc))
+        return qx::CubeLawToPosition(value, n);
+    switch (m_desc.type)
+    {
+    case PT_INTEGER:
+        return TruncPosition(std::trunc(value - m_desc.min));
+    case PT_SWITCH:
+        return value != 0.0 ? 1u : 0u;
+    case PT_FADER_DB:
+        return qx::FaderLawToPosition(value, n);
+    default:
+        return qx::LinearLawToPosition(value, n, m_desc.min, m_desc.max);
+    }
+}
+
+double FloatParam::GetValue()
+{
+    return m_hooks.read ? m_hooks.read(this, m_value, m_hooks.readUser) : m_value;
+}
+
+const char* FloatParam::FormatValue(double v)
+{
+    if (m_hooks.format)
+    {
+        const char* text = m_hooks.format(this, v, m_hooks.formatUser);
+        return text ? text : "";
+    }
+    char* out = qx::TextBuffer(qx::TextKind::Value);
+    const size_t size = qx::kTextBufferSize;
+    switch (m_desc.type)
+    {
+    case PT_INTEGER:
+        std::snprintf(out, size, "%lld", TruncToInt(v));
+        break;
+    case PT_SWITCH:
+        std::snprintf(out, size, "%s", v == 0.0 ? "Off" : "On");
+        break;
+    case PT_PERCENT:
+        std::snprintf(out, size, "%lld%%", TruncToInt(v * 100.0));
+        break;
+    case PT_SECONDS:
+        std::snprintf(out, size, "%.2f s", v);
+        break;
+    case PT_MILLISECONDS:
+        std::snprintf(out, size, "%.1f ms", v);
+        break;
+    case PT_FREQUENCY:
+        if (v > 1000.0)
+            std::snprintf(out, size, "%.2f kHz", v / 1000.0);
+        else
+            std::snprintf(out, size, "%.2f Hz", v);
+        break;
+    case PT_LEVEL_DB:
+    case PT_FADER_DB:
+        if (v <= -96.0)
+            std::snprintf(out, size, "-oo dB");
+        else
+            std::snprintf(out, size, "%.2f dB", v);
+        break;
+    case PT_PAN:
+    {
+        const int64_t p = int64_t(ValueToPosition(v));
+        if (p < 50)
+            std::snprintf(out, size, "L %lld", static_cast<long long>(50 - p));
+        else if (p > 50)
+            std::snprintf(out, size, "R %lld", static_cast<long long>(p - 50));
+        else
+            std::snprintf(out, size, "C");
+        break;
+    }
+    default:
+        std::snprintf(out, size, "%.2f", v);
+        break;
+    }
+    return out;
+}
+
+const char* FloatParam::GetValueText()
+{
+    return FormatValue(GetValue());
+}
+
+void FloatParam::BeginEdit()
+{
+    m_editing = true;
+    if (m_hooks.validate)
+    {
+        double value = GetValue();
+        m_hooks.validate(this, &value, m_hooks.validateUser, PEP_BEGIN);
+    }
+    if (m_hooks.control)
+    {
+        ParamControlEvent event{PCE_BEGIN_EDIT, 0.0f, GetParamHost().Now(), 0};
+        m_hooks.control(this, &event, m_hooks.controlUser);
+    }
+}
+
+void FloatParam::EndEdit()
+{
+    if (m_hooks.validate)
+    {
+        double value = GetValue();
+        m_hooks.validate(this, &value, m_hooks.validateUser, PEP_END);
+    }
+    if (m_hooks.control)
+    {
+        ParamControlEvent event{PCE_END_EDIT, 0.0f, GetParamHost().Now(), 0};
+        m_hooks.control(this, &event, m_hooks.controlUser);
+    }
+    m_editing = false;
+}
+
+bool FloatParam::HandleControlEvent(ParamControlEvent* event)
+{
+    if (!event)
+        return false;
+    if (m_hooks.control && !m_hooks.control(this, event, m_hooks.controlUser))
+        return false;
+    switch (event->type)
+    {
+    case PCE_BEGIN_EDIT:
+        BeginEdit();
+        return true;
+    case PCE_END_EDIT:
+        EndEdit();
+        return true;
+    case PCE_SET_VALUE:
+        return SetValue(event->value, true);
+    case PCE_SET_POSITION:
+        return SetPosition(TruncPosition(std::trunc(double(event->value))));
+    case PCE_SET_NORMALISED:
+    {
+        const float value = float(GetMin()) + event->value * float(GetMax() - GetMin());
+        return SetValue(value, true);
+    }
+    case PCE_ADD_VALUE:
+    {
+        const double value = qx::Limit(GetValue() + double(event->value), GetMin(), GetMax());
+        SetValue(value, true);
+        return false;
+    }
+    case PCE_STEP:
+    {
+        const int64_t n = int64_t(event->value);
+        if (n == 0)
+            return false;
+        const int64_t last = int64_t(qx::GridDivisor(m_desc.steps));
+        const bool wraps = m_desc.steps <= 2 && m_desc.min == 0.0 && m_desc.max <= 2.0;
+        int64_t p = int64_t(ValueToPosition(GetValue())) + n;
+        if (p > last)
+            p = wraps ? 0 : last;
+        else if (p < 0)
+            p = wraps ? last : 0;
+        return SetValue(PositionToValue(uint32_t(p)), true);
+    }
+    default:
+        return false;
+    }
+}
+
+bool FloatParam::SetValueFromText(const char* text, bool notify)
+{
+    double value = 0.0;
+    // A text that is no number is refused for every type (a percentage included) rather than
+    // read as zero: a typing slip must not silence a channel.
+    if (!qx::ParseNumberText(text, &value))
+        return false;
+    if (m_desc.type == PT_PERCENT)
+        value /= 100.0;
+    return SetValue(value, notify);
+}
+
+bool FloatParam::SetValue(double value, bool notify)
+{
+    if (m_hooks.control)
+    {
+        ParamControlEvent event{PCE_SET_VALUE, float(value), GetParamHost().Now(), 0};
+        if (!m_hooks.control(this, &event, m_hooks.controlUser))
+            return false;
+    }
+    else if (m_hooks.validate && !m_hooks.validate(this, &value, m_hooks.validateUser, PEP_SET))
+    {
+        return false;
+    }
+    const bool changed = SetValueRaw(value, false);
+    if (notify && changed)
+        Notify(PN_VALUE_EDITED);
+    return changed;
+}
+
+bool FloatParam::SetText(const char* incoming, bool notify)
+{
+    if (!incoming)
+        return false;
+    // The text may live in the very per-thread buffer that FormatValue reuses below.
+    char text[qx::kTextBufferSize];
+    std::snprintf(text, sizeof text, "%s", incoming);
+    double value = 0.0;
+    if (qx::ParseNumberText(text, &value))
+        return SetValueRaw(value, notify);
+    // Value texts are matched only on short grids. A switch has one step but two texts.
+    const int32_t steps = m_desc.steps;
+    int32_t count = (steps > 0 && steps < 20) ? steps : 0;
+    if (m_desc.type == PT_SWITCH)
+        count = 2;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const double candidate = PositionToValue(uint32_t(i));
+        if (std::strcmp(FormatValue(candidate), text) == 0)
+            return SetValueRaw(candidate, notify);
+    }
+    return false;
+}
+
+bool FloatParam::SetValueRaw(double value, bool notify)
+{
+    if (std::isnan(value) || value == m_value)
+        return false;
+    RecordChange();
+    m_value = qx::Limit(value, GetMin(), GetMax());
+    if (notify)
+        Notify(PN_VALUE_CHANGED);
+    if (!(m_desc.flags & PF_TRANSIENT))
+        GetParamHost().MarkDocumentModified();
+    return true;
+}
+
+bool FloatParam::SetValueDirect(double value, bool notify)
+{
+    if (std::isnan(value) || value == m_value)
+        return false;
+    RecordChangeAlways();
+    m_value = qx::Limit(value, GetMin(), GetMax());
+    if (notify)
+        DeliverToWatchersDirect(PN_VALUE_CHANGED);
+    return true;
+}
+
+bool FloatParam::ResetToDefault()
+{
+    return SetValueRaw(GetDefault(), true);
+}
+
+bool FloatParam::StepBy(int32_t steps)
+{
+    ParamControlEvent event{PCE_STEP, float(steps), GetParamHost().Now(), 0};
+    return HandleControlEvent(&event);
+}

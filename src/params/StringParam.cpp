@@ -1,0 +1,211 @@
+#include "params/ParamHost.h"
+#include "params/ParamSupport.h"
+#include "params/XParam.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace
+{
+ParamDesc BuiltInTextDesc()
+{
+    ParamDesc d;
+    d.id = -1;
+    d.type = PT_TEXT;
+    d.min = 0.0;
+    d.max = 1.0;
+    d.def = 0.0;
+    d.steps = 1;
+    return d;
+}
+
+// Largest index a format hook is asked for; guards a table row with an absurd max.
+constexpr int32_t kMaxHookIndex = 100000;
+
+int32_t HookIndexLimit(double max)
+{
+    if (!(max >= 0.0))
+        return -1;
+    return max > kMaxHookIndex ? kMaxHookIndex : int32_t(std::trunc(max));
+}
+} // namespace
+
+StringParam::StringParam()
+{
+    const ParamDesc desc = BuiltInTextDesc();
+    XBaseParam::SetDescriptor(&desc);
+}
+
+StringParam::StringParam(const ParamDesc* desc)
+{
+    const ParamDesc builtIn = BuiltInTextDesc();
+    XBaseParam::SetDescriptor(desc ? desc : &builtIn);
+}
+
+int32_t StringParam::FindHookIndex(const char* text)
+{
+    const int32_t last = HookIndexLimit(GetMax());
+    for (int32_t i = 0; i <= last; ++i)
+    {
+        const char* candidate = m_hooks.format(this, double(i), m_hooks.formatUser);
+        if (candidate && qx::EqualsIgnoreCase(candidate, text))
+            return i;
+    }
+    return -1;
+}
+
+const char* StringParam::FormatLabel(double value)
+{
+    return LabelFromText(value);
+}
+
+const char* StringParam::GetLabelText()
+{
+    return FormatLabel(GetValue());
+}
+
+double StringParam::PositionToValue(uint32_t position)
+{
+    return double(position);
+}
+
+uint32_t StringParam::ValueToPosition(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    return value >= 4294967295.0 ? 4294967295u : uint32_t(value);
+}
+
+double StringParam::GetValue()
+{
+    if (m_hooks.format)
+    {
+        const int32_t i = FindHookIndex(m_text.c_str());
+        return i < 0 ? 0.0 : double(i);
+    }
+    double value = 0.0;
+    return qx::ParseNumberText(m_text.c_str(), &value) ? value : 0.0;
+}
+
+const char* StringParam::FormatValue(double value)
+{
+    if (m_hooks.format)
+    {
+        const char* text = m_hooks.format(this, value, m_hooks.formatUser);
+        return text ? text : "";
+    }
+    return qx::CopyToTextBuffer(qx::TextKind::Value, m_text.c_str());
+}
+
+const char* StringParam::GetValueText()
+{
+    return FormatValue(GetValue());
+}
+
+bool StringParam::HandleControlEvent(ParamControlEvent* event)
+{
+    if (!event)
+        return false;
+    if (m_hooks.control && !m_hooks.control(this, event, m_hooks.controlUser))
+        return false;
+    switch (event->type)
+    {
+    case PCE_BEGIN_EDIT:
+    case PCE_END_EDIT:
+        return true;
+    case PCE_SET_VALUE:
+        return SetValue(event->value, true);
+    case PCE_STEP:
+        return StepBy(int32_t(event->value));
+    default:
+        return false;
+    }
+}
+
+bool StringParam::SetValueFromText(const char* incoming, bool notify)
+{
+    if (!incoming)
+        return false;
+    const XString text = incoming;
+    if (m_hooks.validate && m_hooks.format)
+    {
+        double index = double(FindHookIndex(text.c_str()));
+        if (!m_hooks.validate(this, &index, m_hooks.validateUser, PEP_SET))
+            return false;
+    }
+    const bool changed = SetText(text.c_str(), false);
+    if (changed && notify)
+        Notify(PN_VALUE_EDITED);
+    return changed;
+}
+
+bool StringParam::SetValue(double value, bool notify)
+{
+    if (m_hooks.validate && !m_hooks.validate(this, &value, m_hooks.validateUser, PEP_SET))
+        return false;
+    const bool changed = SetValueRaw(value, false);
+    if (changed && notify)
+        Notify(PN_VALUE_EDITED);
+    return changed;
+}
+
+bool StringParam::SetText(const char* incoming, bool notify)
+{
+    // The text may live in a per-thread buffer that the format hook reuses below.
+    const XString text = incoming ? incoming : "";
+    if (qx::EqualsIgnoreCase(text.c_str(), m_text.c_str()))
+        return false;
+    if (m_hooks.format && !text.empty() && FindHookIndex(text.c_str()) < 0)
+        return false;
+    RecordChange();
+    m_text = text;
+    if (notify)
+        Notify(PN_VALUE_CHANGED);
+    if (!(m_desc.flags & PF_TRANSIENT))
+        GetParamHost().MarkDocumentModified();
+    return true;
+}
+
+bool StringParam::SetValueRaw(double value, bool notify)
+{
+    if (m_hooks.format)
+    {
+        const char* text = m_hooks.format(this, value, m_hooks.formatUser);
+        return SetText(text ? text : "", notify);
+    }
+    if (std::isnan(value))
+        return false;
+    char digits[64];
+    // Shortest text that reads back as the same number: 25 prints "25", 0.1 prints "0.1".
+    const auto result = std::to_chars(digits, digits + sizeof digits - 1, value);
+    *result.ptr = '\0';
+    return SetText(digits, notify);
+}
+
+bool StringParam::SetValueDirect(double value, bool notify)
+{
+    return SetValueRaw(value, notify);
+}
+
+bool StringParam::ResetToDefault()
+{
+    if (m_hooks.format)
+    {
+        const char* text = m_hooks.format(this, GetDefault(), m_hooks.formatUser);
+        return SetText(text ? text : "", true);
+    }
+    return SetText("", true);
+}
+
+bool StringParam::StepBy(int32_t steps)
+{
+    if (!m_hooks.format || steps == 0)
+        return false;
+    const int32_t last = HookIndexLimit(GetMax());
+    int64_t index = int64_t(GetValue()) + steps;
+    if (index < 0)
+        index = 0;
+    if (index > last)
+        index = last;
+    return SetValue(double(index), true);
+}

@@ -1,0 +1,237 @@
+#include "params/XParam.h"
+
+#include "params/ParamHost.h"
+#include "params/ParamLaws.h"
+#include "params/ParamSupport.h"
+#include "params/XRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace
+{
+uint32_t TruncPosition(double x)
+{
+    if (!(x > 0.0))
+        return 0;
+    if (x >= 4294967295.0)
+        return 4294967295u;
+    return uint32_t(x);
+}
+} // namespace
+
+XParam::XParam() = default;
+
+XParam::~XParam()
+{
+    const bool quitting = GetParamHost().IsShuttingDown();
+    {
+        std::lock_guard notifying(qx::NotificationLock());
+        std::lock_guard listing(qx::WatcherListLock());
+        if (!quitting)
+            NotifyWatchers(PN_DESTROYED, nullptr);
+        // Leave the registry even during shutdown: a registry entry must never outlive its item.
+        Unregister();
+        m_watchers.clear();
+    }
+    m_changeSignal.DisconnectAll();
+}
+
+void XParam::SetDescriptor(const ParamDesc*) {}
+void XParam::SetFlags(uint32_t) {}
+void XParam::SetAttachment(void*) {}
+void XParam::SetFormatHook(ParamFormatHook, ParamUserWord) {}
+void XParam::SetValidateHook(ParamValidateHook, ParamUserWord) {}
+void XParam::SetReadHook(ParamReadHook, ParamUserWord) {}
+void XParam::SetControlHook(ParamControlHook, ParamUserWord) {}
+void XParam::SetLabelHook(ParamLabelHook, ParamUserWord, ParamUserWord) {}
+void XParam::SetMin(double) {}
+void XParam::SetMax(double) {}
+
+void XParam::NotifyWatchers(int32_t code, XHandler* except)
+{
+    std::lock_guard notifying(qx::NotificationLock());
+    // Indexing (not iterators): a watcher may subscribe or unsubscribe while it is notified.
+    for (size_t i = 0;; ++i)
+    {
+        WatcherData entry;
+        {
+            std::lock_guard listing(qx::WatcherListLock());
+            if (i >= m_watchers.size())
+                break;
+            entry = m_watchers[i];
+        }
+        if (entry.watcher && entry.watcher != except)
+            entry.watcher->DeliverParamChange(code, this, entry.key);
+    }
+    m_changeSignal.Emit(this);
+}
+
+double XParam::ValueToNormalised(double value)
+{
+    const double d = qx::GridDivisor(GetNumSteps());
+    if (d <= 0.0)
+        return 0.0;
+    return double(ValueToPosition(value)) / d;
+}
+
+double XParam::GetNormalised()
+{
+    return ValueToNormalised(GetValue());
+}
+
+double XParam::NormalisedToValue(double normalised)
+{
+    const double d = qx::GridDivisor(GetNumSteps());
+    return double(float(PositionToValue(TruncPosition(normalised * d))));
+}
+
+bool XParam::SetNormalised(double normalised, bool notify)
+{
+    const double d = qx::GridDivisor(GetNumSteps());
+    return SetValue(PositionToValue(TruncPosition(normalised * d)), notify);
+}
+
+bool XParam::SetNormalisedRaw(double normalised, bool notify)
+{
+    const double d = qx::GridDivisor(GetNumSteps());
+    return SetValueRaw(PositionToValue(TruncPosition(normalised * d)), notify);
+}
+
+uint32_t XParam::GetPosition()
+{
+    return ValueToPosition(GetValue());
+}
+
+bool XParam::SetPosition(uint32_t position)
+{
+    return SetValue(PositionToValue(position), true);
+}
+
+void XParam::TrackChanges(bool on)
+{
+    m_trackChanges = on;
+    for (const WatcherData& w : GetWatchers())
+        if (w.watcher)
+            w.watcher->TrackChanges(on);
+}
+
+void XParam::ParamChanged(int32_t code, XParam*, int32_t)
+{
+    // Passing PN_DESTROYED on would make our own watchers drop *this* parameter.
+    if (code == PN_DESTROYED)
+        return;
+    Notify(code);
+}
+
+const XString& XParam::Name() const
+{
+    // The handler's own name holds the descriptor name (set with the descriptor).
+    return m_path.empty() ? name : m_path;
+}
+
+void XParam::AddWatcher(XHandler* watcher, int32_t key, bool notifyNow)
+{
+    if (!watcher || GetParamHost().IsShuttingDown())
+        return;
+    std::lock_guard notifying(qx::NotificationLock());
+    {
+        std::lock_guard listing(qx::WatcherListLock());
+        m_watchers.push_back({watcher, key});
+    }
+    if (notifyNow)
+        watcher->DeliverParamChange(PN_VALUE_CHANGED, this, key);
+}
+
+void XParam::RemoveWatcher(XHandler* watcher)
+{
+    // Taking the notification lock too means no notification to this watcher is in flight
+    // once we return, so a watcher may unsubscribe and then be destroyed.
+    std::lock_guard notifying(qx::NotificationLock());
+    std::lock_guard listing(qx::WatcherListLock());
+    auto it = std::find_if(m_watchers.begin(), m_watchers.end(), [watcher](const WatcherData& w) { return w.watcher == watcher; });
+    if (it != m_watchers.end())
+        m_watchers.erase(it);
+}
+
+bool XParam::HasWatcher(XHandler* watcher, int32_t key) const
+{
+    std::lock_guard listing(qx::WatcherListLock());
+    return std::any_of(m_watchers.begin(), m_watchers.end(),
+                       [&](const WatcherData& w) { return w.watcher == watcher && w.key == key; });
+}
+
+XList<WatcherData> XParam::GetWatchers() const
+{
+    std::lock_guard listing(qx::WatcherListLock());
+    return m_watchers;
+}
+
+void XParam::Notify(int32_t code)
+{
+    if (GetParamHost().IsShuttingDown())
+        return;
+    NotifyWatchers(code, nullptr);
+}
+
+void XParam::DeliverToWatchersDirect(int32_t code)
+{
+    std::lock_guard notifying(qx::NotificationLock());
+    for (size_t i = 0;; ++i)
+    {
+        WatcherData entry;
+        {
+            std::lock_guard listing(qx::WatcherListLock());
+            if (i >= m_watchers.size())
+                break;
+            entry = m_watchers[i];
+        }
+        if (entry.watcher)
+            entry.watcher->DeliverParamChange(code, this, entry.key);
+    }
+}
+
+bool XParam::Register(const char* pathFormat, ...)
+{
+    if (!pathFormat)
+        return false;
+    char path[1024];
+    va_list args;
+    va_start(args, pathFormat);
+    const int length = std::vsnprintf(path, sizeof path, pathFormat, args);
+    va_end(args);
+    if (length < 0 || size_t(length) >= sizeof path)
+        return false;
+
+    Unregister();
+    m_path = path;
+    if (XFailed(GetParamRegistry().Add(this, m_path)))
+    {
+        m_path.clear();
+        return false;
+    }
+    qx::AddRegisteredParam(this);
+    return true;
+}
+
+void XParam::Unregister()
+{
+    if (m_path.empty())
+        return;
+    GetParamRegistry().Remove(m_path);
+    qx::RemoveRegisteredParam(this);
+    m_path.clear();
+}
+
+void XParam::RecordChange()
+{
+    if (m_trackChanges)
+        m_lastChangeTime = GetParamHost().Now();
+}
+
+void XParam::RecordChangeAlways()
+{
+    m_lastChangeTime = GetParamHost().Now();
+}
