@@ -1,0 +1,237 @@
+// The unit's front panel and the test bench's hands: one text command per line.
+
+#include "ControlCommands.h"
+#include "FactoryPresets.h"
+#include "SimServer.h"
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace qx::sim {
+
+const char* const kControlHelp =
+    "Control commands (one per line; answers start with \"ok\" or \"error:\"):\n"
+    "  help                      this list\n"
+    "  status                    mode, editor, preset, identity, dirty state\n"
+    "  presets                   the 80 presets: number, name, configuration, flags\n"
+    "  get ID|PATH               a value by wire id or path (e.g. Output1\\outputMute)\n"
+    "  set ID|PATH VALUE         change a value on the front panel; reported to the editor\n"
+    "  recall N|UNN|FNN          recall a preset on the front panel; asks the editor to read all\n"
+    "  contacts MASK             contact closure inputs (bit 0 = contact 1); closing one recalls\n"
+    "                            its ContactNPreset while RS232OrContacts is 0\n"
+    "  slave on|off              enter or leave slave mode\n"
+    "  identity normal|locked|slaved|outdated|current\n"
+    "  signal A|B DBFS | signal program | signal silent\n"
+    "  unplug                    detach from the transport (the folder disappears)\n"
+    "  replug                    attach again\n"
+    "  fault NAME VALUE          unplug-after N, replug-after-ms MS, no-identity on|off,\n"
+    "                            garbage on|off, nak-page S:P|off, nak-controller-page P|off,\n"
+    "                            corrupt-page S:P|off, corrupt-controller-page P|off,\n"
+    "                            slow-flash MS, drop-every N\n"
+    "  fault list | fault clear\n"
+    "  save                      write the state file now\n"
+    "  quit                      stop the simulator (standard input and control socket only)\n";
+
+namespace {
+
+XList<XString> words(const XString& line)
+{
+    XList<XString> out;
+    std::istringstream in(line);
+    for (XString w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+bool toInt(const XString& s, long long& v)
+{
+    int base = 10;
+    size_t skip = 0;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+        base = 16, skip = 2;
+    const auto r = std::from_chars(s.data() + skip, s.data() + s.size(), v, base);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool toDouble(const XString& s, double& v)
+{
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+
+int wireIdOf(const XString& s)
+{
+    long long v;
+    if (toInt(s, v))
+        return v >= 0 && v <= kLastValidWireId && wireExists(int(v)) ? int(v) : -1;
+    return wireIdByName(s);
+}
+
+int presetNumberOf(const XString& s)
+{
+    long long v;
+    if (s.size() > 1 && (s[0] == 'U' || s[0] == 'u') && toInt(s.substr(1), v))
+        return v >= 1 && v <= kUserPresetCount ? int(v) : -1;
+    if (s.size() > 1 && (s[0] == 'F' || s[0] == 'f') && toInt(s.substr(1), v))
+        return v >= 1 && v <= kFactoryCount ? int(v) + kUserPresetCount : -1;
+    return toInt(s, v) && v >= 1 && v <= kPresetCount ? int(v) : -1;
+}
+
+XString formatValue(const UnitState& st, int w)
+{
+    std::ostringstream o;
+    o << wireEntry(w).name << " (" << w << ") = " << st.edit.value(w);
+    const uint8_t f = st.edit.flags[size_t(w)];
+    if (f & kFlagLocked)
+        o << " locked";
+    if (f & kFlagHidden)
+        o << " hidden";
+    return o.str();
+}
+
+} // namespace
+
+XString SimServer::command(const XString& line)
+{
+    const XList<XString> a = words(line);
+    if (a.empty())
+        return "";
+    const XString& cmd = a[0];
+    auto arg = [&](size_t i) -> XString { return i < a.size() ? a[i] : XString(); };
+
+    if (cmd == "help")
+        return kControlHelp;
+    if (cmd == "status")
+    {
+        std::ostringstream o;
+        o << "ok mode=" << (m_mode == Mode::BootLoader ? "bootloader" : "application")
+          << " attached=" << (m_sockets.plugged() ? "yes" : "no")
+          << " editor=" << (m_sockets.sessionActive() ? "connected" : "none")
+          << " preset=" << m_state.currentPreset() << " dirty=" << (m_state.dirty() ? 1 : 0)
+          << " identity=" << (m_state.firmwareCurrent ? "current" : "outdated") << "/"
+          << (m_state.identityState().empty() ? "normal" : m_state.identityState())
+          << " listen=" << m_state.edit.value(wire::ListenMode) << " path=" << devicePath();
+        return o.str();
+    }
+    if (cmd == "presets")
+    {
+        std::ostringstream o;
+        for (int n = 1; n <= kPresetCount; ++n)
+        {
+            const StoredPreset& p = *m_state.presets.at(n);
+            char code[8];
+            std::snprintf(code, sizeof code, n <= kUserPresetCount ? "U%02d" : "F%02d",
+                          n <= kUserPresetCount ? n : n - kUserPresetCount);
+            o << code << " " << (p.empty ? "?" : p.name) << " | " << (p.empty ? "---" : configurationName(int(p.config)))
+              << " | flags " << p.flags << "\n";
+        }
+        return o.str() + "ok";
+    }
+    if (cmd == "get")
+    {
+        const int w = wireIdOf(arg(1));
+        return w < 0 ? "error: no such parameter" : "ok " + formatValue(m_state, w);
+    }
+    if (cmd == "set")
+    {
+        const int w = wireIdOf(arg(1));
+        double v;
+        if (w < 0)
+            return "error: no such parameter";
+        if (!toDouble(arg(2), v))
+            return "error: bad value";
+        XString error;
+        if (!m_protocol.panelSet(w, v, error))
+            return "error: " + error;
+        return "ok " + formatValue(m_state, w);
+    }
+    if (cmd == "recall")
+    {
+        const int n = presetNumberOf(arg(1));
+        if (n < 0)
+            return "error: preset number must be 1 ... 80, U01 ... U20 or F01 ... F60";
+        if (!m_protocol.panelRecall(n))
+            return "error: preset is empty";
+        return "ok recalled " + std::to_string(n);
+    }
+    if (cmd == "contacts")
+    {
+        long long v;
+        if (!toInt(arg(1), v) || v < 0 || v > 255)
+            return "error: mask must be 0 ... 255";
+        m_protocol.setContacts(uint32_t(v));
+        return "ok";
+    }
+    if (cmd == "slave")
+    {
+        if (arg(1) != "on" && arg(1) != "off")
+            return "error: slave on|off";
+        m_protocol.setSlaveMode(arg(1) == "on");
+        return "ok";
+    }
+    if (cmd == "identity")
+    {
+        const XString v = arg(1);
+        if (v == "normal")
+            m_state.lock = LockState::Normal;
+        else if (v == "locked")
+            m_state.lock = LockState::Locked;
+        else if (v == "slaved")
+            m_state.lock = LockState::Slaved;
+        else if (v == "outdated" || v == "current")
+            m_state.firmwareCurrent = v == "current";
+        else
+            return "error: identity normal|locked|slaved|outdated|current";
+        memoryChanged();
+        return "ok";
+    }
+    if (cmd == "signal")
+    {
+        double v;
+        if (arg(1) == "program")
+            m_meters.setProgram();
+        else if (arg(1) == "silent")
+            m_meters.setSilent();
+        else if ((arg(1) == "A" || arg(1) == "B") && toDouble(arg(2), v))
+            m_meters.setFixedSignal(arg(1) == "A" ? 0 : 1, float(v));
+        else
+            return "error: signal A|B DBFS | program | silent";
+        return "ok";
+    }
+    if (cmd == "unplug")
+    {
+        unplug(m_mode, 0);
+        return "ok";
+    }
+    if (cmd == "replug")
+    {
+        if (!m_sockets.plugged())
+            replug();
+        return m_sockets.plugged() ? "ok" : "error: could not attach";
+    }
+    if (cmd == "fault")
+    {
+        if (arg(1) == "list")
+            return m_faults.describe() + "ok";
+        if (arg(1) == "clear")
+        {
+            m_faults.settings = FaultSettings{};
+            m_faults.resetCounters();
+            return "ok";
+        }
+        XString error;
+        return m_faults.apply(arg(1), arg(2), error) ? "ok" : "error: " + error;
+    }
+    if (cmd == "save")
+    {
+        if (m_config.stateFile.empty())
+            return "error: no state file";
+        save();
+        return "ok";
+    }
+    return "error: unknown command '" + cmd + "' (try help)";
+}
+
+} // namespace qx::sim

@@ -1,0 +1,142 @@
+#include "FaultInjector.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace qx::sim {
+namespace {
+
+bool parseInt(const XString& s, int& out)
+{
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseOnOff(const XString& s, bool& out)
+{
+    if (s == "on" || s == "1" || s == "true" || s.empty())
+        return (out = true), true;
+    if (s == "off" || s == "0" || s == "false")
+        return (out = false), true;
+    return false;
+}
+
+// "S:P" or "off"
+bool parsePagePair(const XString& s, int& a, int& b)
+{
+    if (s == "off")
+        return (a = b = -1), true;
+    const auto colon = s.find(':');
+    return colon != XString::npos && parseInt(s.substr(0, colon), a) && parseInt(s.substr(colon + 1), b) &&
+           a >= 0 && b >= 0;
+}
+
+bool parsePageOrOff(const XString& s, int& p)
+{
+    if (s == "off")
+        return (p = -1), true;
+    return parseInt(s, p) && p >= 0;
+}
+
+} // namespace
+
+bool FaultInjector::packetReceived()
+{
+    ++m_received;
+    return settings.unplugAfterPackets > 0 && m_received == settings.unplugAfterPackets;
+}
+
+bool FaultInjector::dropAnswer()
+{
+    ++m_answers;
+    return settings.dropEvery > 0 && m_answers % settings.dropEvery == 0;
+}
+
+XList<uint8_t> FaultInjector::garbage(size_t n)
+{
+    XList<uint8_t> out(n);
+    for (auto& b : out)
+    {
+        m_seed = m_seed * 1664525u + 1013904223u;
+        b = uint8_t(m_seed >> 24);
+    }
+    if (!out.empty())
+        out[0] = 0x5A; // never the first byte of the packet magic
+    return out;
+}
+
+void FaultInjector::resetCounters()
+{
+    m_received = 0;
+    m_answers = 0;
+}
+
+bool FaultInjector::apply(const XString& name, const XString& value, XString& error)
+{
+    FaultSettings& s = settings;
+    bool ok = false;
+    if (name == "unplug-after")
+    {
+        ok = parseInt(value, s.unplugAfterPackets) && s.unplugAfterPackets >= 0;
+        m_received = 0;
+    }
+    else if (name == "replug-after-ms")
+        ok = parseInt(value, s.replugAfterMs) && s.replugAfterMs >= 0;
+    else if (name == "no-identity")
+        ok = parseOnOff(value, s.noIdentity);
+    else if (name == "garbage")
+        ok = parseOnOff(value, s.garbage);
+    else if (name == "nak-page")
+        ok = parsePagePair(value, s.nakSector, s.nakPage);
+    else if (name == "nak-controller-page")
+        ok = parsePageOrOff(value, s.nakControllerPage);
+    else if (name == "corrupt-page")
+        ok = parsePagePair(value, s.corruptSector, s.corruptPage);
+    else if (name == "corrupt-controller-page")
+        ok = parsePageOrOff(value, s.corruptControllerPage);
+    else if (name == "slow-flash")
+        ok = parseInt(value, s.slowFlashMs) && s.slowFlashMs >= 0;
+    else if (name == "drop-every")
+    {
+        ok = parseInt(value, s.dropEvery) && s.dropEvery >= 0;
+        m_answers = 0;
+    }
+    else
+    {
+        error = "unknown fault '" + name + "'";
+        return false;
+    }
+    if (!ok)
+        error = "bad value '" + value + "' for " + name;
+    return ok;
+}
+
+XString FaultInjector::describe() const
+{
+    const FaultSettings& s = settings;
+    std::ostringstream o;
+    if (s.unplugAfterPackets > 0)
+        o << "unplug-after " << s.unplugAfterPackets << " (" << m_received << " received)\n";
+    if (s.replugAfterMs > 0)
+        o << "replug-after-ms " << s.replugAfterMs << "\n";
+    if (s.noIdentity)
+        o << "no-identity on\n";
+    if (s.garbage)
+        o << "garbage on\n";
+    if (s.nakSector >= 0)
+        o << "nak-page " << s.nakSector << ":" << s.nakPage << "\n";
+    if (s.nakControllerPage >= 0)
+        o << "nak-controller-page " << s.nakControllerPage << "\n";
+    if (s.corruptSector >= 0)
+        o << "corrupt-page " << s.corruptSector << ":" << s.corruptPage << "\n";
+    if (s.corruptControllerPage >= 0)
+        o << "corrupt-controller-page " << s.corruptControllerPage << "\n";
+    if (s.slowFlashMs > 0)
+        o << "slow-flash " << s.slowFlashMs << "\n";
+    if (s.dropEvery > 0)
+        o << "drop-every " << s.dropEvery << "\n";
+    const XString text = o.str();
+    return text.empty() ? "no faults\n" : text;
+}
+
+} // namespace qx::sim

@@ -1,0 +1,20 @@
+#pragma once
+// Command line of qx1-sim.
+
+#include "SimConfig.h"
+
+namespace qx::sim {
+
+struct SimOptions
+{
+    SimConfig config;
+    XString controlSocket; // empty: none
+    bool readStdin = true;
+    bool help = false;
+};
+
+/** Parses argv; false with a message in `error` for anything not understood. */
+bool parseOptions(int argc, const char* const* argv, SimOptions& out, XString& error);
+XString usageText();
+
+} // namespace qx::sim

@@ -1,0 +1,107 @@
+#include "SimPacket.h"
+
+#include <algorithm>
+
+namespace qx::sim {
+
+PayloadWriter& PayloadWriter::u8(uint8_t v)
+{
+    m_data.push_back(v);
+    return *this;
+}
+
+PayloadWriter& PayloadWriter::u16(uint16_t v)
+{
+    m_data.push_back(uint8_t(v));
+    m_data.push_back(uint8_t(v >> 8));
+    return *this;
+}
+
+PayloadWriter& PayloadWriter::u32(uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        m_data.push_back(uint8_t(v >> (8 * i)));
+    return *this;
+}
+
+PayloadWriter& PayloadWriter::bytes(const uint8_t* data, size_t n)
+{
+    m_data.insert(m_data.end(), data, data + n);
+    return *this;
+}
+
+PayloadWriter& PayloadWriter::str(const XString& s)
+{
+    u16(uint16_t(s.size()));
+    return bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+
+bool PayloadReader::take(size_t n)
+{
+    if (!m_ok || m_size - m_pos < n)
+    {
+        m_ok = false;
+        m_pos = m_size;
+        return false;
+    }
+    return true;
+}
+
+uint8_t PayloadReader::u8()
+{
+    if (!take(1))
+        return 0xFF;
+    return m_data[m_pos++];
+}
+
+uint16_t PayloadReader::u16()
+{
+    if (!take(2))
+        return 0xFFFF;
+    const uint16_t v = uint16_t(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+    m_pos += 2;
+    return v;
+}
+
+uint32_t PayloadReader::u32()
+{
+    if (!take(4))
+        return 0xFFFFFFFFu;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= uint32_t(m_data[m_pos + i]) << (8 * i);
+    m_pos += 4;
+    return v;
+}
+
+XList<uint8_t> buildPacket(uint8_t id, const XList<uint8_t>& payload, uint8_t group)
+{
+    PayloadWriter w;
+    w.u32(kPacketMagic).u32(0).u8(kPacketKind).u8(group).u8(id).u8(uint8_t(payload.size()));
+    w.bytes(payload.data(), payload.size());
+    XList<uint8_t> out = w.data();
+    const uint32_t total = uint32_t(out.size());
+    for (int i = 0; i < 4; ++i)
+        out[4 + i] = uint8_t(total >> (8 * i));
+    return out;
+}
+
+bool parsePacket(const uint8_t* data, size_t size, Packet& out)
+{
+    if (data == nullptr || size < kHeaderSize)
+        return false;
+    PayloadReader r(data, size);
+    if (r.u32() != kPacketMagic)
+        return false;
+    r.u32(); // total length: the transfer's own size is what counts
+    if (r.u8() != kPacketKind)
+        return false;
+    out.group = r.u8();
+    out.id = r.u8();
+    const size_t announced = r.u8();
+    const size_t n = std::min(announced, size - kHeaderSize);
+    out.payload.assign(data + kHeaderSize, data + kHeaderSize + n);
+    return true;
+}
+
+} // namespace qx::sim

@@ -1,0 +1,106 @@
+#pragma once
+// One simulated unit on the device transport: owns the unit's state and runs its event loop
+// on a thread of its own. Everything the unit does happens on that thread; other threads reach
+// it only through `execute`, which hands a control command over and waits for the answer.
+
+#include "BootLoader.h"
+#include "DeviceSockets.h"
+#include "Display.h"
+#include "Meters.h"
+#include "SimConfig.h"
+#include "UnitProtocol.h"
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace qx::sim {
+
+class SimServer : private UnitHost
+{
+public:
+    explicit SimServer(SimConfig config);
+    ~SimServer() override;
+
+    /** Loads the state file, attaches the unit and starts its thread. */
+    bool start(XString& error);
+    /** Stops the thread, saves the state file and removes the unit's folder. */
+    void stop();
+
+    /** Runs one control command ("help" lists them) and returns its answer. Thread-safe. */
+    XString execute(const XString& line);
+
+    /** The unit's folder (its device path) while attached. */
+    XString devicePath() const;
+    XString deviceDir() const { return m_deviceDir; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Outgoing
+    {
+        XList<uint8_t> bytes;
+        Clock::time_point due;
+    };
+    struct Command
+    {
+        XString line;
+        std::promise<XString> answer;
+    };
+    enum class Mode { Application, BootLoader };
+
+    // UnitHost
+    void sendPacket(uint8_t id, const XList<uint8_t>& payload, bool answer) override;
+    void enterBootLoader() override;
+    void memoryChanged() override;
+
+    void run();
+    int pollTimeoutMs(Clock::time_point now) const;
+    void runCommands();
+    XString command(const XString& line); // ControlCommands.cpp
+    void readEditor();
+    void handleTransfer(const uint8_t* data, size_t n);
+    void queue(XList<uint8_t> bytes, int delayMs);
+    void flushOutbox();
+    void beginSession();
+    void endSession();
+    void unplug(Mode comeBackAs, int afterMs);
+    void replug();
+    void leaveBootLoader();
+    void tickMeters(Clock::time_point now);
+    void tickDisplay();
+    DisplayContent displayContent() const;
+    void save();
+    bool load(XString& error);
+    void log(const char* fmt, ...) const;
+
+    SimConfig m_config;
+    XString m_deviceDir;
+    UnitState m_state;
+    FaultInjector m_faults;
+    UnitProtocol m_protocol{m_state, m_faults, *this};
+    BootLoader m_boot{m_state.flash, m_faults};
+    Meters m_meters;
+    Display m_display;
+    DeviceSockets m_sockets;
+
+    Mode m_mode = Mode::Application;
+    std::deque<Outgoing> m_outbox;
+    std::array<uint32_t, kWireCount> m_sentMeter{};
+    Clock::time_point m_lastMeter{}, m_lastDisplay{}, m_lastLoad{};
+    std::optional<Clock::time_point> m_replugAt, m_leaveBootAt, m_saveAt;
+    Mode m_replugMode = Mode::Application;
+    bool m_unplugRequested = false;
+    Mode m_unplugMode = Mode::Application;
+    int m_unplugForMs = 0;
+
+    int m_wakeFd = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_commandMutex;
+    std::deque<Command*> m_commands;
+};
+
+} // namespace qx::sim

@@ -1,0 +1,151 @@
+#include "StateFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace qx::sim {
+namespace {
+
+constexpr char kMagic[8] = {'Q', 'X', '1', 'S', 'I', 'M', '0', '1'};
+constexpr uint32_t kMaxName = 64;
+
+class Writer
+{
+public:
+    explicit Writer(std::ofstream& f) : m_f(f) {}
+    void bytes(const void* p, size_t n) { m_f.write(static_cast<const char*>(p), std::streamsize(n)); }
+    void u32(uint32_t v)
+    {
+        uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        bytes(b, 4);
+    }
+    void values(const ValueSet& s)
+    {
+        for (uint32_t v : s.raw)
+            u32(v);
+        bytes(s.flags.data(), s.flags.size());
+    }
+
+private:
+    std::ofstream& m_f;
+};
+
+class Reader
+{
+public:
+    explicit Reader(std::ifstream& f) : m_f(f) {}
+    bool bytes(void* p, size_t n)
+    {
+        m_f.read(static_cast<char*>(p), std::streamsize(n));
+        return bool(m_f);
+    }
+    bool u32(uint32_t& v)
+    {
+        uint8_t b[4];
+        if (!bytes(b, 4))
+            return false;
+        v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        return true;
+    }
+    bool values(ValueSet& s)
+    {
+        for (uint32_t& v : s.raw)
+            if (!u32(v))
+                return false;
+        return bytes(s.flags.data(), s.flags.size());
+    }
+
+private:
+    std::ifstream& m_f;
+};
+
+} // namespace
+
+bool loadState(const XString& path, UnitState& state, XString& error)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return true;
+    Reader r(f);
+    char magic[8];
+    UnitState s;
+    uint32_t firmware = 0, lock = 0;
+    bool ok = r.bytes(magic, 8) && std::memcmp(magic, kMagic, 8) == 0 && r.u32(firmware) && r.u32(lock) &&
+              lock <= 2 && r.values(s.edit) && r.values(s.compare);
+    for (int n = 1; ok && n <= kPresetCount; ++n)
+    {
+        StoredPreset& p = *s.presets.at(n);
+        uint32_t len = 0, empty = 0;
+        ok = r.u32(len) && len <= kMaxName;
+        if (!ok)
+            break;
+        p.name.assign(len, ' ');
+        ok = r.bytes(p.name.data(), len) && r.u32(p.config) && r.u32(p.flags) && r.u32(empty) && r.values(p.values);
+        p.empty = empty != 0;
+    }
+    ok = ok && r.bytes(s.flash.flashBytes().data(), s.flash.flashBytes().size()) &&
+         r.bytes(s.flash.controllerBytes().data(), s.flash.controllerBytes().size());
+    if (!ok)
+    {
+        error = "state file " + path + " is not a simulator state file or is damaged";
+        return false;
+    }
+    s.firmwareCurrent = firmware != 0;
+    s.lock = LockState(lock);
+    // Values the unit measures are never taken from disk.
+    for (int w = 0; w < kWireCount; ++w)
+        if (wireEntry(w).meter)
+            s.edit.raw[size_t(w)] = s.compare.raw[size_t(w)] = wireEntry(w).defaultRaw;
+    state = std::move(s);
+    state.updateDirty();
+    return true;
+}
+
+bool saveState(const XString& path, const UnitState& state, XString& error)
+{
+    const XString tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f)
+        {
+            error = "cannot write " + tmp + ": " + std::strerror(errno);
+            return false;
+        }
+        Writer w(f);
+        w.bytes(kMagic, 8);
+        w.u32(state.firmwareCurrent ? 1 : 0);
+        w.u32(uint32_t(state.lock));
+        w.values(state.edit);
+        w.values(state.compare);
+        for (int n = 1; n <= kPresetCount; ++n)
+        {
+            const StoredPreset& p = *state.presets.at(n);
+            const XString name = p.name.substr(0, kMaxName);
+            w.u32(uint32_t(name.size()));
+            w.bytes(name.data(), name.size());
+            w.u32(p.config);
+            w.u32(p.flags);
+            w.u32(p.empty ? 1 : 0);
+            w.values(p.values);
+        }
+        const UnitState& s = state;
+        w.bytes(s.flash.flashBytes().data(), s.flash.flashBytes().size());
+        w.bytes(s.flash.controllerBytes().data(), s.flash.controllerBytes().size());
+        f.flush();
+        if (!f)
+        {
+            error = "cannot write " + tmp;
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0)
+    {
+        error = "cannot replace " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace qx::sim
