@@ -615,20 +615,25 @@ int32_t XMessage::FlattenedSize() const
     return ((flags & X_MSG_SHORT_HEADER) ? X_MSG_SHORT_HEADER_SIZE : X_MSG_LONG_HEADER_SIZE) + itemsSize;
 }
 
-XStatus XMessage::Flatten(void* buffer, int32_t size) const
+void XMessage::WriteFlat(uint8_t* out, int32_t total, int32_t outFlags, int32_t outTarget, int32_t outReplyHandler,
+                         int32_t outReplyPort) const
 {
-    const int32_t total = FlattenedSize();
-    if (!buffer || size < total)
-        return X_FAILURE;
-    auto* out = static_cast<uint8_t*>(buffer);
-    flattenHeader(out, total, what, flags, userWord, target, replyHandler, replyPort);
-    uint8_t* p = out + ((flags & X_MSG_SHORT_HEADER) ? X_MSG_SHORT_HEADER_SIZE : X_MSG_LONG_HEADER_SIZE);
+    flattenHeader(out, total, what, outFlags, userWord, outTarget, outReplyHandler, outReplyPort);
+    uint8_t* p = out + ((outFlags & X_MSG_SHORT_HEADER) ? X_MSG_SHORT_HEADER_SIZE : X_MSG_LONG_HEADER_SIZE);
     for (const Node* n = head; n; n = n->next)
     {
         std::memcpy(p, n->bytes.data(), n->bytes.size());
         writeI32(p, 0); // the link means nothing outside this process
         p += n->bytes.size();
     }
+}
+
+XStatus XMessage::Flatten(void* buffer, int32_t size) const
+{
+    const int32_t total = FlattenedSize();
+    if (!buffer || size < total)
+        return X_FAILURE;
+    WriteFlat(static_cast<uint8_t*>(buffer), total, flags, target, replyHandler, replyPort);
     return X_OK;
 }
 
@@ -718,14 +723,7 @@ XStatus XMessage::Post(int32_t port, int32_t targetId, int32_t replyPortId, int3
     if (replyPortId >= 0)
         postFlags |= X_MSG_REPLY_WANTED;
     auto write = [&](uint8_t* buffer) {
-        flattenHeader(buffer, total, what, postFlags, userWord, targetId, replyHandlerId, replyPortId);
-        uint8_t* p = buffer + ((postFlags & X_MSG_SHORT_HEADER) ? X_MSG_SHORT_HEADER_SIZE : X_MSG_LONG_HEADER_SIZE);
-        for (const Node* n = head; n; n = n->next)
-        {
-            std::memcpy(p, n->bytes.data(), n->bytes.size());
-            writeI32(p, 0);
-            p += n->bytes.size();
-        }
+        WriteFlat(buffer, total, postFlags, targetId, replyHandlerId, replyPortId);
         return qx::WritePortMessage(port, static_cast<int32_t>(what), buffer, total) == X_OK ? X_OK : X_FAILURE;
     };
     if (total <= X_MSG_STACK_FLATTEN_SIZE)
@@ -772,16 +770,26 @@ XStatus XMessage::SendReply(const XMessage* reply, XHandler* from)
     answer.flags &= ~X_MSG_REPLY_WANTED;
     const int32_t total = answer.FlattenedSize();
     std::vector<uint8_t> flat(static_cast<size_t>(total));
-    flattenHeader(flat.data(), total, answer.what, answer.flags | X_MSG_DELIVERED, answer.userWord, replyHandler, fromId,
-                  fromPort);
-    uint8_t* p = flat.data() + ((answer.flags & X_MSG_SHORT_HEADER) ? X_MSG_SHORT_HEADER_SIZE : X_MSG_LONG_HEADER_SIZE);
-    for (const Node* n = answer.head; n; n = n->next)
-    {
-        std::memcpy(p, n->bytes.data(), n->bytes.size());
-        writeI32(p, 0);
-        p += n->bytes.size();
-    }
+    answer.WriteFlat(flat.data(), total, answer.flags | X_MSG_DELIVERED, replyHandler, fromId, fromPort);
     return qx::WritePortMessage(replyPort, static_cast<int32_t>(answer.what), flat.data(), total) == X_OK ? X_OK : X_FAILURE;
 }
 
 uint64_t qx::PostHeapFlattenCount() { return heapFlattens.load(std::memory_order_relaxed); }
+
+namespace
+{
+// A flattened message dropped with its port (unread) is rebuilt only to be destroyed: that sends
+// X_NO_REPLY to a sender still waiting for its answer.
+void releaseDiscardedSender(const uint8_t* bytes, size_t length)
+{
+    if (length > 0x7FFFFFFF)
+        return;
+    XMessage dropped;
+    dropped.Unflatten(bytes, static_cast<int32_t>(length));
+}
+
+struct InstallDiscardHook
+{
+    InstallDiscardHook() { qx::SetPortDiscardHook(&releaseDiscardedSender); }
+} installDiscardHook;
+} // namespace

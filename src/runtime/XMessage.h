@@ -167,6 +167,8 @@ private:
     void FreeNodes();
     void CopyFrom(const XMessage& other);
     void ReleaseSender();
+    void WriteFlat(uint8_t* out, int32_t total, int32_t outFlags, int32_t outTarget, int32_t outReplyHandler,
+                   int32_t outReplyPort) const;
 
     Node* head = nullptr;
     int32_t itemsSize = 0;

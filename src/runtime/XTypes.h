@@ -34,3 +34,9 @@ constexpr uint32_t XFourCC(const char (&c)[5])
 
 /** Milliseconds since an arbitrary start, wrapping like the platform tick counter. */
 uint32_t XTickCount();
+
+namespace qx
+{
+/** Replaces the source of XTickCount (tests drive time by hand); null restores the clock. */
+void SetTickCountSource(uint32_t (*source)());
+} // namespace qx
