@@ -1,0 +1,31 @@
+#include "device/rpc/HVRPCConnection.h"
+
+#include "device/rpc/HVRPCMessageHandler.h"
+
+void HVRPCConnection::setDispatcher(HVRPCMessageHandler* dispatcher)
+{
+    std::lock_guard lock(dispatchMutex_);
+    dispatcher_ = dispatcher;
+}
+
+qx::rpc::PacketCheck HVRPCConnection::deliver(const uint8_t* bytes, size_t size)
+{
+    const auto check = qx::rpc::CheckPacket(bytes, size);
+    if (!qx::rpc::IsAccepted(check))
+    {
+        ++dropped_;
+        return check;
+    }
+    std::lock_guard lock(dispatchMutex_);
+    HVRPCMessageHandler* target = dispatcher_.load();
+    if (target == nullptr)
+    {
+        ++dropped_;
+        return check;
+    }
+    HVMsgBuf stream(bytes, size);
+    stream.Seek(8);
+    ++delivered_;
+    target->dispatch(stream);
+    return check;
+}

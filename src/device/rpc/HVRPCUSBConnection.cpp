@@ -1,0 +1,129 @@
+#include "device/rpc/HVRPCUSBConnection.h"
+
+#include "device/LinkTiming.h"
+#include "device/usb/UsbDeviceManager.h"
+#include "runtime/XPort.h"
+
+#include <chrono>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+}
+
+HVRPCUSBConnection::HVRPCUSBConnection() : HVRPCUSBConnection(UsbDeviceManager::instance()) {}
+
+HVRPCUSBConnection::HVRPCUSBConnection(UsbDeviceManager& manager) : manager_(manager) {}
+
+HVRPCUSBConnection::~HVRPCUSBConnection()
+{
+    stopThread();
+}
+
+XStatus HVRPCUSBConnection::start()
+{
+    manager_.init();
+    return thread_.Start(this);
+}
+
+bool HVRPCUSBConnection::isConnected() const
+{
+    return manager_.isOpen();
+}
+
+int HVRPCUSBConnection::send(const HVMsgBuf& packet, HVMsgBuf* reply)
+{
+    if (!isConnected())
+        return X_FAILURE;
+    if (reply == nullptr)
+    {
+        manager_.send(packet.Data(), packet.Size());
+        return X_OK;
+    }
+    std::unique_lock lock(replyMutex_);
+    reply->Reset();
+    awaitedReply_ = reply;
+    replyTaken_ = false;
+    manager_.send(packet.Data(), packet.Size());
+    replyArrived_.wait_for(lock, std::chrono::milliseconds(qx::linkTiming().replyWaitMs), [this] { return replyTaken_; });
+    awaitedReply_ = nullptr;
+    return X_OK;
+}
+
+void HVRPCUSBConnection::offerReply(const XMemory& packet)
+{
+    std::lock_guard lock(replyMutex_);
+    if (awaitedReply_ == nullptr || replyTaken_)
+        return;
+    awaitedReply_->Load(packet.Data(), packet.Size());
+    replyTaken_ = true;
+    replyArrived_.notify_all();
+}
+
+void HVRPCUSBConnection::reconnect()
+{
+    if (!manager_.autoReconnect())
+        return;
+    const auto& timing = qx::linkTiming();
+    manager_.stop();
+    XSleep(uint32_t(timing.reconnectPauseMs));
+    manager_.scan();
+    XSleep(uint32_t(timing.reconnectAfterScanMs));
+}
+
+void HVRPCUSBConnection::stopThread()
+{
+    thread_.RequestStop();
+    manager_.wakeReceivers();
+    thread_.WaitForEnd();
+}
+
+void HVRPCUSBConnection::Run(void* argument)
+{
+    (void)argument;
+    bool haveStamp = false;
+    Clock::time_point stamp;
+
+    while (!thread_.StopRequested())
+    {
+        const auto& timing = qx::linkTiming();
+        if (isConnected())
+        {
+            // Blocks on the receive port; stopThread and a new link wake it.
+            const XStatus s = manager_.receive(rx_, timing.receiveWaitMs);
+            if (s == X_OK && rx_.Size() >= 1)
+            {
+                offerReply(rx_);
+                deliver(rx_.Data(), rx_.Size());
+            }
+            else if (s != X_OK && !PortExists(manager_.receivePort()))
+            {
+                XSleep(1); // the link is being torn down; isConnected will turn false
+            }
+            continue;
+        }
+
+        if (manager_.autoReconnect())
+        {
+            const auto now = Clock::now();
+            if (!haveStamp)
+            {
+                stamp = now;
+                haveStamp = true;
+            }
+            const auto since = now - stamp;
+            if (since > std::chrono::milliseconds(timing.reconnectStaleMs))
+            {
+                stamp = now;
+            }
+            else if (since > std::chrono::milliseconds(timing.reconnectIntervalMs))
+            {
+                // Renewed before the attempt, so attempts follow each other at the interval
+                // rather than at the interval plus the attempt's own length.
+                stamp = now;
+                reconnect();
+                continue;
+            }
+        }
+        XSleep(uint32_t(timing.disconnectedStepMs));
+    }
+}

@@ -1,0 +1,388 @@
+#include "device/usb/UsbDeviceManager.h"
+
+#include "device/LinkTiming.h"
+#include "platform/DeviceDirectory.h"
+#include "runtime/XPort.h"
+#include "runtime/XThread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int msUntil(Clock::time_point t, Clock::time_point now)
+{
+    if (t <= now)
+        return 0;
+    return int(std::chrono::ceil<std::chrono::milliseconds>(t - now).count());
+}
+
+// Shortest of two waits where -1 means no limit.
+int shorterWait(int a, int b)
+{
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    return std::min(a, b);
+}
+
+} // namespace
+
+struct UsbDeviceManager::Record
+{
+    DeviceRecord data;
+    std::unique_ptr<Record> next;
+};
+
+UsbDeviceManager& UsbDeviceManager::instance()
+{
+    // Never destroyed: workers may still run while static objects go away at exit.
+    static auto* manager = new UsbDeviceManager();
+    return *manager;
+}
+
+UsbDeviceManager::UsbDeviceManager()
+{
+    rxScratch_.Reserve(kReceiveSize);
+}
+
+UsbDeviceManager::~UsbDeviceManager()
+{
+    shuttingDown_ = true;
+    stopRequested_ = true;
+    waiter_.wake();
+    {
+        XSmartLock l(workersMutex_);
+        workers_.clear(); // each joins its thread
+    }
+    pipe_.setSettleTimes(0, 0);
+    pipe_.close();
+    for (int32_t port : {xmtPort_.exchange(-1), rcvPort_.exchange(-1)})
+        if (port >= 0)
+            DeletePort(port);
+}
+
+void UsbDeviceManager::init()
+{
+    {
+        XSmartLock l(mutex_);
+        if (initialised_)
+            return;
+        initialised_ = true;
+    }
+    scan();
+}
+
+void UsbDeviceManager::setDeviceDirectory(const XString& dir)
+{
+    XSmartLock l(mutex_);
+    deviceDir_ = dir;
+}
+
+XString UsbDeviceManager::directory() const
+{
+    XSmartLock l(mutex_);
+    return deviceDir_.empty() ? qx::deviceDirectory() : deviceDir_;
+}
+
+void UsbDeviceManager::scan()
+{
+    const auto& timing = qx::linkTiming();
+    stopRequested_ = false;
+    const XString dir = directory();
+    qx::ensureDeviceDirectory(dir);
+    const XList<XString> paths = qx::discoverDevices(dir);
+
+    for (const XString& path : paths)
+    {
+        Record* start = nullptr;
+        {
+            XSmartLock l(mutex_);
+            Record* found = nullptr;
+            for (Record* r = records_.get(); r != nullptr; r = r->next.get())
+                if (r->data.path == path)
+                    found = r;
+            if (found == nullptr)
+            {
+                auto rec = std::make_unique<Record>();
+                rec->data.path = path;
+                rec->data.index = recordCount_++;
+                rec->data.state = 'Y';
+                rec->next = std::move(records_);
+                records_ = std::move(rec);
+                start = records_.get();
+            }
+            else if (found->data.state == 'N')
+            {
+                found->data.state = 'Y';
+                start = found;
+            }
+        }
+        if (start != nullptr)
+        {
+            startWorker(start);
+            XSleep(uint32_t(timing.scanStartSpacingMs));
+        }
+    }
+    if (!paths.empty())
+        XSleep(uint32_t(timing.scanSettleMs));
+
+    XSmartLock l(mutex_);
+    passCounter_ = 0;
+    pending_ = 0;
+    total_ = 0;
+}
+
+void UsbDeviceManager::stop()
+{
+    const auto& timing = qx::linkTiming();
+    stopRequested_ = true;
+    waiter_.wake();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timing.stopTimeoutMs);
+    while (isOpen() && Clock::now() < deadline)
+        XSleep(uint32_t(std::max(1, timing.stopStepMs)));
+}
+
+void UsbDeviceManager::reapWorkers()
+{
+    XSmartLock l(workersMutex_);
+    std::erase_if(workers_, [](const std::unique_ptr<XThread>& t) { return t->HasEnded(); });
+}
+
+void UsbDeviceManager::startWorker(Record* record)
+{
+    reapWorkers();
+    auto thread = std::make_unique<XThread>("USBWorker", 3);
+    if (thread->Start([this, record] { workerBody(record); }) != X_OK)
+    {
+        XSmartLock l(mutex_);
+        record->data.state = 'N';
+        return;
+    }
+    XSmartLock l(workersMutex_);
+    workers_.push_back(std::move(thread));
+}
+
+void UsbDeviceManager::workerBody(Record* record)
+{
+    if (!openDevice(record))
+        return;
+    linkAlive_ = true;
+    runTraffic(record);
+    closeDevice();
+}
+
+bool UsbDeviceManager::openDevice(Record* record)
+{
+    const auto& timing = qx::linkTiming();
+    XSmartLock l(mutex_);
+    if (shuttingDown_)
+    {
+        record->data.state = 'N';
+        return false;
+    }
+    // Only one unit is driven: while another record's worker holds the pipes this one steps
+    // back, and a later scan will try its path again.
+    if (active_ != nullptr && pipe_.isOpen())
+    {
+        record->data.state = 'N';
+        return false;
+    }
+    for (int32_t port : {xmtPort_.exchange(-1), rcvPort_.exchange(-1)})
+        if (port >= 0)
+            DeletePort(port);
+    xmtPort_ = CreatePort(kTransmitPortName, kPortCapacity);
+    rcvPort_ = CreatePort(kReceivePortName, kPortCapacity);
+
+    pipe_.setSettleTimes(timing.openSettleMs, timing.closeSettleMs);
+    if (pipe_.open(record->data.path) != 0)
+    {
+        char text[1200];
+        std::snprintf(text, sizeof text, "Can not open device %d\n%s\n", record->data.index, record->data.path.c_str());
+        errorText_ = text;
+        // A folder whose sockets are not (yet) listening is tried again by the next scan.
+        record->data.state = 'N';
+        return false;
+    }
+    active_ = record;
+    errorText_.clear();
+    return true;
+}
+
+void UsbDeviceManager::runTraffic(Record* record)
+{
+    (void)record;
+    const auto& timing = qx::linkTiming();
+    const auto pass = std::chrono::milliseconds(timing.passMs);
+    int failed = 0;
+    int good = 0;
+    auto lastWrite = Clock::now() - pass;
+    auto retryReadAt = Clock::now();
+
+    while (pipe_.isOpen() && !stopRequested_ && !shuttingDown_)
+    {
+        passCounter_ = (passCounter_.load() + 1) % 501;
+
+        if (bootLoaderMode_)
+        {
+            IUsbBootLoader* bootLoader;
+            {
+                XSmartLock l(mutex_);
+                bootLoader = bootLoader_;
+            }
+            const bool busy = bootLoader != nullptr && bootLoader->bootLoaderStep(*this, pipe_);
+            waiter_.wait(nullptr, busy ? timing.passMs : -1);
+            continue;
+        }
+
+        // Sleep until the unit sends, a packet is due for writing, or someone wakes us. Reading
+        // pauses one pass after a failed read and while the receive port is full.
+        auto now = Clock::now();
+        const bool roomToReceive = PortCount(rcvPort_) < kPortCapacity;
+        const bool mayRead = roomToReceive && now >= retryReadAt;
+        int timeout = -1;
+        if (PortCount(xmtPort_) > 0)
+            timeout = msUntil(lastWrite + pass, now);
+        if (roomToReceive && !mayRead)
+            timeout = shorterWait(timeout, msUntil(retryReadAt, now));
+
+        const auto woke = waiter_.wait(mayRead ? &pipe_ : nullptr, timeout);
+        if (mayRead && woke.readable)
+        {
+            if (!pollRead(failed, good))
+                break;
+            if (failed > 0)
+                retryReadAt = Clock::now() + pass;
+        }
+
+        now = Clock::now();
+        if (PortCount(xmtPort_) > 0 && now - lastWrite >= pass)
+        {
+            transmitOne();
+            lastWrite = now;
+        }
+    }
+}
+
+bool UsbDeviceManager::pollRead(int& failed, int& good)
+{
+    rxScratch_.SetSize(kReceiveSize);
+    const int32_t n = pipe_.readSome(rxScratch_.Data(), uint32_t(kReceiveSize));
+    if (n < 0)
+    {
+        ++failed;
+        good = 0;
+        if (autoReconnect_ && failed > kFailedPollLimit)
+        {
+            linkAlive_ = false;
+            failed = 0;
+            good = 0;
+            closeDevice();
+            return false;
+        }
+        return true;
+    }
+    ++good;
+    failed = 0;
+    if (n > 0)
+        WritePort(rcvPort_, 0, rxScratch_.Data(), n);
+    return true;
+}
+
+void UsbDeviceManager::transmitOne()
+{
+    int32_t code = 0;
+    if (ReadPort(xmtPort_, &code, txScratch_, 0) != X_OK)
+        return;
+    int32_t p = pending_.load();
+    while (p > 0 && !pending_.compare_exchange_weak(p, p - 1))
+    {
+    }
+    uint32_t written = 0;
+    pipe_.write(txScratch_.Data(), uint32_t(txScratch_.Size()), written); // a failed write loses the packet
+}
+
+void UsbDeviceManager::closeDevice()
+{
+    XSmartLock l(mutex_);
+    if (!pipe_.isOpen())
+        return;
+    pipe_.close();
+    if (active_ != nullptr)
+        active_->data.state = 'N';
+    active_ = nullptr;
+    stopRequested_ = false;
+}
+
+XStatus UsbDeviceManager::send(const void* bytes, size_t count)
+{
+    // Counting only what was really queued keeps the pending count honest: a lost packet
+    // must not hold senders that wait for the count to fall.
+    if (WritePort(xmtPort_, 0, bytes, int32_t(count)) != X_OK)
+        return X_FAILURE;
+    ++pending_;
+    ++total_;
+    waiter_.wake();
+    return X_OK;
+}
+
+XStatus UsbDeviceManager::receive(XMemory& buffer, int32_t timeoutMs)
+{
+    const int32_t port = rcvPort_;
+    int32_t code = 0;
+    const XStatus s = ReadPort(port, &code, buffer, timeoutMs);
+    // The worker stops reading while the port is full; let it go on once there is room.
+    if (s == X_OK && PortCount(port) == kPortCapacity - 1)
+        waiter_.wake();
+    return s;
+}
+
+void UsbDeviceManager::wakeReceivers()
+{
+    const uint8_t none = 0;
+    WritePort(rcvPort_, 0, &none, 0);
+}
+
+XString UsbDeviceManager::errorText() const
+{
+    XSmartLock l(mutex_);
+    return errorText_;
+}
+
+void UsbDeviceManager::setErrorText(const XString& text)
+{
+    XSmartLock l(mutex_);
+    errorText_ = text;
+}
+
+XList<UsbDeviceManager::DeviceRecord> UsbDeviceManager::devices() const
+{
+    XSmartLock l(mutex_);
+    XList<DeviceRecord> out;
+    for (const Record* r = records_.get(); r != nullptr; r = r->next.get())
+        out.push_back(r->data);
+    return out;
+}
+
+void UsbDeviceManager::setBootLoader(IUsbBootLoader* bootLoader)
+{
+    XSmartLock l(mutex_);
+    bootLoader_ = bootLoader;
+}
+
+void UsbDeviceManager::setBootLoaderMode(bool on)
+{
+    bootLoaderMode_ = on;
+    waiter_.wake();
+}
+
+void UsbDeviceManager::addTransferredBytes(int64_t bytes)
+{
+    XSmartLock l(mutex_);
+    if (active_ != nullptr)
+        active_->data.transferredBytes += bytes;
+}

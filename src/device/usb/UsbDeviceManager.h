@@ -1,0 +1,145 @@
+#pragma once
+// The process-wide USB device manager: finds the unit, owns its one pipe pair and runs the
+// worker that moves whole packets between the pipes and the ports "USB_XMT_Port" (editor to
+// unit) and "USB_RCV_Port" (unit to editor). One port message is one pipe transfer.
+//
+// Threads: send/receive and the flags from any thread; one worker thread per started device
+// record (only one of them holds the pipes at a time).
+
+#include "device/usb/IUsbBootLoader.h"
+#include "platform/CFCPipeUSB.h"
+#include "platform/PipeWaiter.h"
+#include "runtime/XMemory.h"
+#include "runtime/XMutex.h"
+#include "runtime/XTypes.h"
+
+#include <atomic>
+#include <memory>
+
+class XThread;
+
+class UsbDeviceManager
+{
+public:
+    static constexpr const char* kTransmitPortName = "USB_XMT_Port";
+    static constexpr const char* kReceivePortName = "USB_RCV_Port";
+    static constexpr int32_t kPortCapacity = 32;
+    static constexpr int kFailedPollLimit = 100; // more consecutive failures drop the link
+    static constexpr size_t kReceiveSize = 1024;
+
+    /** The process-wide manager, created on first use and never destroyed. */
+    static UsbDeviceManager& instance();
+
+    /** A manager of its own (tests); the editor uses instance(). */
+    UsbDeviceManager();
+    /** Asks the workers to end and waits for them. */
+    ~UsbDeviceManager();
+    UsbDeviceManager(const UsbDeviceManager&) = delete;
+    UsbDeviceManager& operator=(const UsbDeviceManager&) = delete;
+
+    /** Once per manager: scan. Later calls do nothing. */
+    void init();
+    /** Finds device folders and starts a worker for each new or closed one. Blocks for the
+        scan's settle time when a unit was found. */
+    void scan();
+    /** Asks the worker to close the pipes and waits for that, at most the stop time-out. */
+    void stop();
+    /** The "connected" test: both pipes open. */
+    bool isOpen() const { return pipe_.isOpen(); }
+
+    /** Posts one packet for the unit. X_FAILURE (and nothing counted) while no link exists. */
+    XStatus send(const void* bytes, size_t count);
+    /** Takes one packet from the unit, waiting at most `timeoutMs`: 0 when `buffer` holds a
+        packet, otherwise the port's failure result. */
+    XStatus receive(XMemory& buffer, int32_t timeoutMs = 1);
+    /** Releases a thread blocked in receive() (it gets an empty packet). */
+    void wakeReceivers();
+
+    /** Packets posted and not yet written (a progress hint, never below 0). */
+    int32_t pendingCount() const { return pending_.load(); }
+    /** Packets posted since the last scan. */
+    int32_t totalCount() const { return total_.load(); }
+    /** Worker passes since the last scan, wrapping after 500. */
+    int32_t passCounter() const { return passCounter_.load(); }
+
+    bool linkAlive() const { return linkAlive_.load(); }
+    bool autoReconnect() const { return autoReconnect_.load(); }
+    void setAutoReconnect(bool on) { autoReconnect_.store(on); }
+
+    /** Empty when there is no error; set by a failed open or boot-loader operation. */
+    XString errorText() const;
+    void setErrorText(const XString& text);
+
+    /** Folder searched for units; empty (the default) means qx::deviceDirectory(). */
+    void setDeviceDirectory(const XString& dir);
+
+    /** One device record as the manager keeps it. */
+    struct DeviceRecord
+    {
+        XString path;
+        int32_t index = 0;
+        char state = 'Y';             // 'Y' worker running, 'N' pipes closed
+        int64_t transferredBytes = 0; // boot-loader progress
+    };
+    /** A copy of the records, newest first. */
+    XList<DeviceRecord> devices() const;
+
+    // --- Boot-loader hooks -------------------------------------------------------------
+    /** Guards device states and the boot-loader request fields (kept by the boot loader). */
+    XMutex& lock() { return mutex_; }
+    /** Installs the boot-loader steps (not owned; null removes them). */
+    void setBootLoader(IUsbBootLoader* bootLoader);
+    /** While on, the worker runs boot-loader steps instead of normal traffic. */
+    void setBootLoaderMode(bool on);
+    bool bootLoaderMode() const { return bootLoaderMode_.load(); }
+    /** Brings the worker back for another boot-loader step. */
+    void wakeWorker() { waiter_.wake(); }
+    /** Closes the pipes of the active record (a boot-loader step may end the link). */
+    void closeDevice();
+    /** Adds to the transferred-byte count of the active record. */
+    void addTransferredBytes(int64_t bytes);
+
+    /** Port ids, -1 before the first open. */
+    int32_t transmitPort() const { return xmtPort_.load(); }
+    int32_t receivePort() const { return rcvPort_.load(); }
+
+private:
+    struct Record;
+    void startWorker(Record* record);
+    void workerBody(Record* record);
+    bool openDevice(Record* record);
+    void runTraffic(Record* record);
+    // Returns false when the link was dropped.
+    bool pollRead(int& failed, int& good);
+    void transmitOne();
+    void reapWorkers();
+    XString directory() const;
+
+    mutable XMutex mutex_;
+    CFCPipeUSB pipe_;
+    qx::PipeWaiter waiter_;
+    XMemory rxScratch_;
+    XMemory txScratch_;
+
+    std::unique_ptr<Record> records_; // singly linked, newest first
+    int32_t recordCount_ = 0;
+    Record* active_ = nullptr; // record whose worker holds the pipes
+    XList<std::unique_ptr<XThread>> workers_;
+    XMutex workersMutex_;
+
+    bool initialised_ = false;
+    XString deviceDir_;
+    XString errorText_;
+    IUsbBootLoader* bootLoader_ = nullptr;
+
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> shuttingDown_{false};
+    std::atomic<bool> linkAlive_{false};
+    std::atomic<bool> autoReconnect_{true};
+    std::atomic<bool> bootLoaderMode_{false};
+    std::atomic<int32_t> pending_{0};
+    std::atomic<int32_t> total_{0};
+    std::atomic<int32_t> passCounter_{0};
+    std::atomic<int32_t> xmtPort_{-1};
+    std::atomic<int32_t> rcvPort_{-1};
+};
