@@ -487,6 +487,7 @@ void XLooper::Run()
     if (thread)
         return;
     LogBoot("LooperThread:%s\t%d", Name().c_str(), XCurrentThreadId());
+    qx::NoteThreadCreation();
     auto t = std::make_shared<qx::LooperThread>();
     thread = t;
     std::lock_guard hold(t->mutex); // the thread starts once its handle is stored

@@ -39,12 +39,6 @@ void RegisterThread(const XString& name, int32_t priority, int32_t threadId)
 {
     std::lock_guard lock(registryMutex());
     auto& r = registry();
-    if (r.empty())
-    {
-        const int32_t self = XCurrentThreadId();
-        if (self != threadId)
-            r.push_back({"Main", 3, self});
-    }
     for (auto& e : r)
         if (e.threadId == threadId)
         {
@@ -53,6 +47,12 @@ void RegisterThread(const XString& name, int32_t priority, int32_t threadId)
             return;
         }
     r.push_back({name.substr(0, 128), priority, threadId});
+}
+
+void NoteThreadCreation()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { RegisterThread("Main", 3, XCurrentThreadId()); });
 }
 
 void UnregisterThread(int32_t threadId)
@@ -149,6 +149,7 @@ XStatus XThread::Launch(IThreadCallback* callback, void* arg, std::function<void
             return X_FAILURE;
         state->thread.join();
     }
+    qx::NoteThreadCreation();
     runnable = callback;
     argument = arg;
     function = std::move(body);

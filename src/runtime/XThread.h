@@ -82,9 +82,11 @@ struct XThreadInfo
 
 namespace qx
 {
-/** Enters a thread in the registry; the first entry also enters the calling thread as "Main"
-    with level 3. Names are cut to 128 characters. */
+/** Enters a thread in the registry (names cut to 128 characters). */
 void RegisterThread(const XString& name, int32_t priority, int32_t threadId);
+/** Called by the creating thread before a thread starts: the first time, enters the calling
+    thread as "Main" with level 3. */
+void NoteThreadCreation();
 /** Removes a thread's entry (when the thread ends). */
 void UnregisterThread(int32_t threadId);
 /** A copy of the registry. */
