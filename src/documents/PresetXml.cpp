@@ -34,6 +34,37 @@ juce::String DecimalText(double v)
     return juce::String(buffer);
 }
 
+// [+-]digits[.digits][(e|E)[+-]digits], with digits on at least one side of the point.
+bool IsDecimalText(const std::string& s)
+{
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t start = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.')
+    {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E'))
+    {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == s.size();
+}
+
 const char* TextOf(XParam& param)
 {
     if (auto* text = dynamic_cast<StringParam*>(&param))
@@ -77,14 +108,11 @@ double ReadDecimalAttribute(const juce::XmlElement& element, const char* name, d
     if (!element.hasAttribute(name))
         return def;
     const std::string s = element.getStringAttribute(name).trim().toStdString();
-    if (s.empty())
+    // strtod alone would also take "nan", "inf" and hexadecimal forms, which no writer means.
+    if (!IsDecimalText(s))
         return def;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    // strtod also reads "nan", "inf" and hexadecimal forms; none of them is a value we wrote.
-    if (end == s.c_str() || *end != '\0' || !std::isfinite(v))
-        return def;
-    return v;
+    const double v = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(v) ? v : def;
 }
 
 void WritePresetGroup(XParamGroup& group, juce::XmlElement& groupElement)
