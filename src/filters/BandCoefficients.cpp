@@ -3,13 +3,15 @@
 #include "filters/BandDesigns.h"
 #include "filters/DrawType.h"
 
-namespace qx {
+namespace qx
+{
 
 BandCoefficients computeBandCoefficients(const BandDesignInput& in)
 {
     BandCoefficients out;
     out.code = (in.code >= 0 && in.code <= DrawType::Last) ? in.code : DrawType::Peaking;
-    switch (out.code) {
+    switch (out.code)
+    {
     case DrawType::FirstOrderLowShelf:
     case DrawType::FirstOrderHighShelf:
         out.single = design::firstOrderShelf(out.code, in.gainDb, in.frequencyHz);
@@ -33,10 +35,13 @@ BandCoefficients computeBandCoefficients(const BandDesignInput& in)
         out.single = design::singlePrecisionCrossover(out.code, in.frequencyHz);
         break;
     default:
-        if (isTwoSectionCode(out.code)) {
+        if (isTwoSectionCode(out.code))
+        {
             out.twoSections = true;
             design::doublePrecisionCrossover(out.code, in.frequencyHz, out.sections);
-        } else {
+        }
+        else
+        {
             out.single = design::cookbookSection(out.code, in.gainDb, in.frequencyHz, in.q);
         }
         break;

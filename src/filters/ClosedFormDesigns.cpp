@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-namespace qx::design {
+namespace qx::design
+{
 
 BiquadF cookbookSection(int code, double gainDb, double frequencyHz, double q)
 {
@@ -21,8 +22,10 @@ BiquadF cookbookSection(int code, double gainDb, double frequencyHz, double q)
     const float A = static_cast<float>(std::pow(10.0, gainDb / 40.0));
 
     BiquadF d;
-    switch (code) {
-    case DrawType::LowShelf: {
+    switch (code)
+    {
+    case DrawType::LowShelf:
+    {
         const float beta = std::sqrt(A) * s / qf;
         d.a0 = (A + 1) + (A - 1) * c + beta;
         d.a1 = -2 * ((A - 1) + (A + 1) * c);
@@ -32,7 +35,8 @@ BiquadF cookbookSection(int code, double gainDb, double frequencyHz, double q)
         d.b2 = A * ((A + 1) - (A - 1) * c - beta);
         break;
     }
-    case DrawType::HighShelf: {
+    case DrawType::HighShelf:
+    {
         const float beta = std::sqrt(A) * s / qf;
         d.a0 = (A + 1) - (A - 1) * c + beta;
         d.a1 = 2 * ((A - 1) - (A + 1) * c);
@@ -69,11 +73,14 @@ BiquadF firstOrderShelf(int code, double gainDb, double frequencyHz)
     const float t = static_cast<float>(std::tan(kPi * frequencyHz / kDrawSampleRate));
     const float G = static_cast<float>(std::pow(10.0, gainDb / 20.0));
     BiquadF d;
-    if (code == DrawType::FirstOrderLowShelf) {
+    if (code == DrawType::FirstOrderLowShelf)
+    {
         const float x = G >= 1 ? t / G : t;
         const float y = G >= 1 ? t : G * t;
         d = {x + 1, x - 1, 0, y + 1, y - 1, 0};
-    } else {
+    }
+    else
+    {
         const float x = G >= 1 ? G * t : t;
         const float y = G >= 1 ? t : t / G;
         d = {x + 1, x - 1, 0, G * (y + 1), G * (y - 1), 0};
@@ -94,7 +101,8 @@ BiquadF fixedQShelf(int code, double gainDb, double frequencyHz)
     const float zeros = gainDb > 0 ? 1.0f : g;
 
     BiquadF d;
-    if (code == DrawType::ButterworthLowShelf) {
+    if (code == DrawType::ButterworthLowShelf)
+    {
         const float pr = root2 * std::sqrt(poles) * s;
         const float zr = root2 * std::sqrt(zeros) * s;
         d.a0 = (poles + 1) + (1 - poles) * c + pr;
@@ -103,7 +111,9 @@ BiquadF fixedQShelf(int code, double gainDb, double frequencyHz)
         d.b0 = (zeros + 1) + (1 - zeros) * c + zr;
         d.b1 = -2 * ((1 - zeros) + (zeros + 1) * c);
         d.b2 = (zeros + 1) + (1 - zeros) * c - zr;
-    } else {
+    }
+    else
+    {
         const float pr = root2 * std::sqrt(poles) * s;
         const float zr = root2 * std::sqrt(zeros) * s;
         d.a0 = (poles + 1) + (poles - 1) * c + pr;

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace qx {
+namespace qx
+{
 
 int designCodeFor(double typeValue)
 {
@@ -14,7 +15,7 @@ int designCodeFor(double typeValue)
 
 XString drawTypeName(double typeValue)
 {
-    static const char* const names[] = {"Low Shelf", "High Shelf", "Peaking", "Low Pass",
+    static const char* const names[] = {"Low Shelf", "High Shelf", "Peaking",  "Low Pass",
                                         "High Pass", "Band Pass",  "Band Stop"};
     if (!(typeValue > -1.0 && typeValue < 7.0))
         return "error";

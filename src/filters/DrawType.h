@@ -3,9 +3,11 @@
 
 #include "runtime/XTypes.h"
 
-namespace qx {
+namespace qx
+{
 
-namespace DrawType {
+namespace DrawType
+{
 constexpr int LowShelf = 0;
 constexpr int HighShelf = 1;
 constexpr int Peaking = 2;
@@ -44,7 +46,10 @@ constexpr int Last = 30;
 int designCodeFor(double typeValue);
 
 /** True for the codes held as two double-precision sections. */
-inline bool isTwoSectionCode(int code) { return code >= DrawType::Bessel18LowPass && code <= DrawType::LinkwitzRiley24HighPass; }
+inline bool isTwoSectionCode(int code)
+{
+    return code >= DrawType::Bessel18LowPass && code <= DrawType::LinkwitzRiley24HighPass;
+}
 
 /** "Low Shelf" … "Band Stop" for 0..6 (integer part of the value), "error" for anything else. */
 XString drawTypeName(double typeValue);

@@ -5,19 +5,21 @@
 
 #include <algorithm>
 
-namespace qx {
-namespace {
+namespace qx
+{
+namespace
+{
 
-int16_t saturate16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+int16_t saturate16(int32_t v)
+{
+    return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
+}
 
 } // namespace
 
 EQCurveSet::EQCurveSet()
-    : bands_(kMaxBands),
-      dirty_(kMaxBands, true),
-      curves_(static_cast<size_t>(kMaxBands) * kMaxColumns, 0),
-      others_(kMaxColumns, 0),
-      total_(kMaxColumns, 0)
+    : bands_(kMaxBands), dirty_(kMaxBands, true), curves_(static_cast<size_t>(kMaxBands) * kMaxColumns, 0),
+      others_(kMaxColumns, 0), total_(kMaxColumns, 0)
 {
 }
 
@@ -120,7 +122,8 @@ void EQCurveSet::recomputeBand(int band)
 {
     int16_t* out = curveOf(band);
     const BandInput& in = bands_[band];
-    if (band >= bandCount_ || !in.gainDb || !in.frequencyHz || !in.q || !in.type) {
+    if (band >= bandCount_ || !in.gainDb || !in.frequencyHz || !in.q || !in.type)
+    {
         clearBandCurve(out, kMaxColumns);
         return;
     }
@@ -133,7 +136,8 @@ void EQCurveSet::addActiveBands(int skipBand)
 {
     const int n = columns();
     std::fill(others_.begin(), others_.end(), 0);
-    for (int b = 0; b < bandCount_; ++b) {
+    for (int b = 0; b < bandCount_; ++b)
+    {
         if (b == skipBand || !isBandActive(b))
             continue;
         const int16_t* curve = bandCurve(b);
@@ -149,7 +153,8 @@ bool EQCurveSet::sumBandCurves()
 
     int recomputed = 0;
     int changedBand = -1;
-    for (int b = 0; b < kMaxBands; ++b) {
+    for (int b = 0; b < kMaxBands; ++b)
+    {
         if (!dirty_[b])
             continue;
         recomputeBand(b);
@@ -161,13 +166,17 @@ bool EQCurveSet::sumBandCurves()
     if (recomputed == 0 && !sumStale_)
         return false;
 
-    if (recomputed == 1) {
+    if (recomputed == 1)
+    {
         // A drag changes one band over and over: keep the others' sum and add the band to it.
-        if (sumStale_ || othersBand_ != changedBand) {
+        if (sumStale_ || othersBand_ != changedBand)
+        {
             addActiveBands(changedBand);
             othersBand_ = changedBand;
         }
-    } else {
+    }
+    else
+    {
         addActiveBands(-1);
         othersBand_ = -1;
     }

@@ -2,7 +2,8 @@
 // The curves of one EQ graph: up to 90 bands over up to 1026 pixel columns, their designs, and
 // the summed curve. Callers hand in plain band values and read pixel curves back; only bands
 // whose inputs changed are redesigned, and while a single band keeps changing (a drag) the
-// total is rebuilt from a kept sum of the other bands.
+// total is rebuilt from a kept sum of the other bands. No locking: one thread (the graph's,
+// normally the GUI thread) owns a set.
 
 #include "filters/BandCoefficients.h"
 #include "filters/FrequencyGrid.h"
@@ -11,10 +12,12 @@
 #include <optional>
 #include <vector>
 
-namespace qx {
+namespace qx
+{
 
 /** A band's parameter values as numbers; an empty value is a parameter the band does not have. */
-struct BandInput {
+struct BandInput
+{
     std::optional<double> gainDb;
     std::optional<double> frequencyHz;
     std::optional<double> q;
@@ -28,8 +31,9 @@ struct BandInput {
     bool operator==(const BandInput&) const = default;
 };
 
-class EQCurveSet {
-public:
+class EQCurveSet
+{
+  public:
     EQCurveSet();
 
     /** Bands at or above the count draw nothing. Larger requests store kMaxBands. */
@@ -82,7 +86,7 @@ public:
     const int16_t* bandCurve(int band) const { return &curves_[static_cast<size_t>(band) * kMaxColumns]; }
     const int16_t* totalCurve() const { return total_.data(); }
 
-private:
+  private:
     int16_t* curveOf(int band) { return &curves_[static_cast<size_t>(band) * kMaxColumns]; }
     void recomputeBand(int band);
     void rebuildGrid();

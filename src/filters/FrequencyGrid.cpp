@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qx {
+namespace qx
+{
 
 FrequencyGrid::FrequencyGrid(int columns, float topHz) : topHz_(topHz)
 {
@@ -18,17 +19,19 @@ FrequencyGrid::FrequencyGrid(int columns, float topHz) : topHz_(topHz)
     const float span = std::log(topHz / kGridLowHz);
     const float ratio = std::exp(span / static_cast<float>(n));
     float f = kGridLowHz;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         freq_[i] = f;
         f = f * ratio;
     }
-    evaluated_ = static_cast<int>(std::lower_bound(freq_.begin(), freq_.end(), static_cast<float>(kDrawNyquist)) -
-                                  freq_.begin());
+    evaluated_ = static_cast<int>(
+        std::lower_bound(freq_.begin(), freq_.end(), static_cast<float>(kDrawNyquist)) - freq_.begin());
     cos1_.resize(evaluated_);
     cos2_.resize(evaluated_);
     sin1_.resize(evaluated_);
     sin2_.resize(evaluated_);
-    for (int i = 0; i < evaluated_; ++i) {
+    for (int i = 0; i < evaluated_; ++i)
+    {
         const double w = design::kTwoPi * freq_[i] / kDrawSampleRate;
         cos1_[i] = std::cos(w);
         sin1_[i] = std::sin(w);

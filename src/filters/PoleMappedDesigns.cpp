@@ -8,10 +8,13 @@
 
 #include <cmath>
 
-namespace qx::design {
-namespace {
+namespace qx::design
+{
+namespace
+{
 
-struct Pole {
+struct Pole
+{
     double sigma;
     double omega; // 0 for a real pole
 };
@@ -34,8 +37,7 @@ constexpr Pole kButter4A{-0.92387953251129, 0.38268343236509};
 constexpr Pole kButter4B{-0.38268343236509, 0.92387953251129};
 
 /** One pole (or conjugate pair) mapped to a section; T sets the working precision. */
-template <typename T>
-Biquad<T> mapPole(T t, const Pole& p, bool highPass)
+template <typename T> Biquad<T> mapPole(T t, const Pole& p, bool highPass)
 {
     const T u = 1 + t * static_cast<T>(p.sigma);
     const T v = 1 - t * static_cast<T>(p.sigma);
@@ -45,7 +47,8 @@ Biquad<T> mapPole(T t, const Pole& p, bool highPass)
     const T cosTheta = std::cos(theta);
 
     Biquad<T> d;
-    if (p.omega == 0.0) {
+    if (p.omega == 0.0)
+    {
         const T a1 = -r * cosTheta;
         d.a0 = 1;
         d.a1 = a1;
@@ -55,7 +58,9 @@ Biquad<T> mapPole(T t, const Pole& p, bool highPass)
         d.b0 = k;
         d.b1 = highPass ? -k : k;
         d.b2 = 0;
-    } else {
+    }
+    else
+    {
         const T a1 = -2 * r * cosTheta;
         const T a2 = r * r;
         d.a0 = 1;
@@ -83,16 +88,26 @@ BiquadF squared(const BiquadF& first, bool highPass)
 BiquadF singlePrecisionCrossover(int code, double frequencyHz)
 {
     const float t = static_cast<float>(std::tan(kPi * frequencyHz / kDrawSampleRate));
-    switch (code) {
-    case DrawType::FirstOrderLowPass: return mapPole(t, kRealUnit, false);
-    case DrawType::FirstOrderHighPass: return mapPole(t, kRealUnit, true);
-    case DrawType::Butterworth12LowPass: return mapPole(t, kButter2, false);
-    case DrawType::Butterworth12HighPass: return mapPole(t, kButter2, true);
-    case DrawType::Bessel12LowPass: return mapPole(t, kBessel2Low, false);
-    case DrawType::Bessel12HighPass: return mapPole(t, kBessel2High, true);
-    case DrawType::LinkwitzRiley12LowPass: return squared(mapPole(t, kRealUnit, false), false);
-    case DrawType::LinkwitzRiley12HighPass: return squared(mapPole(t, kRealUnit, true), true);
-    default: return {};
+    switch (code)
+    {
+    case DrawType::FirstOrderLowPass:
+        return mapPole(t, kRealUnit, false);
+    case DrawType::FirstOrderHighPass:
+        return mapPole(t, kRealUnit, true);
+    case DrawType::Butterworth12LowPass:
+        return mapPole(t, kButter2, false);
+    case DrawType::Butterworth12HighPass:
+        return mapPole(t, kButter2, true);
+    case DrawType::Bessel12LowPass:
+        return mapPole(t, kBessel2Low, false);
+    case DrawType::Bessel12HighPass:
+        return mapPole(t, kBessel2High, true);
+    case DrawType::LinkwitzRiley12LowPass:
+        return squared(mapPole(t, kRealUnit, false), false);
+    case DrawType::LinkwitzRiley12HighPass:
+        return squared(mapPole(t, kRealUnit, true), true);
+    default:
+        return {};
     }
 }
 
@@ -102,18 +117,42 @@ void doublePrecisionCrossover(int code, double frequencyHz, BiquadD (&sections)[
     const bool highPass = (code % 2) == 0; // the high passes of 19..28 are the even codes
     Pole first = kRealUnit;
     Pole second = kRealUnit;
-    switch (code) {
-    case DrawType::Bessel18LowPass: first = kBessel3LowReal; second = kBessel3LowPair; break;
-    case DrawType::Bessel18HighPass: first = kBessel3HighReal; second = kBessel3HighPair; break;
+    switch (code)
+    {
+    case DrawType::Bessel18LowPass:
+        first = kBessel3LowReal;
+        second = kBessel3LowPair;
+        break;
+    case DrawType::Bessel18HighPass:
+        first = kBessel3HighReal;
+        second = kBessel3HighPair;
+        break;
     case DrawType::Butterworth18LowPass:
-    case DrawType::Butterworth18HighPass: first = kRealUnit; second = kButter3Pair; break;
-    case DrawType::Bessel24LowPass: first = kBessel4LowA; second = kBessel4LowB; break;
-    case DrawType::Bessel24HighPass: first = kBessel4HighA; second = kBessel4HighB; break;
+    case DrawType::Butterworth18HighPass:
+        first = kRealUnit;
+        second = kButter3Pair;
+        break;
+    case DrawType::Bessel24LowPass:
+        first = kBessel4LowA;
+        second = kBessel4LowB;
+        break;
+    case DrawType::Bessel24HighPass:
+        first = kBessel4HighA;
+        second = kBessel4HighB;
+        break;
     case DrawType::Butterworth24LowPass:
-    case DrawType::Butterworth24HighPass: first = kButter4A; second = kButter4B; break;
+    case DrawType::Butterworth24HighPass:
+        first = kButter4A;
+        second = kButter4B;
+        break;
     case DrawType::LinkwitzRiley24LowPass:
-    case DrawType::LinkwitzRiley24HighPass: first = kButter2; second = kButter2; break;
-    default: sections[0] = sections[1] = BiquadD{}; return;
+    case DrawType::LinkwitzRiley24HighPass:
+        first = kButter2;
+        second = kButter2;
+        break;
+    default:
+        sections[0] = sections[1] = BiquadD{};
+        return;
     }
     sections[0] = mapPole(t, first, highPass);
     sections[1] = mapPole(t, second, highPass);

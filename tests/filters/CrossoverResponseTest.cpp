@@ -10,9 +10,11 @@ using filters_test::Graph;
 using ref::Family;
 namespace DT = qx::DrawType;
 
-namespace {
+namespace
+{
 
-struct CrossoverCase {
+struct CrossoverCase
+{
     int code;
     Family family;
     int order;
@@ -54,16 +56,20 @@ const CrossoverCase kCrossovers[] = {
     {DT::LinkwitzRiley24HighPass, Family::LinkwitzRiley, 4, true, kLRCorner},
 };
 
-class CrossoverResponse : public testing::TestWithParam<CrossoverCase> {};
+class CrossoverResponse : public testing::TestWithParam<CrossoverCase>
+{
+};
 
 TEST_P(CrossoverResponse, MatchesPrewarpedAnaloguePrototypeAcrossTheGrid)
 {
     const CrossoverCase& c = GetParam();
-    for (double corner : {100.0, 1000.0, 6000.0}) {
+    for (double corner : {100.0, 1000.0, 6000.0})
+    {
         Graph g; // 100 pixels per dB
         const int16_t* curve = g.draw(c.code, 0.0, corner, 1.0);
         int compared = 0;
-        for (int i = 0; i < g.columns(); ++i) {
+        for (int i = 0; i < g.columns(); ++i)
+        {
             const double expected = ref::crossoverGainDb(c.family, c.order, c.highPass, g.freq(i), corner);
             if (expected < -120.0)
                 continue; // beyond what a 16-bit column holds at this scale
@@ -80,7 +86,8 @@ TEST_P(CrossoverResponse, CornerAttenuation)
 {
     const CrossoverCase& c = GetParam();
     Graph g;
-    for (int column : {200, 600, 950}) {
+    for (int column : {200, 600, 950})
+    {
         const double corner = g.freq(column);
         const int16_t* curve = g.draw(c.code, 0.0, corner, 1.0);
         EXPECT_NEAR(g.gainDb(curve, column), c.cornerDb, 0.012) << "corner " << corner << " Hz";

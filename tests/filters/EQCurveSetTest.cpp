@@ -11,7 +11,8 @@
 using filters_test::Graph;
 namespace DT = qx::DrawType;
 
-namespace {
+namespace
+{
 
 TEST(FrequencyGrid, FullWidthGraphFillsEveryColumnFromTwentyHertz)
 {
@@ -72,12 +73,16 @@ TEST(FrequencyGrid, ColumnsAtOrAboveNyquistAreNotEvaluated)
 
 TEST(PixelScale, DbRangeLimits)
 {
-    struct Case {
+    struct Case
+    {
         double requested, stored;
     };
-    const Case cases[] = {{0.5, 20}, {60, 20}, {0.999, 20}, {48.001, 20}, {-5, 20},
-                          {std::numeric_limits<double>::quiet_NaN(), 20}, {1, 1}, {48, 48}, {25.5, 25.5}, {12, 12}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{0.5, 20},    {60, 20}, {0.999, 20},
+                          {48.001, 20}, {-5, 20}, {std::numeric_limits<double>::quiet_NaN(), 20},
+                          {1, 1},       {48, 48}, {25.5, 25.5},
+                          {12, 12}};
+    for (const Case& c : cases)
+    {
         qx::EQCurveSet set;
         set.setDbRange(7); // anything but the default, so a rejected value visibly resets to 20
         set.setDbRange(c.requested);
@@ -106,17 +111,21 @@ TEST(PixelScale, RangeChangeRescalesEveryCurve)
 
 TEST(PixelScale, ValuesTruncateTowardZero)
 {
-    struct Case {
+    struct Case
+    {
         double gain;
         int16_t peak; // at 10 px/dB
     };
-    const Case cases[] = {{0.09, 0}, {-0.09, 0}, {0.15, -1}, {-0.15, 1}, {0.29, -2}, {-0.29, 2}, {1.19, -11}, {-1.19, 11}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{0.09, 0},  {-0.09, 0}, {0.15, -1},  {-0.15, 1},
+                          {0.29, -2}, {-0.29, 2}, {1.19, -11}, {-1.19, 11}};
+    for (const Case& c : cases)
+    {
         Graph g(1026, 400, 20.0);
         const int column = 600;
         const int16_t* curve = g.draw(DT::Peaking, c.gain, g.freq(column), 0.7);
         EXPECT_EQ(curve[column], c.peak) << "gain " << c.gain;
-        if (c.peak == 0) {
+        if (c.peak == 0)
+        {
             for (int i = 0; i < g.columns(); ++i)
                 ASSERT_EQ(curve[i], 0) << "gain " << c.gain << " column " << i;
         }
@@ -143,21 +152,33 @@ TEST(BandCurve, MissingParameterOrBandBeyondCountDrawsNothing)
 {
     Graph full;
     full.set.setBandCount(3);
-    for (int role = 0; role < 5; ++role) {
+    for (int role = 0; role < 5; ++role)
+    {
         qx::BandInput in = Graph::band(DT::Butterworth12LowPass, 6.0, 300.0, 2.0);
-        switch (role) {
-        case 0: in.gainDb.reset(); break;
-        case 1: in.frequencyHz.reset(); break;
-        case 2: in.q.reset(); break;
-        case 3: in.type.reset(); break;
-        default: break; // complete, but its index is beyond the count
+        switch (role)
+        {
+        case 0:
+            in.gainDb.reset();
+            break;
+        case 1:
+            in.frequencyHz.reset();
+            break;
+        case 2:
+            in.q.reset();
+            break;
+        case 3:
+            in.type.reset();
+            break;
+        default:
+            break; // complete, but its index is beyond the count
         }
         Graph g(500, 200, 1.0);
         g.set.setBandCount(role == 4 ? 2 : 3);
         g.set.setBand(0, Graph::band(DT::Peaking, 0, 1000, 1)); // keeps the 20 kHz grid
         g.set.setBand(2, in);
         g.set.sumBandCurves();
-        for (int i = 0; i < g.columns(); ++i) {
+        for (int i = 0; i < g.columns(); ++i)
+        {
             ASSERT_EQ(g.set.bandCurve(2)[i], 0) << "role " << role << " column " << i;
             ASSERT_EQ(g.set.totalCurve()[i], 0) << "role " << role << " column " << i;
         }
@@ -183,7 +204,8 @@ TEST(BandCount, LargerRequestsStoreNinety)
     EXPECT_EQ(set.totalCurve()[column], 89 * set.bandCurve(0)[column]);
 }
 
-struct ActiveCase {
+struct ActiveCase
+{
     int polarity;
     std::optional<double> on;
     bool onIsEnable;
@@ -194,10 +216,10 @@ struct ActiveCase {
 TEST(ActiveBands, OnValueAgainstPolarityAndTheOneBandRule)
 {
     const ActiveCase cases[] = {
-        {0, 1.0, false, 2, -1, true},  // polarity 0: the parameter means "on"
+        {0, 1.0, false, 2, -1, true}, // polarity 0: the parameter means "on"
         {0, 0.0, false, 2, -1, false},
-        {0, 0.5, false, 2, -1, true},  // anything but the off value counts
-        {1, 0.0, false, 2, -1, true},  // polarity 1: a bypass switch
+        {0, 0.5, false, 2, -1, true}, // anything but the off value counts
+        {1, 0.0, false, 2, -1, true}, // polarity 1: a bypass switch
         {1, 1.0, false, 2, -1, false},
         {0, std::nullopt, false, 2, -1, false},
         // One band, focused, switched by the graph's enable parameter: drawn even when off.
@@ -207,7 +229,8 @@ TEST(ActiveBands, OnValueAgainstPolarityAndTheOneBandRule)
         {0, 0.0, true, 2, 0, false},
         {0, 0.0, false, 1, 0, false},
     };
-    for (const ActiveCase& c : cases) {
+    for (const ActiveCase& c : cases)
+    {
         Graph g(400, 200, 10.0);
         g.set.setBandCount(c.count);
         g.set.setBandOnPolarity(c.polarity);
@@ -218,7 +241,8 @@ TEST(ActiveBands, OnValueAgainstPolarityAndTheOneBandRule)
         g.set.setBand(0, in);
         g.set.sumBandCurves();
         const int16_t expected = c.active ? g.set.bandCurve(0)[200] : 0;
-        EXPECT_EQ(g.set.isBandActive(0), c.active) << "polarity " << c.polarity << " on " << c.on.value_or(-1);
+        EXPECT_EQ(g.set.isBandActive(0), c.active)
+            << "polarity " << c.polarity << " on " << c.on.value_or(-1);
         EXPECT_EQ(g.set.totalCurve()[200], expected);
         ASSERT_NE(g.set.bandCurve(0)[200], 0); // the band's own curve is there either way
     }
@@ -235,7 +259,8 @@ TEST(ActiveBands, OnValueAgainstPolarityAndTheOneBandRule)
 qx::BandInput randomBand(std::mt19937& rng)
 {
     std::uniform_int_distribution<int> type(0, 30);
-    std::uniform_real_distribution<double> gain(-15, 15), logFreq(std::log(20.0), std::log(20000.0)), q(0.4, 20);
+    std::uniform_real_distribution<double> gain(-15, 15), logFreq(std::log(20.0), std::log(20000.0)),
+        q(0.4, 20);
     std::bernoulli_distribution on(0.8);
     qx::BandInput in = Graph::band(type(rng), gain(rng), std::exp(logFreq(rng)), q(rng));
     in.on = on(rng) ? 1.0 : 0.0;
@@ -259,7 +284,8 @@ TEST(SumBandCurves, TotalIsTheColumnSumOfActiveBands)
     for (int b = 0; b < 12; ++b)
         set.setBand(b, randomBand(rng));
     set.sumBandCurves();
-    for (int i = 0; i < set.columns(); ++i) {
+    for (int i = 0; i < set.columns(); ++i)
+    {
         int sum = 0;
         for (int b = 0; b < 12; ++b)
             sum += set.isBandActive(b) ? set.bandCurve(b)[i] : 0;
@@ -283,7 +309,8 @@ TEST(SumBandCurves, DragRecomputesOnlyTheDraggedBandAndMatchesAFullRebuild)
     EXPECT_EQ(live.lastRecomputedBands(), 90);
     EXPECT_FALSE(live.sumBandCurves()); // nothing changed since
 
-    auto check = [&](const char* what) {
+    auto check = [&](const char* what)
+    {
         qx::EQCurveSet fresh;
         fresh.setGraphSize(1030, 254);
         fresh.setBandCount(20);
@@ -294,7 +321,8 @@ TEST(SumBandCurves, DragRecomputesOnlyTheDraggedBandAndMatchesAFullRebuild)
     };
 
     // A drag: one band changes again and again, including being switched off and on.
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < 12; ++step)
+    {
         bands[5].frequencyHz = 100.0 * (step + 1);
         bands[5].gainDb = -12.0 + 2.0 * step;
         bands[5].on = (step % 4 == 3) ? 0.0 : 1.0;

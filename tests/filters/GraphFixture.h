@@ -7,19 +7,20 @@
 
 #include <cmath>
 
-namespace filters_test {
+namespace filters_test
+{
 
 /** Single-precision designs place low corners a fraction of a percent off; on a steep skirt
     that moves the response by more than any fixed bound. This is how far the reference moves
     when its frequency shifts by 0.1 %. */
-template <typename Response>
-double frequencySlack(Response response, double f)
+template <typename Response> double frequencySlack(Response response, double f)
 {
     return std::fabs(response(f * 1.001) - response(f / 1.001)) / 2;
 }
 
 /** ppd = (20 / range) * (innerHeight / 40). */
-struct Graph {
+struct Graph
+{
     qx::EQCurveSet set;
 
     explicit Graph(int innerWidth = 1026, int innerHeight = 200, double range = 1.0)
@@ -51,7 +52,10 @@ struct Graph {
     }
 
     /** Gain in dB that a column value stands for (the curve holds attenuation). */
-    double gainDb(const int16_t* curve, int column) const { return -curve[column] / double(set.pixelsPerDb()); }
+    double gainDb(const int16_t* curve, int column) const
+    {
+        return -curve[column] / double(set.pixelsPerDb());
+    }
     double freq(int column) const { return set.grid().frequency(column); }
     int columns() const { return set.columns(); }
 };

@@ -7,20 +7,30 @@
 #include <complex>
 #include <vector>
 
-namespace ref {
+namespace ref
+{
 
 constexpr double kFs = 48000.0;
 constexpr double kPi = 3.14159265358979323846;
 
 using cplx = std::complex<double>;
 
-inline double dB(double magnitude) { return 20.0 * std::log10(magnitude); }
+inline double dB(double magnitude)
+{
+    return 20.0 * std::log10(magnitude);
+}
 
 /** Analogue frequency (relative to the corner) that the bilinear transform pre-warped at
     cornerHz maps digital frequency f to. */
-inline double warped(double f, double cornerHz) { return std::tan(kPi * f / kFs) / std::tan(kPi * cornerHz / kFs); }
+inline double warped(double f, double cornerHz)
+{
+    return std::tan(kPi * f / kFs) / std::tan(kPi * cornerHz / kFs);
+}
 
-inline double factorial(int n) { return n <= 1 ? 1.0 : n * factorial(n - 1); }
+inline double factorial(int n)
+{
+    return n <= 1 ? 1.0 : n * factorial(n - 1);
+}
 
 /** Coefficients (s^0 first) of the reverse Bessel polynomial of order n. */
 inline std::vector<double> besselPolynomial(int n)
@@ -50,7 +60,8 @@ inline double besselDelayNormalised(int n, double w)
 inline double besselCornerUncached(int n)
 {
     double lo = 0.1, hi = 10.0;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200; ++i)
+    {
         const double mid = 0.5 * (lo + hi);
         (besselDelayNormalised(n, mid) > std::sqrt(0.5) ? lo : hi) = mid;
     }
@@ -59,12 +70,17 @@ inline double besselCornerUncached(int n)
 
 inline double besselCorner(int n)
 {
-    static const double corners[] = {0, besselCornerUncached(1), besselCornerUncached(2), besselCornerUncached(3),
-                                     besselCornerUncached(4)};
+    static const double corners[] = {0, besselCornerUncached(1), besselCornerUncached(2),
+                                     besselCornerUncached(3), besselCornerUncached(4)};
     return corners[n];
 }
 
-enum class Family { Butterworth, Bessel, LinkwitzRiley };
+enum class Family
+{
+    Butterworth,
+    Bessel,
+    LinkwitzRiley
+};
 
 /** Gain in dB of an order-n low or high pass (n = 2 or 4 for Linkwitz-Riley) with its
     -3 dB (Linkwitz-Riley: -6 dB) point at cornerHz. */
@@ -73,10 +89,14 @@ inline double crossoverGainDb(Family family, int order, bool highPass, double f,
     double w = warped(f, cornerHz);
     if (highPass)
         w = 1.0 / w; // low pass to high pass: s -> 1/s, same magnitude at 1/w
-    switch (family) {
-    case Family::Butterworth: return dB(1.0 / std::sqrt(1.0 + std::pow(w, 2 * order)));
-    case Family::Bessel: return dB(besselDelayNormalised(order, w * besselCorner(order)));
-    case Family::LinkwitzRiley: return 2.0 * dB(1.0 / std::sqrt(1.0 + std::pow(w, order)));
+    switch (family)
+    {
+    case Family::Butterworth:
+        return dB(1.0 / std::sqrt(1.0 + std::pow(w, 2 * order)));
+    case Family::Bessel:
+        return dB(besselDelayNormalised(order, w * besselCorner(order)));
+    case Family::LinkwitzRiley:
+        return 2.0 * dB(1.0 / std::sqrt(1.0 + std::pow(w, order)));
     }
     return 0.0;
 }
@@ -90,7 +110,17 @@ inline double biquadGainDb(const double (&b)[3], const double (&a)[3], double f)
     return dB(std::abs(num / den));
 }
 
-enum class Cookbook { LowShelf, HighShelf, Peaking, LowPass, HighPass, BandPass, Notch, AllPass };
+enum class Cookbook
+{
+    LowShelf,
+    HighShelf,
+    Peaking,
+    LowPass,
+    HighPass,
+    BandPass,
+    Notch,
+    AllPass
+};
 
 /** Audio EQ cookbook biquads (Q form of the shelf slope) at frequency f. */
 inline double cookbookGainDb(Cookbook kind, double gainDb, double f0, double q, double f)
@@ -101,7 +131,8 @@ inline double cookbookGainDb(Cookbook kind, double gainDb, double f0, double q, 
     const double alpha = sw / (2.0 * q);
     const double sa = 2.0 * std::sqrt(A) * alpha;
     double b[3] = {}, a[3] = {};
-    switch (kind) {
+    switch (kind)
+    {
     case Cookbook::LowShelf:
         b[0] = A * ((A + 1) - (A - 1) * cw + sa);
         b[1] = 2 * A * ((A - 1) - (A + 1) * cw);

@@ -1,5 +1,5 @@
-#include "filters/DrawType.h"
 #include "filters/UnitFilterMapping.h"
+#include "filters/DrawType.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,13 @@
 
 namespace DT = qx::DrawType;
 
-namespace {
+namespace
+{
 
 TEST(UnitFilterMapping, ParametricTypeAndSlope)
 {
-    struct Case {
+    struct Case
+    {
         int unitType, draw6dB, draw12dB;
     };
     const Case cases[] = {{0, DT::FirstOrderLowShelf, DT::ButterworthLowShelf},
@@ -23,7 +25,8 @@ TEST(UnitFilterMapping, ParametricTypeAndSlope)
                           {6, DT::AllPass2, DT::AllPass2},
                           {7, DT::Peaking, DT::Peaking},
                           {-1, DT::Peaking, DT::Peaking}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(qx::parametricDrawType(c.unitType, 0), c.draw6dB) << "type " << c.unitType;
         EXPECT_EQ(qx::parametricDrawType(c.unitType, 1), c.draw12dB) << "type " << c.unitType;
     }
@@ -31,21 +34,35 @@ TEST(UnitFilterMapping, ParametricTypeAndSlope)
 
 TEST(UnitFilterMapping, CrossoverTypesTextsAndDrawQ)
 {
-    struct Case {
+    struct Case
+    {
         int value;
         const char* text;
         int highPass, lowPass;
         double q;
     };
     const Case cases[] = {
-        {0, "THRU", 0, 0, 1},         {1, "6 dB", 8, 7, 1},          {2, "12 dB Q=0.5", 4, 3, 0.5},
-        {3, "12 dB Q=0.6", 4, 3, 0.6}, {4, "12 dB Q=0.7", 4, 3, 0.7}, {5, "12 dB Q=0.8", 4, 3, 0.8},
-        {6, "12 dB Q=1.0", 4, 3, 1.0}, {7, "12 dB Q=1.2", 4, 3, 1.2}, {8, "12 dB Q=1.5", 4, 3, 1.5},
-        {9, "12 dB Q=2.0", 4, 3, 2.0}, {10, "Bessel 12 dB", 16, 15, 1}, {11, "Butter 12 dB", 14, 13, 1},
-        {12, "Linkw 12 dB", 18, 17, 1}, {13, "Bessel 18 dB", 20, 19, 1}, {14, "Butter 18 dB", 22, 21, 1},
-        {15, "Bessel 24 dB", 24, 23, 1}, {16, "Butter 24 dB", 26, 25, 1}, {17, "Linkw 24 dB", 28, 27, 1},
+        {0, "THRU", 0, 0, 1},
+        {1, "6 dB", 8, 7, 1},
+        {2, "12 dB Q=0.5", 4, 3, 0.5},
+        {3, "12 dB Q=0.6", 4, 3, 0.6},
+        {4, "12 dB Q=0.7", 4, 3, 0.7},
+        {5, "12 dB Q=0.8", 4, 3, 0.8},
+        {6, "12 dB Q=1.0", 4, 3, 1.0},
+        {7, "12 dB Q=1.2", 4, 3, 1.2},
+        {8, "12 dB Q=1.5", 4, 3, 1.5},
+        {9, "12 dB Q=2.0", 4, 3, 2.0},
+        {10, "Bessel 12 dB", 16, 15, 1},
+        {11, "Butter 12 dB", 14, 13, 1},
+        {12, "Linkw 12 dB", 18, 17, 1},
+        {13, "Bessel 18 dB", 20, 19, 1},
+        {14, "Butter 18 dB", 22, 21, 1},
+        {15, "Bessel 24 dB", 24, 23, 1},
+        {16, "Butter 24 dB", 26, 25, 1},
+        {17, "Linkw 24 dB", 28, 27, 1},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(qx::crossoverTypeName(c.value), c.text);
         EXPECT_EQ(qx::crossoverDrawSetting(c.value, true), (qx::DrawSetting{c.highPass, c.q})) << c.text;
         EXPECT_EQ(qx::crossoverDrawSetting(c.value, false), (qx::DrawSetting{c.lowPass, c.q})) << c.text;
@@ -74,7 +91,8 @@ TEST(UnitFilterMapping, GraphicEqualiser)
 
 TEST(DrawTypeNames, FirstSevenCodesHaveNames)
 {
-    const char* names[] = {"Low Shelf", "High Shelf", "Peaking", "Low Pass", "High Pass", "Band Pass", "Band Stop"};
+    const char* names[] = {"Low Shelf", "High Shelf", "Peaking",  "Low Pass",
+                           "High Pass", "Band Pass",  "Band Stop"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(qx::drawTypeName(i), names[i]);
     EXPECT_EQ(qx::drawTypeName(2.6), "Peaking");
