@@ -26,17 +26,26 @@ XParam::XParam() = default;
 
 XParam::~XParam()
 {
-    const bool quitting = GetParamHost().IsShuttingDown();
+    AnnounceDestruction();
     {
         std::lock_guard notifying(qx::NotificationLock());
         std::lock_guard listing(qx::WatcherListLock());
-        if (!quitting)
-            NotifyWatchers(PN_DESTROYED, nullptr);
         // Leave the registry even during shutdown: a registry entry must never outlive its item.
         Unregister();
         m_watchers.clear();
     }
     m_changeSignal.DisconnectAll();
+}
+
+void XParam::AnnounceDestruction()
+{
+    std::lock_guard notifying(qx::NotificationLock());
+    std::lock_guard listing(qx::WatcherListLock());
+    if (m_destructionAnnounced)
+        return;
+    m_destructionAnnounced = true;
+    if (!GetParamHost().IsShuttingDown())
+        NotifyWatchers(PN_DESTROYED, nullptr);
 }
 
 void XParam::SetDescriptor(const ParamDesc*) {}

@@ -129,6 +129,9 @@ public:
     XParamChangeSignal& ChangeSignal() { return m_changeSignal; }
 
 protected:
+    /** Sends PN_DESTROYED once (not during shutdown). Concrete classes call it first in their
+        destructors, so watchers that look at the parameter still find it whole. */
+    void AnnounceDestruction();
     /** Hands code to every watcher directly, under the watcher-list lock, without the change signal. */
     void DeliverToWatchersDirect(int32_t code);
     /** Leaves the registry (used by the destructor and by Register). */
@@ -138,6 +141,7 @@ private:
     XParamChangeSignal m_changeSignal;
     XString m_path;
     bool m_trackChanges = true;
+    bool m_destructionAnnounced = false;
     uint32_t m_lastChangeTime = 0;
     XList<WatcherData> m_watchers;
 };
@@ -189,6 +193,7 @@ public:
     /** Built-in descriptor: id -1, no name, type 0, range 0..1, default 0, 1 step. */
     FloatParam();
     explicit FloatParam(const ParamDesc* desc);
+    ~FloatParam() override { AnnounceDestruction(); }
 
     void SetDescriptor(const ParamDesc* desc) override;
     void SetFlags(uint32_t flags) override;
@@ -230,6 +235,7 @@ public:
     /** Built-in descriptor: id -1, no name, type 1001, range 0..1, default 0, 1 step. */
     StringParam();
     explicit StringParam(const ParamDesc* desc);
+    ~StringParam() override { AnnounceDestruction(); }
 
     int32_t GetType() const override { return PT_TEXT; }
     const char* FormatLabel(double value) override;
@@ -264,6 +270,7 @@ class TimeParam : public XBaseParam
 {
 public:
     explicit TimeParam(const ParamDesc* desc);
+    ~TimeParam() override { AnnounceDestruction(); }
 
     const char* FormatLabel(double value) override;
     const char* GetLabelText() override;

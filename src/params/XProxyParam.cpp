@@ -39,6 +39,7 @@ XProxyParam::XProxyParam(const ParamDesc*) {}
 
 XProxyParam::~XProxyParam()
 {
+    AnnounceDestruction();
     if (m_target)
         m_target->RemoveWatcher(this);
     if (m_selector)

@@ -179,3 +179,27 @@ TEST_F(WatcherTest, ConcurrentSettersAndSubscribers)
     EXPECT_EQ(p.GetWatchers().size(), 1u);
 }
 } // namespace
+
+namespace
+{
+class ValueReadingWatcher : public XHandler
+{
+public:
+    void ParamChanged(int32_t code, XParam* param, int32_t) override
+    {
+        if (code == PN_DESTROYED)
+            lastValue = param->GetValueText(); // the parameter is still whole here
+    }
+    XString lastValue;
+};
+
+TEST_F(WatcherTest, ParameterIsWholeWhileItsDestructionIsAnnounced)
+{
+    ValueReadingWatcher w;
+    auto* p = new FloatParam(&desc);
+    p->SetValueRaw(4, false);
+    p->AddWatcher(&w, 0, false);
+    delete p;
+    EXPECT_EQ(w.lastValue, "4.00");
+}
+} // namespace
