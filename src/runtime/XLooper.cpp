@@ -29,8 +29,8 @@ namespace
 {
 std::mutex& listMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex; // never destroyed: looper threads may end during exit
+    return *m;
 }
 
 XLooper*& listHead()
@@ -161,7 +161,7 @@ XHandler* XLooper::FindHandlerByName(const XString& handlerName)
 {
     XSmartLock hold(lock);
     for (auto& [hid, h] : handlers)
-        if (strcasecmp(h->Name().c_str(), handlerName.c_str()) == 0)
+        if (strcasecmp(h->name.c_str(), handlerName.c_str()) == 0)
             return h;
     return nullptr;
 }
@@ -506,6 +506,7 @@ void XLooper::Run()
         }
         if (deleteSelf)
         {
+            Unlink(); // before the derived destructors run, so no one finds a dying looper
             t->thread.detach();
             delete this;
         }
@@ -546,8 +547,9 @@ void XLooper::Quit()
 XLooper* FindLooper(const XString& looperName)
 {
     std::lock_guard hold(listMutex());
+    // The field, not the virtual Name(): a listed looper may be in its derived destructor.
     for (XLooper* l = listHead(); l; l = l->nextLooper)
-        if (l->Name() == looperName)
+        if (l->name == looperName)
             return l;
     return nullptr;
 }

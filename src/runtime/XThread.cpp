@@ -22,16 +22,17 @@ struct ThreadState
 
 namespace
 {
+// Never destroyed: auto-deleting threads may still leave the registry during process exit.
 std::mutex& registryMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 XList<XThreadInfo>& registry()
 {
-    static XList<XThreadInfo> r;
-    return r;
+    static auto* r = new XList<XThreadInfo>;
+    return *r;
 }
 } // namespace
 
