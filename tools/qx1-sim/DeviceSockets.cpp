@@ -59,39 +59,65 @@ bool DeviceSockets::plug(const XString& deviceDir, const XString& name, XString&
         return false;
     }
     const XString folder = deviceDir + "/" + name;
-    const XString pipes[2] = {folder + "/" + qx::kPipeToUnit, folder + "/" + qx::kPipeFromUnit};
-    if (::mkdir(folder.c_str(), 0700) != 0)
+    if (::mkdir(folder.c_str(), 0700) == 0)
+        ::rmdir(folder.c_str());
+    else if (errno != EEXIST)
     {
-        if (errno != EEXIST)
+        error = "cannot create " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    else if (answers(folder + "/" + qx::kPipeToUnit))
+    {
+        error = "a unit named '" + name + "' is already attached";
+        return false;
+    }
+    else
+    {
+        // Left behind by a unit that did not exit cleanly.
+        ::unlink((folder + "/" + qx::kPipeToUnit).c_str());
+        ::unlink((folder + "/" + qx::kPipeFromUnit).c_str());
+        if (::rmdir(folder.c_str()) != 0)
         {
-            error = "cannot create " + folder + ": " + std::strerror(errno);
-            return false;
-        }
-        if (answers(pipes[0]))
-        {
-            error = "a unit named '" + name + "' is already attached";
+            error = "cannot reuse " + folder + ": " + std::strerror(errno);
             return false;
         }
     }
+    // The sockets are made in a hidden folder that is then renamed into place, so an editor
+    // never finds the unit with only one of its two pipes.
+    const XString staging = deviceDir + "/." + name + ".attaching";
+    ::unlink((staging + "/" + qx::kPipeToUnit).c_str());
+    ::unlink((staging + "/" + qx::kPipeFromUnit).c_str());
+    ::rmdir(staging.c_str());
+    if (::mkdir(staging.c_str(), 0700) != 0)
+    {
+        error = "cannot create " + staging + ": " + std::strerror(errno);
+        return false;
+    }
+    m_folder = staging;
     for (int i = 0; i < 2; ++i)
     {
+        const XString path = staging + "/" + (i == 0 ? qx::kPipeToUnit : qx::kPipeFromUnit);
         sockaddr_un addr;
-        if (!makeAddress(pipes[i], addr))
+        if (!makeAddress(path, addr)) // the staging path is the longer one
         {
-            error = "socket path too long: " + pipes[i];
+            error = "socket path too long: " + path;
             unplug();
             return false;
         }
-        ::unlink(pipes[i].c_str());
         m_listen[i] = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (m_listen[i] < 0 || ::bind(m_listen[i], reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
             ::listen(m_listen[i], 4) != 0)
         {
-            error = "cannot listen on " + pipes[i] + ": " + std::strerror(errno);
-            m_folder = folder;
+            error = "cannot listen on " + path + ": " + std::strerror(errno);
             unplug();
             return false;
         }
+    }
+    if (::rename(staging.c_str(), folder.c_str()) != 0)
+    {
+        error = "cannot attach " + folder + ": " + std::strerror(errno);
+        unplug();
+        return false;
     }
     m_folder = folder;
     return true;
@@ -99,9 +125,8 @@ bool DeviceSockets::plug(const XString& deviceDir, const XString& name, XString&
 
 void DeviceSockets::unplug()
 {
-    endSession();
-    for (int i = 0; i < 2; ++i)
-        closeFd(m_listen[i]);
+    // The folder goes first: an editor that sees its link drop must not find the old sockets
+    // and connect to a unit that is on its way out.
     if (!m_folder.empty())
     {
         ::unlink((m_folder + "/" + qx::kPipeToUnit).c_str());
@@ -109,6 +134,9 @@ void DeviceSockets::unplug()
         ::rmdir(m_folder.c_str());
         m_folder.clear();
     }
+    endSession();
+    for (int i = 0; i < 2; ++i)
+        closeFd(m_listen[i]);
 }
 
 void DeviceSockets::accept(int pipe)

@@ -9,7 +9,7 @@ namespace {
 constexpr float kInputMin = -69, kOutputMin = -96, kReductionMin = -30;
 // 0 dBFS on the converters is +21 dBu at the outputs, the top of the threshold range.
 constexpr float kFullScaleDbu = 21;
-constexpr float kMeterFallDbPerSecond = 24;
+constexpr float kMeterFallDbPerSecond = 48;
 
 float powerSum(float a, float b)
 {

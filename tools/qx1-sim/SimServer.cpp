@@ -309,8 +309,10 @@ void SimServer::enterBootLoader()
 
 void SimServer::unplug(Mode comeBackAs, int afterMs)
 {
+    if (m_sockets.sessionActive())
+        log("detaching from the editor");
+    m_sockets.unplug(); // removes the folder before the editor sees its link drop
     endSession();
-    m_sockets.unplug();
     m_leaveBootAt.reset();
     m_replugMode = comeBackAs;
     if (afterMs > 0)
@@ -516,6 +518,14 @@ void SimServer::run()
         }
         if (m_sockets.plugged() && listenAt + 1 < count)
         {
+            // An editor that reconnects at once may arrive before its old session's hang-up
+            // was seen; look again so that it is not turned away as a second editor.
+            if (m_sockets.sessionActive() && ((fds[listenAt].revents | fds[listenAt + 1].revents) & POLLIN))
+            {
+                pollfd s[2] = {{m_sockets.sessionFd(0), POLLIN, 0}, {m_sockets.sessionFd(1), POLLIN, 0}};
+                if (::poll(s, 2, 0) > 0 && ((s[0].revents | s[1].revents) & (POLLHUP | POLLERR)))
+                    endSession();
+            }
             const bool before = m_sockets.sessionActive();
             for (int pipe = 0; pipe < 2; ++pipe)
                 if (fds[listenAt + pipe].revents & POLLIN)
