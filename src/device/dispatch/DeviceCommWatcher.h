@@ -1,0 +1,239 @@
+#pragma once
+// The editor's one dispatcher: knows every message exchanged with the unit, maps wire ids to
+// parameter objects (the edit state in the main map, the compare state in the compare map),
+// sends local changes to the unit from a 100 ms idle pass and applies the unit's values to the
+// parameters without sending them back.
+//
+// Threads:
+//  - incoming packets are handled on the connection's receive thread;
+//  - the idle pass runs on the looper the watcher is attached to (the application's loop);
+//  - senders may be called from any thread (they only post to the transmit port); the ones
+//    documented as waiting block their caller for that wait;
+//  - registerParams / unregisterParams on the main thread (the maps are guarded all the same).
+
+#include "device/dispatch/HVRPCDispatcher.h"
+#include "device/dispatch/IReceivePresetHandler.h"
+#include "device/dispatch/WireIds.h"
+#include "runtime/XHandler.h"
+#include "runtime/XTypes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+class HVRPCConnection;
+class XParam;
+class XParamGroup;
+
+namespace qx {
+class UnitDisplayImage;
+}
+
+class DeviceCommWatcher : public XHandler, public HVRPCDispatcher
+{
+public:
+    /** Timer id of the repeating idle pass. */
+    static constexpr int32_t kIdleTimerId = int32_t(XFourCC("idle"));
+    /** The idle pass holds off while this many packets wait for transmission. */
+    static constexpr int32_t kPendingHoldOff = 5;
+    /** Identity code of firmware the editor works with. */
+    static constexpr uint32_t kCompatibleCode = 0x42010501u;
+    /** A read-everything transfer ends after more dump records than this. */
+    static constexpr int32_t kDumpRecordsLast = 572;
+    /** A compare transfer ends after more compare values than this. */
+    static constexpr int32_t kCompareValuesLast = 498;
+
+    enum LockState : int32_t
+    {
+        kUnlocked = 0,
+        kLockedOut = 1,
+        kSlaved = 2,
+    };
+
+    /** Binds itself to `connection` (may be null). Draws DisplayBlocks into `display`, or into
+        the process-wide picture when null. */
+    explicit DeviceCommWatcher(HVRPCConnection* connection, qx::UnitDisplayImage* display = nullptr);
+    ~DeviceCommWatcher() override;
+
+    // --- registration ------------------------------------------------------------------------
+    /** ready off; optionally starts the idle pass (the watcher must be attached to a looper);
+        fills the maps from the live and compare groups and watches every registered parameter
+        (watch key = wire id); registered and ready on. Calling it again re-registers. */
+    void registerParams(bool startIdleTimer);
+    /** Stops watching, empties the registered list; compatible, registered and awaiting
+        identity off. The maps keep their entries. */
+    void unregisterParams();
+    /** LinkWord 0, unregisterParams, idle pass stopped (the application's shutdown). */
+    void shutdown();
+    /** Stops the repeating idle pass. */
+    void stopIdleTimer();
+
+    /** Map look-ups; null when the wire id has no parameter. */
+    XParam* mainParam(int32_t wireId) const;
+    XParam* compareParam(int32_t wireId) const;
+    /** Wire id of a main-map parameter, or -1. */
+    int32_t wireIdOf(XParam* param) const;
+    /** The main map in ascending wire id (the bulk send walks it). */
+    XList<std::pair<int32_t, XParam*>> mainMapEntries() const;
+    /** Parameters currently watched for the link. */
+    size_t registeredCount() const;
+
+    // --- the idle pass -----------------------------------------------------------------------
+    /** Sends ParamValue for every parameter changed since the last pass (see the class notes);
+        does nothing while kPendingHoldOff or more packets wait. Runs on the watcher's looper. */
+    void idlePass();
+    /** Where the idle pass reads the pending-transmit count; by default the USB manager of a
+        USB connection, else 0. */
+    void setPendingCountSource(std::function<int32_t()> source);
+
+    // --- senders (group 0) -------------------------------------------------------------------
+    void sendIdentifyRequest();
+    void sendLinkWord();
+    /** ParamValue for `param` under `wireId`: int32 for types 1, 2, 1000 and 1001 (truncated
+        toward zero), float32 otherwise; flags 0x04 for parameter flag 0x80, 0x08 for 0x40. */
+    void sendParam(XParam* param, int32_t wireId);
+    void sendParamQuery(int32_t wireId);
+    /** ParamQuery with the parameter's main-map wire id (0 when it is not registered). */
+    void queryParam(XParam* param);
+    /** `reply`, when given, receives the unit's next packet (which is dispatched as well). */
+    void sendReadAllParams(HVMsgBuf* reply = nullptr);
+    /** LinkWord 0, RecallPreset, then ModeWord 0 after modeWordDelayMs. Blocks for that wait. */
+    void sendRecallPreset(int32_t presetNum);
+    void sendStorePreset(int32_t userPresetNum);
+    void sendEnterBootLoader();
+    /** 1 before reading back user presets after a firmware update, 0 otherwise. */
+    void sendModeWord(uint32_t mode);
+    void sendPresetInfoRequest(int32_t presetNum);
+    void sendPresetFlagsRequest(int32_t presetNum);
+    /** flags: 0x04 locked, 0x08 hidden. */
+    void sendSetPresetFlags(int32_t presetNum, uint32_t flags);
+    void sendEraseUserPresets();
+    /** "QX1\confirmchangelistenmode" = 0, PresetDataRequest, then ModeWord 0 after
+        modeWordDelayMs. Blocks for that wait. */
+    void sendPresetDataRequest(int32_t presetNum);
+    void sendBulkMarker(bool start);
+
+    // --- read-everything ---------------------------------------------------------------------
+    /** The watcher's part of starting a read-everything transfer: "QX1\enableChannelLinking" 0,
+        ready off, receiving all on, status "receiving data...", running wire id -1,
+        ReadAllParams sent with a reply buffer. */
+    void startReadAll();
+    /** The watcher's part of finishing one: "QX1\enableChannelLinking" 1, running wire id -1,
+        transferFinishPauseMs, ready on, receiving all off, status "connected to unit". */
+    void finishReadAll();
+    /** Replace what happens when the unit asks to be read (ReadAllRequest, after its LinkWord
+        and ModeWord) and when a dump completes. Defaults: startReadAll / finishReadAll. Set
+        before the link runs. */
+    void setReadAllStarter(std::function<void()> starter);
+    void setReadAllFinisher(std::function<void()> finisher);
+    /** Parameter-host time of the last ParamDump or CompareValue (0 before any). */
+    uint32_t lastTransferActivity() const { return lastTransferActivity_.load(); }
+
+    // --- flags ---------------------------------------------------------------------------------
+    bool isCompatible() const { return compatible_.load(); }
+    void setCompatible(bool on) { compatible_.store(on); }
+    int32_t lockState() const { return lockState_.load(); }
+    void setLockState(int32_t state) { lockState_.store(state); }
+    bool isRegistered() const { return registered_.load(); }
+    bool isAwaitingIdentity() const { return awaitingIdentity_.load(); }
+    void setAwaitingIdentity(bool on) { awaitingIdentity_.store(on); }
+    bool isReady() const { return ready_.load(); }
+    void setReady(bool on) { ready_.store(on); }
+    bool isReceivingAll() const { return receivingAll_.load(); }
+    void setReceivingAll(bool on) { receivingAll_.store(on); }
+    bool isRecallPending() const { return recallPending_.load(); }
+    void setRecallPending(bool on) { recallPending_.store(on); }
+    bool identityTimedOut() const { return identityTimedOut_.load(); }
+    void setIdentityTimedOut(bool on) { identityTimedOut_.store(on); }
+    bool isCompareReceiving() const { return compareReceiving_.load(); }
+    void setCompareReceiving(bool on) { compareReceiving_.store(on); }
+    IReceivePresetHandler* presetHandler() const { return presetHandler_.load(); }
+    void setPresetHandler(IReceivePresetHandler* handler) { presetHandler_.store(handler); }
+
+    /** The running wire id of a parameter dump: -1 starts a new transfer. */
+    int32_t runningWireId() const { return runningWireId_.load(); }
+    void setRunningWireId(int32_t wireId) { runningWireId_.store(wireId); }
+    int32_t dumpCounter() const { return dumpCounter_.load(); }
+    int32_t compareCounter() const { return compareCounter_.load(); }
+    void setCompareCounter(int32_t n) { compareCounter_.store(n); }
+    bool slaveLinkActive() const { return slaveActive_.load(); }
+
+    /** The application object: receives "lcdu", "stor", "pInf" and "prfg". Null drops them. */
+    void setApplicationHandler(XHandler* handler) { appHandler_.store(handler); }
+    qx::UnitDisplayImage& display() { return display_; }
+
+    // --- HVRPCDispatcher / XHandler ----------------------------------------------------------
+    void handle(uint8_t group, uint8_t id, HVMsgBuf& payload, void* extra) override;
+    void TimerFired(int32_t timerId) override;
+    void ParamChanged(int32_t code, XParam* param, int32_t key) override;
+
+private:
+    struct RawValue
+    {
+        int32_t wireId = 0;
+        uint32_t raw = 0;
+        uint8_t flags = 0;
+    };
+
+    // incoming (DeviceCommHandlers.cpp)
+    void onIdentity(HVMsgBuf& in);
+    void onDisplayBlock(HVMsgBuf& in);
+    void onParamValue(HVMsgBuf& in);
+    void onParamDump(HVMsgBuf& in);
+    void onReadAllRequest();
+    void onPresetStored(HVMsgBuf& in);
+    void onPresetInfo(HVMsgBuf& in);
+    void onPresetFlags(HVMsgBuf& in);
+    void onSlaveLinkState(HVMsgBuf& in);
+    void onCompareValue(HVMsgBuf& in);
+    void applyValue(XParam* param, const RawValue& value);
+    void expireSlaveLink();
+    void post(XMessage& message);
+
+    // registration helpers
+    void addEntry(int32_t wireId, XParam* live, XParamGroup* compareGroup, int32_t id);
+    void clearRegistered();
+    void collectChanged(XParamGroup* group, qx::wire::Section section, int32_t channel);
+    void sendSimple(uint8_t id);
+    void sendUInt8(uint8_t id, uint8_t value);
+    void sendUInt32(uint8_t id, uint32_t value);
+
+    qx::UnitDisplayImage& display_;
+
+    mutable std::mutex mapMutex_;
+    XList<XParam*> registered_list_;
+    std::map<int32_t, XParam*> mainMap_;
+    std::map<int32_t, XParam*> compareMap_;
+    std::unordered_map<XParam*, int32_t> wireIdByParam_;
+
+    std::atomic<bool> compatible_{false};
+    std::atomic<int32_t> lockState_{kUnlocked};
+    std::atomic<bool> registered_{false};
+    std::atomic<bool> awaitingIdentity_{false};
+    std::atomic<bool> ready_{true};
+    std::atomic<bool> receivingAll_{false};
+    std::atomic<bool> recallPending_{false};
+    std::atomic<bool> identityTimedOut_{false};
+    std::atomic<IReceivePresetHandler*> presetHandler_{nullptr};
+    std::atomic<bool> compareReceiving_{false};
+
+    std::atomic<int32_t> runningWireId_{-1};
+    std::atomic<int32_t> dumpCounter_{0};
+    std::atomic<int32_t> compareCounter_{0};
+    std::atomic<bool> slaveActive_{false};
+    std::atomic<uint32_t> slaveStamp_{0};
+    std::atomic<uint32_t> lastTransferActivity_{0};
+
+    std::atomic<XHandler*> appHandler_{nullptr};
+    std::function<int32_t()> pendingCount_;
+    std::function<void()> readAllStarter_;
+    std::function<void()> readAllFinisher_;
+
+    // idle pass state (the watcher's looper only)
+    bool idleStarted_ = false;
+    uint32_t lastPass_ = 0;
+    XList<XParam*> changed_;
+};

@@ -1,0 +1,11 @@
+#include "device/dispatch/DispatchTiming.h"
+
+namespace qx {
+
+DispatchTiming& dispatchTiming()
+{
+    static DispatchTiming timing;
+    return timing;
+}
+
+} // namespace qx
