@@ -1,5 +1,7 @@
 #include "SimPacket.h"
 
+#include "device/protocol/RpcPacket.h"
+
 #include <algorithm>
 
 namespace qx::sim {
@@ -76,30 +78,21 @@ uint32_t PayloadReader::u32()
 
 XList<uint8_t> buildPacket(uint8_t id, const XList<uint8_t>& payload, uint8_t group)
 {
-    PayloadWriter w;
-    w.u32(kPacketMagic).u32(0).u8(kPacketKind).u8(group).u8(id).u8(uint8_t(payload.size()));
-    w.bytes(payload.data(), payload.size());
-    XList<uint8_t> out = w.data();
-    const uint32_t total = uint32_t(out.size());
-    for (int i = 0; i < 4; ++i)
-        out[4 + i] = uint8_t(total >> (8 * i));
-    return out;
+    HVMsgBuf buf;
+    qx::rpc::BuildPacket(buf, group, id, payload.data(), payload.size());
+    return XList<uint8_t>(buf.Bytes(), buf.Bytes() + buf.Size());
 }
 
 bool parsePacket(const uint8_t* data, size_t size, Packet& out)
 {
-    if (data == nullptr || size < kHeaderSize)
+    if (data == nullptr)
         return false;
-    PayloadReader r(data, size);
-    if (r.u32() != kPacketMagic)
+    qx::rpc::PacketHeader h;
+    if (!qx::rpc::IsAccepted(qx::rpc::CheckPacket(data, size, &h)))
         return false;
-    r.u32(); // total length: the transfer's own size is what counts
-    if (r.u8() != kPacketKind)
-        return false;
-    out.group = r.u8();
-    out.id = r.u8();
-    const size_t announced = r.u8();
-    const size_t n = std::min(announced, size - kHeaderSize);
+    out.group = h.group;
+    out.id = h.id;
+    const size_t n = std::min<size_t>(h.payloadLength, size - kHeaderSize);
     out.payload.assign(data + kHeaderSize, data + kHeaderSize + n);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Packet framing as the unit speaks it: a 12-byte header (magic, total length, kind, group,
-// message id, payload length) followed by the payload, little-endian throughout.
+// The unit's use of the link's packet framing (shared with the editor in device/protocol):
+// packets as byte lists, and field-by-field payload reading and writing.
 
 #include "runtime/XTypes.h"
 
@@ -8,11 +8,7 @@
 
 namespace qx::sim {
 
-constexpr uint32_t kPacketMagic = 0xFFAA00BBu;
-constexpr uint8_t kPacketKind = 3;
 constexpr size_t kHeaderSize = 12;
-/** Longest payload an editor accepts. */
-constexpr size_t kMaxReceivedPayload = 127;
 
 /** Builds one payload field by field. */
 class PayloadWriter
@@ -60,8 +56,8 @@ struct Packet
 /** Frames a message. */
 XList<uint8_t> buildPacket(uint8_t id, const XList<uint8_t>& payload, uint8_t group = 0);
 
-/** Parses one transfer. False for a wrong magic, a kind other than 3 or fewer than 12 bytes.
-    The payload is the bytes announced by the length byte, cut to what arrived. */
+/** Parses one transfer. False for anything the link's receivers drop (wrong magic or kind,
+    short header, length fields that disagree). The payload is cut to what arrived. */
 bool parsePacket(const uint8_t* data, size_t size, Packet& out);
 
 } // namespace qx::sim

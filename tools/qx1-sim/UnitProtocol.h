@@ -5,19 +5,27 @@
 #include "FaultInjector.h"
 #include "SimPacket.h"
 #include "UnitState.h"
+#include "device/protocol/RpcMessageIds.h"
 
 namespace qx::sim {
 
 /** Message ids on the link. */
 namespace msg {
+namespace to = qx::rpc::toUnit;
+namespace from = qx::rpc::fromUnit;
 // editor to unit
-constexpr uint8_t IdentifyRequest = 1, LinkWord = 3, ParamValue = 5, ParamQuery = 6, ReadAllParams = 7,
-                  RecallPreset = 9, StorePreset = 10, EnterBootLoader = 11, ModeWord = 12, PresetInfoRequest = 13,
-                  PresetFlagsRequest = 14, SetPresetFlags = 15, EraseUserPresets = 18, PresetDataRequest = 19,
-                  BulkMarker = 21;
-// unit to editor
-constexpr uint8_t Identity = 2, DisplayBlock = 4, ParamDump = 8, ReadAllRequest = 9, PresetStored = 10,
-                  PresetInfo = 13, PresetFlags = 14, SlaveLinkState = 16, CompareValue = 20;
+constexpr uint8_t IdentifyRequest = to::IdentifyRequest, LinkWord = to::LinkWord, ParamValue = to::ParamValue,
+                  ParamQuery = to::ParamQuery, ReadAllParams = to::ReadAllParams, RecallPreset = to::RecallPreset,
+                  StorePreset = to::StorePreset, EnterBootLoader = to::EnterBootLoader, ModeWord = to::ModeWord,
+                  PresetInfoRequest = to::PresetInfoRequest, PresetFlagsRequest = to::PresetFlagsRequest,
+                  SetPresetFlags = to::SetPresetFlags, EraseUserPresets = to::EraseUserPresets,
+                  PresetDataRequest = to::PresetDataRequest, BulkMarker = to::BulkMarker;
+// unit to editor (ParamValue shares its id with the editor's)
+constexpr uint8_t Identity = from::Identity, DisplayBlock = from::DisplayBlock, ParamDump = from::ParamDump,
+                  ReadAllRequest = from::ReadAllRequest, PresetStored = from::PresetStored,
+                  PresetInfo = from::PresetInfo, PresetFlags = from::PresetFlags,
+                  SlaveLinkState = from::SlaveLinkState, CompareValue = from::CompareValue;
+static_assert(to::ParamValue == from::ParamValue);
 } // namespace msg
 
 /** Number of ParamDump packets a full read sends, four records each. */
