@@ -1,0 +1,309 @@
+// What the device watcher does with each message from the unit. Everything here runs on the
+// connection's receive thread.
+
+#include "device/dispatch/AppMessageCodes.h"
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/dispatch/DispatchTiming.h"
+#include "device/display/UnitDisplayImage.h"
+#include "device/protocol/RpcMessageIds.h"
+#include "params/ParamHost.h"
+#include "params/XParamGroup.h"
+#include "params/tables/GlobalParamGroups.h"
+#include "params/tables/ParamTablesHost.h"
+#include "runtime/XMessage.h"
+#include "runtime/XThread.h"
+
+#include <cstring>
+
+namespace {
+
+namespace fromUnit = qx::rpc::fromUnit;
+
+constexpr uint8_t kWireFlagLocked = 0x04; // parameter flag 0x80
+constexpr uint8_t kWireFlagHidden = 0x08; // parameter flag 0x40
+constexpr uint8_t kWireFlagSlaveMeter = 0x40;
+
+void SetAppValue(const char* path, double value)
+{
+    if (XParam* p = ::FindParam("%s", path))
+        p->SetValueRaw(value, true);
+}
+
+XParam* SlaveParam(int32_t id)
+{
+    qx::GlobalParamGroups* globals = qx::GlobalParamGroups::Current();
+    return globals != nullptr ? globals->Slave().FindParam(id) : nullptr;
+}
+
+void Status(const char* text) { qx::GetParamTablesHost().SetStatusText(text); }
+
+bool TravelsAsInteger(const XParam* p)
+{
+    const int32_t type = p->GetType();
+    return type == PT_INTEGER || type == PT_SWITCH || type == PT_TIME || type == PT_TEXT;
+}
+
+} // namespace
+
+void DeviceCommWatcher::handle(uint8_t group, uint8_t id, HVMsgBuf& payload, void* extra)
+{
+    (void)group; // never examined
+    (void)extra;
+    switch (id)
+    {
+    case fromUnit::Identity: onIdentity(payload); break;
+    case fromUnit::DisplayBlock: onDisplayBlock(payload); break;
+    case fromUnit::ParamValue: onParamValue(payload); break;
+    case fromUnit::ParamDump: onParamDump(payload); break;
+    case fromUnit::ReadAllRequest: onReadAllRequest(); break;
+    case fromUnit::PresetStored: onPresetStored(payload); break;
+    case fromUnit::PresetInfo: onPresetInfo(payload); break;
+    case fromUnit::PresetFlags: onPresetFlags(payload); break;
+    case fromUnit::SlaveLinkState: onSlaveLinkState(payload); break;
+    case fromUnit::CompareValue: onCompareValue(payload); break;
+    default: break; // 18 and anything unknown
+    }
+}
+
+void DeviceCommWatcher::post(XMessage& message)
+{
+    if (XHandler* app = appHandler_.load())
+        app->PostMessage(&message);
+}
+
+void DeviceCommWatcher::onIdentity(HVMsgBuf& in)
+{
+    const uint8_t marker = in.ReadUInt8();
+    const uint32_t code = in.ReadUInt32();
+    const XString state = in.ReadString16();
+    bool compatible = marker == 1 && code == kCompatibleCode;
+    int32_t lock = kUnlocked;
+    if (state == "L")
+        lock = kLockedOut;
+    else if (state == "S")
+    {
+        lock = kSlaved;
+        compatible = true;
+    }
+    compatible_ = compatible;
+    lockState_ = lock;
+    awaitingIdentity_ = false;
+}
+
+void DeviceCommWatcher::onDisplayBlock(HVMsgBuf& in)
+{
+    const int block = in.ReadUInt8();
+    const int lastBlock = in.ReadUInt8();
+    in.ReadUInt16(); // the unit's own
+    const int width = in.ReadUInt8();
+    const int height = in.ReadUInt8();
+    const int count = width * height;
+    for (int i = 0; i < count; ++i)
+    {
+        const int row = block * height + i / width;
+        if (row >= qx::UnitDisplayImage::kUnitRows)
+            break; // rows only grow from here; nothing further lands on the unit's display
+        display_.drawBits(row, (i % width) * 8, in.ReadUInt8());
+    }
+    if (block == lastBlock)
+    {
+        XMessage message(qx::appmsg::kDisplayUpdated);
+        post(message);
+    }
+}
+
+void DeviceCommWatcher::onParamValue(HVMsgBuf& in)
+{
+    RawValue v;
+    v.wireId = in.ReadUInt16();
+    in.ReadUInt8(); // kind: the parameter's own type decides
+    v.raw = in.ReadUInt32();
+    v.flags = in.ReadUInt8();
+    if (XParam* p = mainParam(v.wireId))
+        applyValue(p, v);
+}
+
+void DeviceCommWatcher::onParamDump(HVMsgBuf& in)
+{
+    ready_ = false;
+    lastTransferActivity_ = GetParamHost().Now();
+    SetAppValue("QX1\\enableChannelLinking", 0);
+    Status("receiving data...");
+    if (runningWireId_.load() < 0)
+        dumpCounter_ = 0;
+    for (int record = 0; record < 4; ++record)
+    {
+        RawValue v;
+        v.raw = in.ReadUInt32();
+        in.ReadUInt8(); // kind
+        v.flags = in.ReadUInt8();
+        v.wireId = ++runningWireId_;
+        ++dumpCounter_;
+        if (XParam* p = mainParam(v.wireId))
+            applyValue(p, v);
+    }
+    if (dumpCounter_.load() > kDumpRecordsLast)
+    {
+        if (readAllFinisher_)
+            readAllFinisher_();
+        else
+            finishReadAll();
+    }
+}
+
+void DeviceCommWatcher::onReadAllRequest()
+{
+    sendLinkWord();
+    XSleep(uint32_t(qx::dispatchTiming().readAllRequestPauseMs));
+    sendModeWord(0);
+    SetAppValue("QX1\\CheckSendGetAllIsFromRecall", 1);
+    if (readAllStarter_)
+        readAllStarter_();
+    else
+        startReadAll();
+}
+
+void DeviceCommWatcher::onPresetStored(HVMsgBuf& in)
+{
+    XMessage message(qx::appmsg::kPresetStored);
+    message.AddInt32("presetNum", in.ReadUInt8());
+    post(message);
+}
+
+void DeviceCommWatcher::onPresetInfo(HVMsgBuf& in)
+{
+    const int32_t number = in.ReadUInt8();
+    const XString name = in.ReadString16();
+    const uint32_t config = in.ReadUInt32();
+    if (IReceivePresetHandler* handler = presetHandler_.load())
+    {
+        handler->onPresetInfo(number, config, name);
+        return;
+    }
+    XMessage message(qx::appmsg::kPresetInfo);
+    message.AddInt32("presetNum", number);
+    message.AddInt32("presetConfig", int32_t(config));
+    message.AddString("presetName", name);
+    post(message);
+}
+
+void DeviceCommWatcher::onPresetFlags(HVMsgBuf& in)
+{
+    const int32_t number = in.ReadUInt8();
+    const uint32_t flags = in.ReadUInt8();
+    if (IReceivePresetHandler* handler = presetHandler_.load())
+    {
+        handler->onPresetFlags(number, flags);
+        return;
+    }
+    XMessage message(qx::appmsg::kPresetFlags);
+    message.AddInt32("presetNum", number);
+    message.AddInt32("presetFlags", int32_t(flags));
+    post(message);
+}
+
+void DeviceCommWatcher::onSlaveLinkState(HVMsgBuf& in)
+{
+    const uint8_t active = in.ReadUInt8();
+    const uint8_t config = in.ReadUInt8();
+    const auto& timing = qx::dispatchTiming();
+    const uint32_t now = GetParamHost().Now();
+
+    slaveActive_ = false;
+    if (active == 1)
+    {
+        if (XParam* p = SlaveParam(110)) // slavedChanConfig
+            p->SetValueRaw(config, true);
+        slaveStamp_ = now;
+        slaveActive_ = true;
+    }
+    else if (active == 0)
+    {
+        SetAppValue("QX1\\rs232Active", 0);
+    }
+    const uint32_t since = now - slaveStamp_.load();
+    if (slaveActive_.load() && since <= timing.slaveLinkWindowMs)
+        SetAppValue("QX1\\rs232Active", 1);
+    else if (!slaveActive_.load() && since > timing.slaveLinkWindowMs)
+        SetAppValue("QX1\\rs232Active", 0);
+}
+
+void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
+{
+    ready_ = false;
+    lastTransferActivity_ = GetParamHost().Now();
+    SetAppValue("QX1\\enableChannelLinking", 0);
+    Status("receiving Flash Compare Mode data...");
+    compareReceiving_ = true;
+
+    RawValue v;
+    v.wireId = in.ReadUInt16();
+    in.ReadUInt8(); // kind
+    v.raw = in.ReadUInt32();
+    v.flags = in.ReadUInt8();
+    if (XParam* p = compareParam(v.wireId))
+    {
+        ++compareCounter_;
+        applyValue(p, v);
+    }
+    if (compareCounter_.load() <= kCompareValuesLast)
+        return;
+
+    SetAppValue("QX1\\enableChannelLinking", 1);
+    runningWireId_ = -1;
+    XSleep(uint32_t(qx::dispatchTiming().transferFinishPauseMs));
+    if (IReceivePresetHandler* handler = presetHandler_.load())
+        handler->onAllReceived();
+    ready_ = true;
+    receivingAll_ = false;
+    Status("connected to unit");
+    compareReceiving_ = false;
+    compareCounter_ = 0;
+    Status("Finished All Flash params");
+}
+
+void DeviceCommWatcher::expireSlaveLink()
+{
+    if (!slaveActive_.load())
+        return;
+    if (GetParamHost().Now() - slaveStamp_.load() > qx::dispatchTiming().slaveMeterStaleMs)
+    {
+        slaveActive_ = false;
+        SetAppValue("QX1\\rs232Active", 0);
+    }
+}
+
+void DeviceCommWatcher::applyValue(XParam* p, const RawValue& v)
+{
+    float x;
+    if (TravelsAsInteger(p))
+        x = float(int32_t(v.raw));
+    else
+        std::memcpy(&x, &v.raw, sizeof x);
+
+    const uint32_t flags = (p->GetFlags() & ~uint32_t(0xC0)) | ((v.flags & kWireFlagLocked) != 0 ? 0x80u : 0u) |
+                           ((v.flags & kWireFlagHidden) != 0 ? 0x40u : 0u);
+    if (flags != p->GetFlags())
+        p->SetFlags(flags);
+
+    expireSlaveLink();
+
+    if ((v.flags & kWireFlagSlaveMeter) != 0)
+    {
+        // A slaved unit's meter reading: it goes to the slave meters, the parameter keeps its value.
+        if (const auto a = qx::wire::Decode(v.wireId))
+        {
+            const int32_t id = a->section == qx::wire::Section::Output ? 96 + a->channel : 94 + a->channel;
+            if (XParam* meter = SlaveParam(id))
+                meter->SetValueRaw(x, true);
+        }
+        return;
+    }
+
+    const bool exact = v.wireId >= qx::wire::kFirstExactInteger && v.wireId <= qx::wire::kLastExactInteger;
+    // With the change time switched off the idle pass does not see the value, so it is not sent back.
+    p->TrackChanges(false);
+    if (p->SetValue(exact ? double(int32_t(v.raw)) : double(x), false))
+        p->NotifyWatchers(PN_VALUE_CHANGED, static_cast<XHandler*>(this));
+    p->TrackChanges(true);
+}

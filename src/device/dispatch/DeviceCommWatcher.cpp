@@ -1,0 +1,418 @@
+#include "device/dispatch/DeviceCommWatcher.h"
+
+#include "device/dispatch/DispatchTiming.h"
+#include "device/display/UnitDisplayImage.h"
+#include "device/protocol/RpcMessageIds.h"
+#include "device/rpc/HVRPCUSBConnection.h"
+#include "device/usb/UsbDeviceManager.h"
+#include "params/ParamHost.h"
+#include "params/XParamGroup.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
+#include "params/tables/ParamTablesHost.h"
+#include "runtime/XLooper.h"
+#include "runtime/XThread.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using qx::wire::Section;
+namespace toUnit = qx::rpc::toUnit;
+
+const char* const kInputNames[qx::wire::kInputChannels] = {"InputA", "InputB"};
+
+XParamGroup* LiveInput(int c) { return qx::FindInputChannel(kInputNames[c]); }
+XParamGroup* LiveOutput(int c) { return qx::FindOutputByNumber(c + 1); }
+
+/** Types 1, 2, 1000 and 1001 travel as int32; every other type as float32. */
+bool TravelsAsInteger(const XParam* p)
+{
+    const int32_t type = p->GetType();
+    return type == PT_INTEGER || type == PT_SWITCH || type == PT_TIME || type == PT_TEXT;
+}
+
+int32_t TruncateToInt32(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    v = std::trunc(v);
+    if (v <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (v >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return int32_t(v);
+}
+
+struct Candidate
+{
+    int32_t wireId;
+    XParam* live;
+    XParam* compare;
+};
+
+} // namespace
+
+DeviceCommWatcher::DeviceCommWatcher(HVRPCConnection* connection, qx::UnitDisplayImage* display)
+    : XHandler(""), HVRPCDispatcher(connection), display_(display != nullptr ? *display : qx::unitDisplayImage())
+{
+}
+
+DeviceCommWatcher::~DeviceCommWatcher()
+{
+    // No packet may reach a watcher that is coming apart.
+    unbind();
+    stopIdleTimer();
+    clearRegistered();
+}
+
+// --- registration ------------------------------------------------------------------------------
+
+void DeviceCommWatcher::registerParams(bool startIdleTimer)
+{
+    ready_ = false;
+    if (startIdleTimer)
+        if (XLooper* looper = Looper())
+            looper->AddTimer(this, kIdleTimerId, uint32_t(qx::dispatchTiming().idleIntervalMs));
+
+    clearRegistered();
+
+    XList<Candidate> found;
+    auto addFrom = [&](XParamGroup* live, XParamGroup* compare, Section section, int32_t channel) {
+        if (live == nullptr)
+            return;
+        for (const ParamRec& rec : live->GetEntries())
+        {
+            const qx::wire::Address a{section, channel, rec.id};
+            if (rec.param == nullptr || !qx::wire::IsRegistered(a))
+                continue;
+            const int32_t wireId = qx::wire::Encode(a);
+            if (wireId < 0)
+                continue;
+            found.push_back({wireId, rec.param, compare != nullptr ? compare->FindParam(rec.id) : nullptr});
+        }
+    };
+    if (qx::GlobalParamGroups* globals = qx::GlobalParamGroups::Current())
+    {
+        addFrom(&globals->App(), nullptr, Section::Global, 0);
+        addFrom(&globals->Preset(), &globals->ComparePreset(), Section::Preset, 0);
+    }
+    for (int c = 0; c < qx::wire::kInputChannels; ++c)
+        addFrom(LiveInput(c), GetCompareInputChannel(c), Section::Input, c);
+    for (int c = 0; c < qx::wire::kOutputChannels; ++c)
+        addFrom(LiveOutput(c), GetCompareOutputChannel(c), Section::Output, c);
+
+    {
+        std::lock_guard lock(mapMutex_);
+        mainMap_.clear();
+        compareMap_.clear();
+        wireIdByParam_.clear();
+        for (const Candidate& c : found)
+        {
+            mainMap_[c.wireId] = c.live;
+            wireIdByParam_[c.live] = c.wireId;
+            if (c.compare != nullptr)
+                compareMap_[c.wireId] = c.compare;
+            registered_list_.push_back(c.live);
+        }
+    }
+    // Subscribed outside the map lock: a parameter's watcher lock is never taken inside it.
+    for (const Candidate& c : found)
+        c.live->AddWatcher(this, c.wireId, false);
+
+    registered_ = true;
+    ready_ = true;
+}
+
+void DeviceCommWatcher::clearRegistered()
+{
+    XList<XParam*> list;
+    {
+        std::lock_guard lock(mapMutex_);
+        list.swap(registered_list_);
+    }
+    for (XParam* p : list)
+        p->RemoveWatcher(this);
+}
+
+void DeviceCommWatcher::unregisterParams()
+{
+    clearRegistered();
+    compatible_ = false;
+    registered_ = false;
+    awaitingIdentity_ = false;
+}
+
+void DeviceCommWatcher::stopIdleTimer()
+{
+    if (XLooper* looper = Looper())
+        looper->RemoveTimer(this, kIdleTimerId);
+}
+
+void DeviceCommWatcher::shutdown()
+{
+    sendLinkWord();
+    unregisterParams();
+    stopIdleTimer();
+}
+
+XParam* DeviceCommWatcher::mainParam(int32_t wireId) const
+{
+    std::lock_guard lock(mapMutex_);
+    auto it = mainMap_.find(wireId);
+    return it != mainMap_.end() ? it->second : nullptr;
+}
+
+XParam* DeviceCommWatcher::compareParam(int32_t wireId) const
+{
+    std::lock_guard lock(mapMutex_);
+    auto it = compareMap_.find(wireId);
+    return it != compareMap_.end() ? it->second : nullptr;
+}
+
+int32_t DeviceCommWatcher::wireIdOf(XParam* param) const
+{
+    std::lock_guard lock(mapMutex_);
+    auto it = wireIdByParam_.find(param);
+    return it != wireIdByParam_.end() ? it->second : -1;
+}
+
+XList<std::pair<int32_t, XParam*>> DeviceCommWatcher::mainMapEntries() const
+{
+    std::lock_guard lock(mapMutex_);
+    return XList<std::pair<int32_t, XParam*>>(mainMap_.begin(), mainMap_.end());
+}
+
+size_t DeviceCommWatcher::registeredCount() const
+{
+    std::lock_guard lock(mapMutex_);
+    return registered_list_.size();
+}
+
+void DeviceCommWatcher::ParamChanged(int32_t code, XParam* param, int32_t key)
+{
+    (void)key;
+    if (code != PN_DESTROYED || param == nullptr)
+        return;
+    // A parameter going away leaves every map, so no packet is applied to it afterwards.
+    std::lock_guard lock(mapMutex_);
+    std::erase(registered_list_, param);
+    std::erase_if(mainMap_, [param](const auto& e) { return e.second == param; });
+    std::erase_if(compareMap_, [param](const auto& e) { return e.second == param; });
+    wireIdByParam_.erase(param);
+}
+
+// --- the idle pass -----------------------------------------------------------------------------
+
+void DeviceCommWatcher::setPendingCountSource(std::function<int32_t()> source)
+{
+    pendingCount_ = std::move(source);
+}
+
+void DeviceCommWatcher::TimerFired(int32_t timerId)
+{
+    if (timerId == kIdleTimerId)
+        idlePass();
+}
+
+void DeviceCommWatcher::idlePass()
+{
+    int32_t pending = 0;
+    if (pendingCount_)
+        pending = pendingCount_();
+    else if (auto* usb = dynamic_cast<HVRPCUSBConnection*>(connection()))
+        pending = usb->manager().pendingCount();
+    if (pending >= kPendingHoldOff)
+        return;
+
+    const uint32_t now = GetParamHost().Now();
+    if (!idleStarted_)
+    {
+        lastPass_ = now;
+        idleStarted_ = true;
+    }
+    if (!ready_)
+    {
+        lastPass_ = now;
+        return;
+    }
+    if (qx::GlobalParamGroups* globals = qx::GlobalParamGroups::Current())
+    {
+        collectChanged(&globals->App(), Section::Global, 0);
+        collectChanged(&globals->Preset(), Section::Preset, 0);
+    }
+    for (int c = 0; c < qx::wire::kInputChannels; ++c)
+        collectChanged(LiveInput(c), Section::Input, c);
+    for (int c = 0; c < qx::wire::kOutputChannels; ++c)
+        collectChanged(LiveOutput(c), Section::Output, c);
+    lastPass_ = now;
+}
+
+void DeviceCommWatcher::collectChanged(XParamGroup* group, Section section, int32_t channel)
+{
+    if (group == nullptr)
+        return;
+    group->CollectChangedSince(changed_, lastPass_, false);
+    for (XParam* p : changed_)
+    {
+        const qx::wire::Address a{section, channel, p->GetId()};
+        const int32_t wireId = qx::wire::Encode(a);
+        if (wireId < 0 || qx::wire::IsNeverSent(a))
+            continue;
+        sendParam(p, wireId);
+    }
+}
+
+// --- senders -----------------------------------------------------------------------------------
+
+void DeviceCommWatcher::sendSimple(uint8_t id)
+{
+    sendMessage(0, id, nullptr);
+}
+
+void DeviceCommWatcher::sendUInt8(uint8_t id, uint8_t value)
+{
+    HVMsgBuf payload;
+    payload.WriteUInt8(value);
+    sendMessage(0, id, &payload);
+}
+
+void DeviceCommWatcher::sendUInt32(uint8_t id, uint32_t value)
+{
+    HVMsgBuf payload;
+    payload.WriteUInt32(value);
+    sendMessage(0, id, &payload);
+}
+
+void DeviceCommWatcher::sendIdentifyRequest() { sendSimple(toUnit::IdentifyRequest); }
+
+void DeviceCommWatcher::sendLinkWord() { sendUInt32(toUnit::LinkWord, 0); }
+
+void DeviceCommWatcher::sendParam(XParam* param, int32_t wireId)
+{
+    if (param == nullptr)
+        return;
+    thread_local HVMsgBuf payload;
+    payload.Reset();
+    payload.WriteUInt16(uint16_t(wireId));
+    const double value = param->GetValue();
+    if (TravelsAsInteger(param))
+    {
+        payload.WriteUInt8(0);
+        payload.WriteInt32(TruncateToInt32(value));
+    }
+    else
+    {
+        payload.WriteUInt8(1);
+        payload.WriteFloat(float(value));
+    }
+    const uint32_t flags = param->GetFlags();
+    payload.WriteUInt8(uint8_t(((flags & 0x80) != 0 ? 0x04 : 0) | ((flags & 0x40) != 0 ? 0x08 : 0)));
+    sendMessage(0, toUnit::ParamValue, &payload);
+}
+
+void DeviceCommWatcher::sendParamQuery(int32_t wireId)
+{
+    HVMsgBuf payload;
+    payload.WriteUInt16(uint16_t(wireId));
+    sendMessage(0, toUnit::ParamQuery, &payload);
+}
+
+void DeviceCommWatcher::queryParam(XParam* param)
+{
+    const int32_t wireId = param != nullptr ? wireIdOf(param) : -1;
+    sendParamQuery(wireId < 0 ? 0 : wireId);
+}
+
+void DeviceCommWatcher::sendReadAllParams(HVMsgBuf* reply)
+{
+    sendMessage(0, toUnit::ReadAllParams, nullptr, reply);
+}
+
+void DeviceCommWatcher::sendRecallPreset(int32_t presetNum)
+{
+    sendLinkWord();
+    const qx::wire::PresetSlot slot = qx::wire::PresetSlotOf(presetNum);
+    HVMsgBuf payload;
+    payload.WriteUInt8(slot.index);
+    payload.WriteUInt8(slot.bank);
+    sendMessage(0, toUnit::RecallPreset, &payload);
+    XSleep(uint32_t(qx::dispatchTiming().modeWordDelayMs));
+    sendModeWord(0);
+}
+
+void DeviceCommWatcher::sendStorePreset(int32_t userPresetNum) { sendUInt8(toUnit::StorePreset, uint8_t(userPresetNum)); }
+
+void DeviceCommWatcher::sendEnterBootLoader() { sendUInt8(toUnit::EnterBootLoader, 0); }
+
+void DeviceCommWatcher::sendModeWord(uint32_t mode) { sendUInt32(toUnit::ModeWord, mode); }
+
+void DeviceCommWatcher::sendPresetInfoRequest(int32_t presetNum)
+{
+    sendUInt8(toUnit::PresetInfoRequest, uint8_t(presetNum));
+}
+
+void DeviceCommWatcher::sendPresetFlagsRequest(int32_t presetNum)
+{
+    sendUInt8(toUnit::PresetFlagsRequest, uint8_t(presetNum));
+}
+
+void DeviceCommWatcher::sendSetPresetFlags(int32_t presetNum, uint32_t flags)
+{
+    HVMsgBuf payload;
+    payload.WriteUInt8(uint8_t(presetNum));
+    payload.WriteUInt32(flags);
+    sendMessage(0, toUnit::SetPresetFlags, &payload);
+}
+
+void DeviceCommWatcher::sendEraseUserPresets() { sendSimple(toUnit::EraseUserPresets); }
+
+void DeviceCommWatcher::sendPresetDataRequest(int32_t presetNum)
+{
+    if (XParam* confirm = ::FindParam("QX1\\confirmchangelistenmode"))
+        confirm->SetValueRaw(0, true);
+    const qx::wire::PresetSlot slot = qx::wire::PresetSlotOf(presetNum);
+    HVMsgBuf payload;
+    payload.WriteUInt8(slot.index);
+    payload.WriteUInt8(slot.bank);
+    sendMessage(0, toUnit::PresetDataRequest, &payload);
+    XSleep(uint32_t(qx::dispatchTiming().modeWordDelayMs));
+    sendModeWord(0);
+}
+
+void DeviceCommWatcher::sendBulkMarker(bool start) { sendUInt8(toUnit::BulkMarker, start ? 1 : 0); }
+
+// --- read-everything ---------------------------------------------------------------------------
+
+void DeviceCommWatcher::setReadAllStarter(std::function<void()> starter) { readAllStarter_ = std::move(starter); }
+
+void DeviceCommWatcher::setReadAllFinisher(std::function<void()> finisher)
+{
+    readAllFinisher_ = std::move(finisher);
+}
+
+void DeviceCommWatcher::startReadAll()
+{
+    if (XParam* linking = ::FindParam("QX1\\enableChannelLinking"))
+        linking->SetValueRaw(0, true);
+    ready_ = false;
+    receivingAll_ = true;
+    qx::GetParamTablesHost().SetStatusText("receiving data...");
+    runningWireId_ = -1;
+    // The reply is only waited for briefly; the dump itself still reaches handle().
+    HVMsgBuf reply;
+    sendReadAllParams(&reply);
+}
+
+void DeviceCommWatcher::finishReadAll()
+{
+    if (XParam* linking = ::FindParam("QX1\\enableChannelLinking"))
+        linking->SetValueRaw(1, true);
+    runningWireId_ = -1;
+    XSleep(uint32_t(qx::dispatchTiming().transferFinishPauseMs));
+    ready_ = true;
+    receivingAll_ = false;
+    qx::GetParamTablesHost().SetStatusText("connected to unit");
+}
