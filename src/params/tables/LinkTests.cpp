@@ -2,6 +2,7 @@
 
 #include "params/ParamHost.h"
 #include "params/XParamGroup.h"
+#include "params/linking/LinkRules.h"
 
 namespace qx {
 
@@ -12,21 +13,8 @@ bool IsShiftHeld()
     return GetParamHost().IsShiftKeyDown();
 }
 
-bool ChannelLinkingOn()
-{
-    XParam* linking = ::FindParam("QX1\\enableChannelLinking");
-    return linking == nullptr || linking->GetValue() != 0.0;
-}
+bool ChannelLinkingOn() { return ::ChannelLinkingEnabled(); }
 
-bool InputsLinkedNow()
-{
-    if (XParam* mode = ::FindParam("QX1_ZEBL\\globalEditMode"))
-        if (mode->GetValue() == 1.0)
-            return false;
-    int config = 0;
-    if (XParam* current = ::FindParam("preset\\CurrentConfig"))
-        config = static_cast<int>(current->GetValue());
-    return config < 2 || config > 4;
-}
+bool InputsLinkedNow() { return ::InputsLinked(); }
 
 } // namespace qx

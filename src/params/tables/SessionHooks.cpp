@@ -3,6 +3,7 @@
 
 #include "params/ParamHost.h"
 #include "params/XParamGroup.h"
+#include "params/linking/EditModes.h"
 #include "params/tables/HookRecords.h"
 #include "params/tables/ParamTablesHost.h"
 #include "params/tables/TableTexts.h"
@@ -121,7 +122,7 @@ bool ConfigurationChange(XParam* param, double* value, ParamUserWord, int32_t)
 {
     if (param == nullptr || value == nullptr || *value == param->GetValue())
         return false;
-    return GetParamHost().ConfirmConfigurationChange(static_cast<int32_t>(*value));
+    return ConfirmConfigurationChange(static_cast<int32_t>(*value));
 }
 
 bool EditModeChange(XParam*, double* value, ParamUserWord, int32_t phase)
@@ -132,7 +133,7 @@ bool EditModeChange(XParam*, double* value, ParamUserWord, int32_t phase)
     IParamTablesHost& host = GetParamTablesHost();
     if (linking == nullptr || host.IsDeviceLinkInactive())
         return true;
-    if (*value == 0.0 && !host.ConfirmEditModeChange(0))
+    if (*value == 0.0 && !ConfirmEditModeChange())
         return false;
     linking->SetValue(*value != 1.0 ? 1.0 : 0.0, true);
     return true;

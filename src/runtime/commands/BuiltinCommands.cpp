@@ -67,7 +67,10 @@ UndoableCommand::UndoableCommand(const XString& commandName)
 {
 }
 
-bool UndoableCommand::IsEnabled(XMessage*) { return XUndoHistory::Get() != nullptr; }
+bool UndoableCommand::IsEnabled(XMessage*)
+{
+    return XUndoHistory::Get() != nullptr;
+}
 
 void UndoableCommand::Execute(XMessage* message)
 {
@@ -88,7 +91,8 @@ std::unique_ptr<UndoableCommand> TopUndoCommand::CreateOperation() const
 XList<std::unique_ptr<XCommand>> RegisterBuiltinCommands(XCommandManager& manager)
 {
     XList<std::unique_ptr<XCommand>> commands;
-    auto add = [&](std::unique_ptr<XCommand> command, const char* key) {
+    auto add = [&](std::unique_ptr<XCommand> command, const char* key)
+    {
         manager.Register(command.get(), "Global", key);
         commands.push_back(std::move(command));
     };

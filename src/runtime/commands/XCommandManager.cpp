@@ -43,7 +43,10 @@ XCommandManager::~XCommandManager()
     g_manager.compare_exchange_strong(self, nullptr);
 }
 
-XCommandManager* XCommandManager::Get() { return g_manager.load(); }
+XCommandManager* XCommandManager::Get()
+{
+    return g_manager.load();
+}
 
 XStatus XCommandManager::Register(XCommand* command, const XString& contextName, const XString& keyText)
 {

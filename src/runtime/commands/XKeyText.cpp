@@ -15,26 +15,16 @@ struct NamedKey
 
 // Formatting writes these names; parsing accepts them in any case.
 constexpr NamedKey kNamedKeys[] = {
-    {"spacebar", XKeyCode::Space},
-    {"return", XKeyCode::Return},
-    {"escape", XKeyCode::Escape},
-    {"backspace", XKeyCode::Backspace},
-    {"page up", XKeyCode::PageUp},
-    {"page down", XKeyCode::PageDown},
-    {"left", XKeyCode::Left},
-    {"right", XKeyCode::Right},
-    {"up", XKeyCode::Up},
-    {"down", XKeyCode::Down},
-    {"home", XKeyCode::Home},
-    {"end", XKeyCode::End},
-    {"delete", XKeyCode::Delete},
-    {"insert", XKeyCode::Insert},
-    {"tab", XKeyCode::Tab},
-    {"play", XKeyCode::Play},
-    {"stop", XKeyCode::Stop},
-    {"fast forward", XKeyCode::FastForward},
-    {"rewind", XKeyCode::Rewind},
-    {"Plus", XKeyCode::Plus},
+    {"spacebar", XKeyCode::Space}, {"return", XKeyCode::Return},
+    {"escape", XKeyCode::Escape},  {"backspace", XKeyCode::Backspace},
+    {"page up", XKeyCode::PageUp}, {"page down", XKeyCode::PageDown},
+    {"left", XKeyCode::Left},      {"right", XKeyCode::Right},
+    {"up", XKeyCode::Up},          {"down", XKeyCode::Down},
+    {"home", XKeyCode::Home},      {"end", XKeyCode::End},
+    {"delete", XKeyCode::Delete},  {"insert", XKeyCode::Insert},
+    {"tab", XKeyCode::Tab},        {"play", XKeyCode::Play},
+    {"stop", XKeyCode::Stop},      {"fast forward", XKeyCode::FastForward},
+    {"rewind", XKeyCode::Rewind},  {"Plus", XKeyCode::Plus},
     {"Minus", XKeyCode::Minus},
 };
 
@@ -45,9 +35,9 @@ struct ModifierWord
 };
 
 constexpr ModifierWord kModifierWords[] = {
-    {"ctrl", X_KEY_CONTROL}, {"control", X_KEY_CONTROL}, {"ctl", X_KEY_CONTROL}, {"shift", X_KEY_SHIFT},
-    {"shft", X_KEY_SHIFT},   {"alt", X_KEY_ALT},         {"option", X_KEY_ALT},  {"num", X_KEY_NUMPAD},
-    {"numeric", X_KEY_NUMPAD},
+    {"ctrl", X_KEY_CONTROL}, {"control", X_KEY_CONTROL}, {"ctl", X_KEY_CONTROL},
+    {"shift", X_KEY_SHIFT},  {"shft", X_KEY_SHIFT},      {"alt", X_KEY_ALT},
+    {"option", X_KEY_ALT},   {"num", X_KEY_NUMPAD},      {"numeric", X_KEY_NUMPAD},
 };
 
 XString Lower(const XString& text)
@@ -104,7 +94,8 @@ WordKind ReadWord(const XString& word, uint32_t& modifiers, int32_t& key)
             key = k.code;
             return WordKind::Key;
         }
-    if (word.size() >= 2 && word.size() <= 3 && word[0] == 'f' && std::isdigit(static_cast<unsigned char>(word[1])) &&
+    if (word.size() >= 2 && word.size() <= 3 && word[0] == 'f' &&
+        std::isdigit(static_cast<unsigned char>(word[1])) &&
         (word.size() == 2 || std::isdigit(static_cast<unsigned char>(word[2]))))
     {
         const int n = std::atoi(word.c_str() + 1);
@@ -163,7 +154,10 @@ bool ReadPart(const XString& part, uint32_t& modifiers, int32_t& key, int& keys)
     return true;
 }
 
-bool IsAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiLetter(int32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 } // namespace
 

@@ -15,8 +15,7 @@ int64_t LocalMillisecondsSince1970()
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const int64_t ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     return ms + int64_t(local.tm_gmtoff) * 1000;
 }
 
@@ -108,6 +107,12 @@ int32_t XUndoHistory::CurrentIndex() const
     return int32_t(m_undo.size()) - 1;
 }
 
-XUndoHistory* XUndoHistory::Get() { return g_history.load(); }
+XUndoHistory* XUndoHistory::Get()
+{
+    return g_history.load();
+}
 
-void XUndoHistory::Install(XUndoHistory* history) { g_history.store(history); }
+void XUndoHistory::Install(XUndoHistory* history)
+{
+    g_history.store(history);
+}

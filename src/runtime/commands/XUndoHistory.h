@@ -12,7 +12,7 @@
 /** Something that can be done, undone and redone. */
 class XOperation
 {
-public:
+  public:
     /** Type codes of operations. */
     static constexpr int32_t kElementType = 7;
     static constexpr int32_t kUndoableCommandType = 30;
@@ -33,7 +33,7 @@ public:
     /** Milliseconds since 1 January 1970, local time, at creation. */
     int64_t CreationTime() const { return m_created; }
 
-private:
+  private:
     XString m_name;
     int32_t m_type;
     bool m_done = false;
@@ -42,7 +42,7 @@ private:
 
 class XUndoHistory
 {
-public:
+  public:
     explicit XUndoHistory(size_t maxDepth);
 
     /** Does the operation; an undoable one is kept (the redo stack is cleared, the oldest entry
@@ -64,7 +64,7 @@ public:
     static XUndoHistory* Get();
     static void Install(XUndoHistory* history);
 
-private:
+  private:
     mutable std::mutex m_lock;
     XList<std::unique_ptr<XOperation>> m_undo;
     XList<std::unique_ptr<XOperation>> m_redo;

@@ -38,7 +38,7 @@ struct CountingCommand : XCommand
 
 class Commands : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { manager.SetApplication(&app); }
 
     Application app;
@@ -121,10 +121,8 @@ TEST_F(Commands, RunCommandRunsOnlyKnownEnabledCommandsAndAddsTheView)
         bool ran;
         void* seen;
     } cases[] = {
-        {"ON", nullptr, true, &mainView},
-        {"on", &otherView, true, &otherView},
-        {"off", nullptr, false, nullptr},
-        {"missing", nullptr, false, nullptr},
+        {"ON", nullptr, true, &mainView}, {"on", &otherView, true, &otherView},
+        {"off", nullptr, false, nullptr}, {"missing", nullptr, false, nullptr},
         {"", nullptr, false, nullptr},
     };
     for (const Case& c : cases)
@@ -155,10 +153,8 @@ TEST_F(Commands, BuiltinsAreRegisteredAndUndoStaysDisabledWithoutHistory)
         const char* shortcut;
         bool enabled;
     } expected[] = {
-        {"quit", "Quit", "Ctrl + Q", true},
-        {"undo", "Undo", "Ctrl + Z", false},
-        {"redo", "Redo", "Ctrl + Shift + Z", false},
-        {"clearhistory", "Clear History", "", false},
+        {"quit", "Quit", "Ctrl + Q", true},          {"undo", "Undo", "Ctrl + Z", false},
+        {"redo", "Redo", "Ctrl + Shift + Z", false}, {"clearhistory", "Clear History", "", false},
         {"topundo", "Top Level", "", false},
     };
     for (const Expect& e : expected)

@@ -1,0 +1,105 @@
+#include "params/clipboard/CopyPasteCmd.h"
+
+#include "params/XParamGroup.h"
+#include "params/clipboard/BlockClipboard.h"
+#include "params/linking/GroupCopy.h"
+#include "params/linking/LinkRules.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
+
+#include <cstdio>
+
+namespace
+{
+
+constexpr int32_t kOutputGainId = 51;
+constexpr int kInputChannels = 2;
+constexpr int kOutputChannels = 6;
+
+XParamGroup* ChannelGroup(int32_t channel, bool input)
+{
+    if (input)
+        return GetInputChannel(channel);
+    return GetOutputChannel(channel);
+}
+
+XString Named(const char* format, int32_t channel)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, format, int(channel));
+    return name;
+}
+
+bool ChannelInRange(const qx::ClipboardBlock& block, int32_t channel)
+{
+    return channel >= 0 && channel < (block.input ? kInputChannels : kOutputChannels);
+}
+
+} // namespace
+
+CopyCmd::CopyCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label,
+                 int32_t slot, bool input)
+    : XCommand(commandName), m_channel(channel), m_mask(mask), m_label(label), m_slot(slot),
+      m_input(input ? 1 : 0)
+{
+}
+
+void CopyCmd::Execute(XMessage*)
+{
+    qx::ClipboardHold(m_slot, m_channel);
+}
+
+PasteCmd::PasteCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label,
+                   int32_t slot, bool input)
+    : XCommand(commandName), m_channel(channel), m_mask(mask), m_label(label), m_slot(slot),
+      m_input(input ? 1 : 0)
+{
+}
+
+bool PasteCmd::IsEnabled(XMessage*)
+{
+    return qx::ClipboardEntry(m_slot) > 0;
+}
+
+void PasteCmd::Execute(XMessage*)
+{
+    const int32_t entry = qx::ClipboardEntry(m_slot);
+    if (entry <= 0)
+        return;
+    XParamGroup* source = ChannelGroup(entry - 1, IsInput());
+    XParamGroup* target = ChannelGroup(m_channel, IsInput());
+    if (source == nullptr || target == nullptr)
+        return;
+
+    const auto mask = static_cast<uint32_t>(m_mask);
+    const bool withGain = !IsInput() && m_slot == qx::kSlotCrossover;
+    // Linked channels must not follow the pasted values; linking is on again afterwards,
+    // whatever it was before.
+    qx::LinkingSuspension suspended(1.0);
+    qx::CopyGroupValues(*source, *target,
+                        [&](XParam* param, int32_t id)
+                        { return (param->GetFlags() & mask) != 0 || (withGain && id == kOutputGainId); });
+}
+
+namespace qx
+{
+
+std::unique_ptr<CopyCmd> MakeCopyCmd(int32_t slot, int32_t channel)
+{
+    const ClipboardBlock* block = FindClipboardBlock(slot);
+    if (block == nullptr || !ChannelInRange(*block, channel))
+        return nullptr;
+    return std::make_unique<CopyCmd>(Named(block->copyName, channel), channel, int32_t(block->mask),
+                                     block->copyLabel, slot, block->input);
+}
+
+std::unique_ptr<PasteCmd> MakePasteCmd(int32_t slot, int32_t channel)
+{
+    const ClipboardBlock* block = FindClipboardBlock(slot);
+    if (block == nullptr || !ChannelInRange(*block, channel))
+        return nullptr;
+    return std::make_unique<PasteCmd>(Named(block->pasteName, channel), channel, int32_t(block->mask),
+                                      block->pasteLabel, slot, block->input);
+}
+
+} // namespace qx

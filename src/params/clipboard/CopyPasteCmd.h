@@ -1,0 +1,67 @@
+#pragma once
+// Copy and paste of one block of a channel (a region of its parameters) to the same block of
+// another channel of the same kind, through the block clipboard. GUI thread.
+
+#include "runtime/commands/XCommand.h"
+
+#include <cstdint>
+#include <memory>
+
+/** Remembers its channel in its clipboard slot (every other slot becomes empty). Always enabled. */
+class CopyCmd : public XCommand
+{
+  public:
+    CopyCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label, int32_t slot,
+            bool input);
+
+    void Execute(XMessage* message) override;
+    XString Label() const override { return m_label; }
+
+    int32_t Channel() const { return m_channel; }
+    int32_t Mask() const { return m_mask; }
+    int32_t Slot() const { return m_slot; }
+    bool IsInput() const { return m_input != 0; }
+
+  private:
+    int32_t m_channel;
+    int32_t m_mask;
+    XString m_label;
+    int32_t m_slot;
+    uint8_t m_input;
+};
+
+/** Copies the block held in its slot from the copied channel to its own channel, with channel
+    linking off during the copy and on afterwards. The crossover block also carries the output
+    gain. Enabled while its slot holds a channel. */
+class PasteCmd : public XCommand
+{
+  public:
+    PasteCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label, int32_t slot,
+             bool input);
+
+    void Execute(XMessage* message) override;
+    bool IsEnabled(XMessage* message) override;
+    XString Label() const override { return m_label; }
+
+    int32_t Channel() const { return m_channel; }
+    int32_t Mask() const { return m_mask; }
+    int32_t Slot() const { return m_slot; }
+    bool IsInput() const { return m_input != 0; }
+
+  private:
+    int32_t m_channel;
+    int32_t m_mask;
+    XString m_label;
+    int32_t m_slot;
+    uint8_t m_input;
+};
+
+namespace qx
+{
+
+/** The copy and paste commands of clipboard slot 0 ... 8 for a 0-based channel, named and
+    labelled as the system overview shows them; null for a slot or channel out of range. */
+std::unique_ptr<CopyCmd> MakeCopyCmd(int32_t slot, int32_t channel);
+std::unique_ptr<PasteCmd> MakePasteCmd(int32_t slot, int32_t channel);
+
+} // namespace qx

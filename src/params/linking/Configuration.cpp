@@ -1,0 +1,166 @@
+#include "params/linking/Configuration.h"
+
+#include "params/ParamDesc.h"
+#include "params/XParamGroup.h"
+#include "params/linking/ConfigurationTables.h"
+#include "params/linking/EditModes.h"
+#include "params/linking/LinkRules.h"
+#include "params/linking/LinkingHost.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
+#include "params/tables/FactoryPresetNames.h"
+
+namespace
+{
+
+constexpr int kLastUserPreset = 20;
+constexpr uint32_t kResetValuesBit = 0x4;
+constexpr uint32_t kStateRequestDelayMs = 1500;
+
+void SetIfPresent(XParam* param, double value)
+{
+    if (param != nullptr)
+        param->SetValue(value, true);
+}
+
+void WriteLabels(int32_t config)
+{
+    XParam* preset = FindParam("QX1_ZEBL\\CurrentPreset");
+    const int presetNumber = preset != nullptr ? static_cast<int>(preset->GetValue()) : 0;
+    for (int i = 1; i <= qx::kConfigurationOutputs; ++i)
+    {
+        XParam* label = FindParam("Output%d\\label", i);
+        if (label == nullptr)
+            continue;
+        const char* text = nullptr;
+        if (presetNumber <= kLastUserPreset)
+        {
+            if (const qx::ConfigurationOutput* row = qx::FindConfigurationOutput(config, i - 1))
+                text = row->label;
+        }
+        else
+        {
+            text = qx::FactoryChannelName(presetNumber, i);
+        }
+        if (text == nullptr)
+            continue;
+        label->SetValueFromText(text, true);
+        label->Notify(PN_VALUE_CHANGED);
+    }
+}
+
+template <typename Each> void ForEachChannel(Each each)
+{
+    for (int i = 0; i < GetInputChannelCount(); ++i)
+        if (XABGroup* group = GetInputChannel(i))
+            each(*group);
+    for (int i = 0; i < GetOutputChannelCount(); ++i)
+        if (XABGroup* group = GetOutputChannel(i))
+            each(*group);
+}
+
+} // namespace
+
+bool ApplyConfiguration(int32_t config)
+{
+    if (qx::FindConfigurationOutput(config, 0) == nullptr)
+        return false;
+    if (qx::IsConfigChangeByUser())
+        ResetChannels();
+
+    qx::LinkingSuspension suspended;
+    WriteLabels(config);
+    for (int i = 1; i <= qx::kConfigurationOutputs; ++i)
+    {
+        const qx::ConfigurationOutput* row = qx::FindConfigurationOutput(config, i - 1);
+        SetIfPresent(FindParam("Output%d\\outputGain", i), -100.0);
+        SetIfPresent(FindParam("Output%d\\chFilterMode", i), row->chFilterMode);
+        SetIfPresent(FindParam("Output%d\\hipassTypeQ", i), row->hipassType);
+        SetIfPresent(FindParam("Output%d\\lopassTypeQ", i), row->lopassType);
+        SetIfPresent(FindParam("Output%d\\source", i), row->source);
+        SetIfPresent(FindParam("Output%d\\hipassFreq", i), row->hipassFreq);
+        SetIfPresent(FindParam("Output%d\\lopassFreq", i), row->lopassFreq);
+        SetIfPresent(FindParam("Output%d\\linkedChannel", i), row->linkedChannel);
+        SetIfPresent(FindParam("preset\\ColorChan%d", i), row->colour);
+    }
+    ForEachChannel([](XABGroup& group) { group.CopyCurrentToMemories(); });
+    return true;
+}
+
+void ResetChannels()
+{
+    {
+        qx::LinkingSuspension suspended;
+        ForEachChannel(
+            [](XABGroup& group)
+            {
+                group.ResetParams(kResetValuesBit);
+                group.ResetMemories();
+                for (const ParamRec& entry : group.GetEntries())
+                    if (entry.param != nullptr)
+                        entry.param->SetFlags(entry.param->GetFlags() &
+                                              ~(qx::kFrontPanelHiddenFlag | qx::kFrontPanelLockedFlag));
+            });
+    }
+    qx::GetLinkingHost().RefreshFrontPanelAccess();
+}
+
+namespace qx
+{
+
+void ConfigurationChanged(int32_t config)
+{
+    ILinkingHost& host = GetLinkingHost();
+    if (FindConfigurationOutput(config, 0) == nullptr || host.IsPresetLoading())
+        return;
+    if (!host.IsListenSwapInProgress())
+        ApplyConfiguration(config);
+
+    XParam* mode = ::FindParam("QX1_ZEBL\\globalEditMode");
+    XParam* current = ::FindParam("preset\\CurrentConfig");
+    if (config != kFreeConfiguration)
+    {
+        if (mode != nullptr)
+        {
+            mode->SetValue(0.0, true);
+            host.SendToUnit(mode);
+        }
+        if (current != nullptr)
+            host.SendToUnit(current);
+    }
+    else if (mode != nullptr)
+    {
+        mode->SetValue(1.0, true);
+        host.SendToUnit(mode);
+    }
+    host.RequestUnitStateAfter(kStateRequestDelayMs);
+    SetConfigChangeByUser(false);
+}
+
+ConfigurationFollower::ConfigurationFollower() : XHandler("ConfigurationFollower")
+{
+    m_config = ::FindParam("preset\\CurrentConfig");
+    if (m_config != nullptr)
+        m_config->AddWatcher(this, kConfigWatchKey, false);
+}
+
+ConfigurationFollower::~ConfigurationFollower()
+{
+    if (m_config != nullptr)
+        m_config->RemoveWatcher(this);
+}
+
+void ConfigurationFollower::ParamChanged(int32_t code, XParam* param, int32_t key)
+{
+    if (key != kConfigWatchKey || param == nullptr)
+        return;
+    if (code == PN_DESTROYED)
+    {
+        m_config = nullptr;
+        return;
+    }
+    if (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED)
+        ConfigurationChanged(static_cast<int32_t>(param->GetValue()));
+}
+
+} // namespace qx
