@@ -19,7 +19,7 @@ public:
     virtual bool GetPresetEntry(int32_t presetNumber, XString& name, int32_t& flags);
     /** Shows a status message (the application's status line). */
     virtual void SetStatusText(const char* message);
-    /** Asks before entering Standard-Edit; default yes. */
+    /** Asked on entering Standard-Edit, after the user's own confirmation; may still refuse. Default yes. */
     virtual bool ConfirmEditModeChange(int32_t /*newMode*/) { return true; }
     /** True while a device link exists but is not active (edits of the edit mode then pass unchecked). */
     virtual bool IsDeviceLinkInactive() { return false; }
