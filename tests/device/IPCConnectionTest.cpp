@@ -40,14 +40,16 @@ public:
     ~Server() override
     {
         stop();
-        side.reset();
+        delete side.load();
     }
+    // Runs on the server's thread; the test reads `side` from its own.
     juce::InterprocessConnection* createConnectionObject() override
     {
-        side = std::make_unique<ServerSide>();
-        return side.get(); // kept by us, not by the server
+        auto* made = new ServerSide();
+        delete side.exchange(made);
+        return made; // kept by us, not by the server
     }
-    std::unique_ptr<ServerSide> side;
+    std::atomic<ServerSide*> side{nullptr};
 };
 
 class IpcTest : public ::testing::Test
@@ -60,7 +62,7 @@ protected:
         connection->setDispatcher(&dispatcher);
         ASSERT_EQ(connection->start(), X_OK);
         ASSERT_TRUE(connection->isConnected());
-        ASSERT_TRUE(eventually([&] { return server.side && server.side->isConnected(); }));
+        ASSERT_TRUE(eventually([&] { return server.side.load() != nullptr && server.side.load()->isConnected(); }));
     }
     void TearDown() override { connection.reset(); }
 
@@ -76,16 +78,16 @@ TEST_F(IpcTest, PacketsGoOutWholeAndIncomingOnesAreDispatched)
     qx::rpc::BuildPacket(p, 0, 6, Bytes{0x34, 0x01}.data(), 2);
     EXPECT_EQ(connection->send(p), 0);
     ASSERT_TRUE(eventually([&] {
-        std::lock_guard lock(server.side->mutex);
-        return server.side->received.size() == 1;
+        std::lock_guard lock(server.side.load()->mutex);
+        return server.side.load()->received.size() == 1;
     }));
-    EXPECT_EQ(server.side->received[0], Bytes(p.Data(), p.Data() + p.Size()));
+    EXPECT_EQ(server.side.load()->received[0], Bytes(p.Data(), p.Data() + p.Size()));
 
     Bytes wrongMagic = packet(5, {1});
     wrongMagic[0] = 0xBC;
-    server.side->sendMessage(juce::MemoryBlock(wrongMagic.data(), wrongMagic.size()));
+    server.side.load()->sendMessage(juce::MemoryBlock(wrongMagic.data(), wrongMagic.size()));
     const Bytes in = packet(14, {3, 0x08});
-    server.side->sendMessage(juce::MemoryBlock(in.data(), in.size()));
+    server.side.load()->sendMessage(juce::MemoryBlock(in.data(), in.size()));
     ASSERT_TRUE(dispatcher.waitFor(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(dispatcher.seen().size(), 1u);
@@ -113,7 +115,7 @@ TEST_F(IpcTest, ReplyResultFollowsTheAnswer)
     qx::rpc::BuildPacket(request, 0, 7, nullptr);
     for (const auto& c : cases)
     {
-        server.side->answer = c.answer;
+        server.side.load()->answer = c.answer;
         HVMsgBuf reply;
         EXPECT_EQ(connection->send(request, &reply), c.expected) << c.name;
         if (!c.answer.empty())

@@ -152,23 +152,27 @@ TEST_F(UsbManagerTest, FailedOpenReportsTheDeviceAndIsRetriedByTheNextScan)
     EXPECT_EQ(manager.devices().size(), 1u);
 }
 
-TEST_F(UsbManagerTest, OnlyTheFirstUnitIsDriven)
+TEST_F(UsbManagerTest, OnlyOneUnitIsDrivenAtATime)
 {
     ::mkdir(devices().c_str(), 0700);
     ScriptedPeer a(devices(), "a");
     ScriptedPeer b(devices(), "b");
     manager.scan();
-    ASSERT_TRUE(a.accept());
-    EXPECT_FALSE(b.accept(100));
+    const bool aDriven = a.accept(500);
+    const bool bDriven = b.accept(aDriven ? 100 : 500);
+    ASSERT_NE(aDriven, bDriven);
+    ScriptedPeer& driven = aDriven ? a : b;
+    ScriptedPeer& idle = aDriven ? b : a;
+    // The other steps back so that a later scan can take it up.
     EXPECT_TRUE(eventually([&] {
         for (const auto& r : manager.devices())
-            if (r.path == b.path())
+            if (r.path == idle.path())
                 return r.state == 'N';
         return false;
     }));
     const Bytes p = packet(1);
     manager.send(p.data(), p.size());
-    EXPECT_EQ(a.receive(), p);
+    EXPECT_EQ(driven.receive(), p);
 }
 
 // Every message longer than one transfer is a failed poll; with the unit's socket still

@@ -316,6 +316,8 @@ void UsbDeviceManager::closeDevice()
         active_->data.state = 'N';
     active_ = nullptr;
     stopRequested_ = false;
+    // A receiver blocked on the port learns at once that the link is gone.
+    wakeReceivers();
 }
 
 XStatus UsbDeviceManager::send(const void* bytes, size_t count)
