@@ -6,7 +6,22 @@ static juce::String slashes(const juce::String& s) { return s.replaceCharacter('
 
 juce::String SkinWriter::imagePath(const juce::String& name) const
 {
-    return "Skins/" + skin + "/Images/" + slashes(name);
+    return canonical("Skins/" + skin + "/Images/" + slashes(name));
+}
+
+juce::String SkinWriter::canonical(const juce::String& path) const
+{
+    // One spelling per folder: the program writes some folder names in several cases,
+    // which would otherwise become sibling folders on a case-sensitive disk.
+    if (!path.containsChar('/'))
+        return path;
+    auto folder = path.upToLastOccurrenceOf("/", false, false);
+    auto file = path.fromLastOccurrenceOf("/", false, false);
+    auto key = folder.toLowerCase();
+    auto it = folders.find(key);
+    if (it == folders.end())
+        it = folders.emplace(key, canonical(folder)).first;
+    return it->second + "/" + file;
 }
 
 void SkinWriter::image(const juce::String& name, const juce::Image& img)
@@ -54,7 +69,7 @@ void SkinWriter::cursor(const juce::String& file, const juce::Image& img)
 
 void SkinWriter::skinText(const juce::String& name, const juce::String& text)
 {
-    files["Skins/" + skin + "/" + slashes(name)] = juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    files[canonical("Skins/" + skin + "/" + slashes(name))] = juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 void SkinWriter::systemText(const juce::String& name, const juce::String& text)

@@ -33,6 +33,8 @@ public:
 
 private:
     juce::String imagePath(const juce::String& name) const;
+    juce::String canonical(const juce::String& path) const;
+    mutable std::map<juce::String, juce::String> folders; // lower-case folder -> first spelling
     juce::String skin;
     std::map<juce::String, juce::MemoryBlock> files; // path relative to System, "/" separated
 };

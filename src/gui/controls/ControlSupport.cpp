@@ -1,0 +1,69 @@
+#include "gui/controls/ControlSupport.h"
+
+#include "gui/XColorDictionary.h"
+#include "gui/XTokenizer.h"
+#include "runtime/XMessage.h"
+
+#include <strings.h>
+
+namespace qx::gui
+{
+bool ColourItem(const XMessage& m, const char* name, XRGB* out)
+{
+    if (m.HasItem(name, X_RGB_TYPE))
+    {
+        *out = m.FindRGB(name);
+        return true;
+    }
+    const char* text = nullptr;
+    if (m.FindString(name, 0, &text) == X_OK && text)
+    {
+        if (XColorDictionary::Get().FindColor(text, out) != X_OK)
+            *out = XTokenizer::LiteralColour(text);
+        return true;
+    }
+    return false;
+}
+
+bool FlagItem(const XMessage& m, const char* name, bool* out)
+{
+    bool b = false;
+    int32_t i = 0;
+    const char* text = nullptr;
+    if (m.FindBool(name, 0, &b) == X_OK)
+        *out = b;
+    else if (m.FindInt32(name, 0, &i) == X_OK)
+        *out = i != 0;
+    else if (m.FindString(name, 0, &text) == X_OK && text)
+        *out = !strcasecmp(text, "true") || !strcmp(text, "1") || !*text;
+    else
+        return false;
+    return true;
+}
+
+bool HasStyleWord(const XMessage& m, const char* word)
+{
+    const char* text = nullptr;
+    for (int32_t i = 0; m.FindString("style", i, &text) == X_OK; ++i)
+    {
+        juce::StringArray words;
+        words.addTokens(text, ",", "");
+        for (auto w : words)
+            if (w.trim().equalsIgnoreCase(word))
+                return true;
+    }
+    return false;
+}
+
+juce::Colour KeyColour(const char* key, juce::Colour fallback)
+{
+    XRGB c;
+    if (XColorDictionary::Get().FindColor(key, &c) != X_OK)
+        return fallback;
+    return ToColour(c);
+}
+
+juce::Colour ToColour(const XRGB& c) { return juce::Colour(c.red, c.green, c.blue, c.alpha); }
+
+juce::Rectangle<int> ToRect(const XRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+} // namespace qx::gui

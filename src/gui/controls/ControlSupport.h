@@ -1,0 +1,23 @@
+#pragma once
+// Small readers shared by the controls' Configure functions.
+
+#include "runtime/XGeometry.h"
+#include "runtime/XTypes.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class XMessage;
+
+namespace qx::gui
+{
+/** A colour item: an RGB item, or a text naming a dictionary colour or a literal colour. */
+bool ColourItem(const XMessage& m, const char* name, XRGB* out);
+/** A bool item, or an int32 item (non-zero), or a text "true"/"1". */
+bool FlagItem(const XMessage& m, const char* name, bool* out);
+/** True when one of the "style" items holds the word (without case). */
+bool HasStyleWord(const XMessage& m, const char* word);
+/** The colour of a dictionary key when present, else the fallback. */
+juce::Colour KeyColour(const char* key, juce::Colour fallback);
+juce::Colour ToColour(const XRGB& c);
+juce::Rectangle<int> ToRect(const XRect& r);
+} // namespace qx::gui

@@ -1,0 +1,30 @@
+#pragma once
+// The one-call form of the standard dialogs for the application and the device link:
+// shows the dialog modally and returns 1 (OK or Yes), 2 (Cancel) or 3 (No).
+
+#include "gui/dialogs/XDialog.h"
+
+enum class XMessageKind
+{
+    OK,          // "Dialogs\OKDialog.txt"
+    OKCancel,    // "Dialogs\okcanceldialog.txt"
+    YesNoCancel, // "Dialogs\YesNoCancelDialog.txt"
+    Error,       // "Dialogs\OKDialog.txt", title "Error..." when empty
+};
+
+struct XMessageDialogOptions
+{
+    XString okLabel;     // empty: "OK" ("Yes" for YesNoCancel)
+    XString cancelLabel; // empty: "Cancel"
+    XString noLabel;     // empty: "No"
+    XString descriptionFile; // empty: the kind's own file
+    juce::Component* parent = nullptr;
+    uint32_t timeoutMs = 0;
+};
+
+/** GUI thread. */
+int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text,
+                      const XMessageDialogOptions& options = {});
+/** Shorthands. */
+int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text, const XString& okLabel,
+                      const XString& cancelLabel = XString(), const XString& noLabel = XString());
