@@ -131,7 +131,7 @@ void crossover(SkinWriter& out)
         plate(c.g, p);
         well(c.g, R(p.getX() + 20, p.getY() + 1, 108, 21), 2.0f, Colour(26, 27, 29)); // name
         well(c.g, R(p.getX() + 2, p.getY() + 30, 38, 166), 2.0f, Colour(34, 35, 38));  // gain fader
-        caption(c.g, "GAIN", R(p.getX() + 2, p.getY() + 212, 38, 12), juce::Justification::centred, 9.0f);
+        caption(c.g, "GAIN", R(p.getX() + 42, p.getY() + 197, 40, 13), juce::Justification::centredLeft, 9.0f);
         caption(c.g, "POLARITY", R(p.getX() + 6, p.getY() + 222, 120, 13), juce::Justification::centredLeft, 9.5f);
         caption(c.g, "DELAY", R(p.getX() + 6, p.getY() + 257, 120, 13), juce::Justification::centredLeft, 9.5f);
         c.g.setColour(juce::Colours::black.withAlpha(0.3f));
