@@ -281,6 +281,9 @@ void DeviceCommWatcher::applyValue(XParam* p, const RawValue& v)
     else
         std::memcpy(&x, &v.raw, sizeof x);
 
+    // The flags are stored with the change time switched off as well: a flag change from the unit
+    // would otherwise count as a local change and the idle pass would send the value back.
+    p->TrackChanges(false);
     const uint32_t flags = (p->GetFlags() & ~uint32_t(0xC0)) | ((v.flags & kWireFlagLocked) != 0 ? 0x80u : 0u) |
                            ((v.flags & kWireFlagHidden) != 0 ? 0x40u : 0u);
     if (flags != p->GetFlags())
@@ -291,6 +294,7 @@ void DeviceCommWatcher::applyValue(XParam* p, const RawValue& v)
     if ((v.flags & kWireFlagSlaveMeter) != 0)
     {
         // A slaved unit's meter reading: it goes to the slave meters, the parameter keeps its value.
+        p->TrackChanges(true);
         if (const auto a = qx::wire::Decode(v.wireId))
         {
             const int32_t id = a->section == qx::wire::Section::Output ? 96 + a->channel : 94 + a->channel;
@@ -302,7 +306,6 @@ void DeviceCommWatcher::applyValue(XParam* p, const RawValue& v)
 
     const bool exact = v.wireId >= qx::wire::kFirstExactInteger && v.wireId <= qx::wire::kLastExactInteger;
     // With the change time switched off the idle pass does not see the value, so it is not sent back.
-    p->TrackChanges(false);
     if (p->SetValue(exact ? double(int32_t(v.raw)) : double(x), false))
         p->NotifyWatchers(PN_VALUE_CHANGED, static_cast<XHandler*>(this));
     p->TrackChanges(true);

@@ -74,8 +74,14 @@ void DeviceCommWatcher::registerParams(bool startIdleTimer)
 {
     ready_ = false;
     if (startIdleTimer)
+    {
+        // Changes from now on are the idle pass's to send; waiting for its first pass to take
+        // the time would lose an edit made in between.
+        lastPass_ = GetParamHost().Now();
+        idleStarted_ = true;
         if (XLooper* looper = Looper())
             looper->AddTimer(this, kIdleTimerId, uint32_t(qx::dispatchTiming().idleIntervalMs));
+    }
 
     clearRegistered();
 

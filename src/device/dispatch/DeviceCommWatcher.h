@@ -232,8 +232,8 @@ private:
     std::function<void()> readAllStarter_;
     std::function<void()> readAllFinisher_;
 
-    // idle pass state (the watcher's looper only)
-    bool idleStarted_ = false;
-    uint32_t lastPass_ = 0;
+    // idle pass state (the watcher's looper; registerParams sets the start)
+    std::atomic<bool> idleStarted_{false};
+    std::atomic<uint32_t> lastPass_{0};
     XList<XParam*> changed_;
 };

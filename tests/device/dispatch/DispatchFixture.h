@@ -1,0 +1,202 @@
+#pragma once
+// The editor's whole parameter tree, a device watcher on a connection that records what it
+// would put on the wire, and helpers to build the unit's packets.
+
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/dispatch/DispatchTiming.h"
+#include "device/display/UnitDisplayImage.h"
+#include "device/protocol/RpcPacket.h"
+#include "device/rpc/HVRPCConnection.h"
+#include "params/ParamHost.h"
+#include "params/XParamGroup.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
+#include "params/tables/ParamTablesHost.h"
+#include "runtime/XMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace dispatchtest {
+
+using Bytes = std::vector<uint8_t>;
+
+/** A connection that keeps every packet sent while "connected". */
+class RecordingConnection : public HVRPCConnection
+{
+public:
+    XStatus start() override { return X_OK; }
+    bool isConnected() const override { return connected; }
+    int send(const HVMsgBuf& packet, HVMsgBuf* reply) override
+    {
+        if (!connected)
+            return X_FAILURE;
+        std::lock_guard lock(mutex);
+        sent.emplace_back(packet.Data(), packet.Data() + packet.Size());
+        if (reply != nullptr)
+            ++withReply;
+        return X_OK;
+    }
+    std::vector<Bytes> take()
+    {
+        std::lock_guard lock(mutex);
+        std::vector<Bytes> out;
+        out.swap(sent);
+        return out;
+    }
+
+    bool connected = true;
+    int withReply = 0;
+    std::mutex mutex;
+    std::vector<Bytes> sent;
+};
+
+class FakeHost : public IParamHost
+{
+public:
+    uint32_t Now() override { return realClock ? XTickCount() : now; }
+    uint32_t now = 50000;
+    bool realClock = false;
+};
+
+class StatusHost : public qx::IParamTablesHost
+{
+public:
+    void SetStatusText(const char* message) override
+    {
+        std::lock_guard lock(mutex);
+        statuses.emplace_back(message);
+    }
+    std::vector<std::string> all()
+    {
+        std::lock_guard lock(mutex);
+        return statuses;
+    }
+    std::string last()
+    {
+        std::lock_guard lock(mutex);
+        return statuses.empty() ? std::string() : statuses.back();
+    }
+    std::mutex mutex;
+    std::vector<std::string> statuses;
+};
+
+/** Stands for the application object: keeps what the watcher posts (delivered at once). */
+class PostedMessages : public XHandler
+{
+public:
+    PostedMessages() : XHandler("app") {}
+    void MessageReceived(XMessage* message) override { received.push_back(*message); }
+    std::vector<XMessage> received;
+};
+
+/** A packet from the unit. */
+inline Bytes Packet(uint8_t id, const Bytes& payload = {}, uint8_t kind = 3)
+{
+    HVMsgBuf b;
+    qx::rpc::BuildPacket(b, 0, id, payload.empty() ? nullptr : payload.data(), payload.size());
+    Bytes out(b.Data(), b.Data() + b.Size());
+    out[8] = kind;
+    return out;
+}
+
+inline void Put16(Bytes& b, uint16_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+inline void Put32(Bytes& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
+}
+inline uint32_t FloatBits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+/** ParamValue / CompareValue payload. */
+inline Bytes ValuePayload(uint16_t wireId, uint32_t raw, uint8_t flags = 0, uint8_t kind = 1)
+{
+    Bytes b;
+    Put16(b, wireId);
+    b.push_back(kind);
+    Put32(b, raw);
+    b.push_back(flags);
+    return b;
+}
+
+class WatcherTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedTiming = qx::dispatchTiming();
+        auto& t = qx::dispatchTiming();
+        t.modeWordDelayMs = 0;
+        t.readAllRequestPauseMs = 0;
+        t.transferFinishPauseMs = 0;
+        SetParamHost(&host);
+        qx::SetParamTablesHost(&statusHost);
+        inputs.push_back(std::make_unique<ChannelInput>("InputA"));
+        inputs.push_back(std::make_unique<ChannelInput>("InputB"));
+        for (int i = 1; i <= 6; ++i)
+            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
+        for (int i = 0; i < 2; ++i)
+            compareInputs.push_back(
+                std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
+        for (int i = 0; i < 6; ++i)
+            compareOutputs.push_back(
+                std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));
+        globals = std::make_unique<qx::GlobalParamGroups>();
+        watcher = std::make_unique<DeviceCommWatcher>(&connection, &display);
+        watcher->setApplicationHandler(&app);
+        watcher->setPendingCountSource([this] { return pending; });
+    }
+
+    void TearDown() override
+    {
+        watcher.reset();
+        globals.reset();
+        compareOutputs.clear();
+        compareInputs.clear();
+        outputs.clear();
+        inputs.clear();
+        qx::SetParamTablesHost(nullptr);
+        SetParamHost(nullptr);
+        qx::dispatchTiming() = savedTiming;
+    }
+
+    /** Hands one transfer to the watcher as the receive thread would. */
+    void Receive(const Bytes& packet) { connection.deliver(packet.data(), packet.size()); }
+
+    static XParam* P(const char* path)
+    {
+        XParam* p = ::FindParam("%s", path);
+        EXPECT_NE(p, nullptr) << path;
+        return p;
+    }
+
+    qx::DispatchTiming savedTiming;
+    FakeHost host;
+    StatusHost statusHost;
+    std::vector<std::unique_ptr<ChannelInput>> inputs;
+    std::vector<std::unique_ptr<ChannelOutput>> outputs;
+    std::vector<std::unique_ptr<CompareChannelInput>> compareInputs;
+    std::vector<std::unique_ptr<CompareChannelOutput>> compareOutputs;
+    std::unique_ptr<qx::GlobalParamGroups> globals;
+    RecordingConnection connection;
+    qx::UnitDisplayImage display;
+    PostedMessages app;
+    int32_t pending = 0;
+    std::unique_ptr<DeviceCommWatcher> watcher;
+};
+
+} // namespace dispatchtest
