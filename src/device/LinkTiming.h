@@ -30,6 +30,40 @@ struct LinkTiming
     int ipcLaunchRetryPauseMs = 500;
     int ipcReplyPollMs = 5;
     int ipcReplyPolls = 50;
+
+    // Connecting and synchronising
+    int connectPauseMs = 500;         // before the first LinkWord, and between it and IdentifyRequest
+    int identityPollMs = 1000;        // how often connecting looks for the identity
+    int identityPolls = 50;           // more looks than this: the identity timed out
+    int registerPauseMs = 100;        // after registering, before the first ModeWord
+    int afterCompareRequestMs = 2000; // after asking for the unit's compare memory
+    int bulkSpacingMs = 2;            // between parameters of a bulk send
+    int drainPollMs = 50;             // how often a bulk send looks at the pending count
+    int presetDirtyCheckMs = 1000;    // how often the idle tick reads the display's unsaved marker
+    int progressStepMs = 50;          // how often progress-window threads look
+    int transferStallMs = 5000;       // a transfer that receives nothing this long ends
+    int listenModeLimitMs = 5000;     // longest wait for the unit's listen-mode answer
+    int slaveModeLimitMs = 600000;    // longest slave-mode window while the link stays up
+    int compareBusyPolls = 8;         // preset list read: looks at a running compare transfer
+    int compareBusyPollMs = 1000;
+    int presetPauseMs = 100;          // the short pauses of store, recall and save-all
+    int recallInfoLimitMs = 5000;     // longest wait of a recall for the preset's PresetInfo
+    int shutdownPauseMs = 1000;       // after the last LinkWord
+
+    // Boot loader and firmware update
+    int bootCommandPauseMs = 1000;     // entering: after LinkWord and after EnterBootLoader
+    int bootEnterReenumerateMs = 10000; // the unit restarts into its boot loader
+    int bootExitReenumerateMs = 23000;  // the unit restarts its application
+    int bootExitPauseMs = 1001;        // after the start-application request
+    int bootShortPauseMs = 10;
+    int bootEraseAllPauseMs = 1000;    // after the erase-whole-flash request
+    int bootReplyTimeoutMs = 30000;    // longest wait for one boot-loader reply
+    int bootVerifyPauseMs = 100;       // before reading back a full flash page
+    int bootPartialVerifyPauseMs = 20; // before reading back the final partial page
+    int firmwareTickMs = 1000;         // the update window's progress steps
+    int firmwareIdlePollMs = 10;       // short idle polls of the update window
+    int firmwareSlowIdlePollMs = 100;  // idle poll after the DSP upload
+    int firmwareFinishStepMs = 100;    // the last progress steps
 };
 
 /** The process-wide timing, read at the moment each wait happens. */

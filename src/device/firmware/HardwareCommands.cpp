@@ -1,0 +1,159 @@
+#include "device/firmware/HardwareCommands.h"
+
+#include "device/LinkTiming.h"
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/sync/DeviceLink.h"
+#include "device/sync/LinkParams.h"
+#include "device/usb/UsbDeviceManager.h"
+
+namespace qx {
+
+bool HardwareContext::ensureImages(XString& error)
+{
+    if (images.loaded())
+        return true;
+    return images.load(systemFolder, error);
+}
+
+HardwareCommand::HardwareCommand(const XString& name, const XString& title, bool needsBootLoader,
+                                 HardwareContext& context)
+    : XCommand(name), context_(context), title_(title), needsBootLoader_(needsBootLoader)
+{
+}
+
+bool HardwareCommand::IsEnabled(XMessage*) { return InBootLoaderMode() == needsBootLoader_; }
+
+void HardwareCommand::Execute(XMessage*)
+{
+    IDeviceUI& ui = context_.link.ui();
+    run([&ui](int ms) { ui.wait(ms); });
+    const XString error = context_.link.manager().errorText();
+    if (!error.empty())
+    {
+        DialogRequest r;
+        r.kind = DialogKind::Error;
+        r.title = "Error during Firmware Update:";
+        r.text = error;
+        r.buttons = {"OK"};
+        ui.showDialog(r);
+    }
+}
+
+namespace {
+
+class EnterBootloaderCmd : public HardwareCommand
+{
+public:
+    explicit EnterBootloaderCmd(HardwareContext& c) : HardwareCommand(kEnterBootloaderCmd, "Enter Bootloader Mode", false, c) {}
+    bool run(const UsbBootLoader::Wait& wait) override
+    {
+        const auto& t = linkTiming();
+        DeviceCommWatcher& watcher = context_.link.watcher();
+        watcher.sendLinkWord();
+        wait(t.bootCommandPauseMs);
+        watcher.sendEnterBootLoader();
+        wait(t.bootCommandPauseMs);
+        watcher.unregisterParams();
+        wait(t.bootShortPauseMs);
+        SetInBootLoaderMode(true);
+        context_.link.manager().stop();
+        wait(t.bootEnterReenumerateMs);
+        context_.link.manager().scan();
+        wait(t.bootShortPauseMs);
+        return true;
+    }
+};
+
+class ExitBootloaderCmd : public HardwareCommand
+{
+public:
+    explicit ExitBootloaderCmd(HardwareContext& c) : HardwareCommand(kExitBootloaderCmd, "Exit Bootloader Mode", true, c) {}
+    bool run(const UsbBootLoader::Wait& wait) override
+    {
+        const auto& t = linkTiming();
+        context_.bootLoader.startApplication(wait);
+        wait(t.bootExitPauseMs);
+        SetInBootLoaderMode(false);
+        context_.link.watcher().unregisterParams();
+        context_.link.manager().stop();
+        wait(t.bootExitReenumerateMs);
+        context_.link.manager().scan();
+        wait(t.bootShortPauseMs);
+        return true;
+    }
+};
+
+class EraseFlashCmd : public HardwareCommand
+{
+public:
+    explicit EraseFlashCmd(HardwareContext& c) : HardwareCommand(kEraseFlashCmd, "Erase Flash", true, c) {}
+    bool run(const UsbBootLoader::Wait& wait) override
+    {
+        if (linkparams::Value("QX1\\SaveUserPreset") != 0)
+            context_.bootLoader.eraseSectors(wait);
+        else
+            context_.bootLoader.eraseWholeFlash(wait);
+        return true;
+    }
+};
+
+class UploadFlashCmd : public HardwareCommand
+{
+public:
+    UploadFlashCmd(HardwareContext& c, const char* name, const char* title, FirmwareImageId image, int32_t sector)
+        : HardwareCommand(name, title, true, c), image_(image), sector_(sector)
+    {
+    }
+    bool run(const UsbBootLoader::Wait&) override
+    {
+        XString error;
+        if (!context_.ensureImages(error))
+        {
+            context_.link.manager().setErrorText(error);
+            return false;
+        }
+        const XList<uint8_t>& data = context_.images.image(image_);
+        context_.bootLoader.flashWrite(data.data(), data.size(), sector_);
+        return true;
+    }
+
+private:
+    FirmwareImageId image_;
+    int32_t sector_;
+};
+
+class UploadAtmelCmd : public HardwareCommand
+{
+public:
+    explicit UploadAtmelCmd(HardwareContext& c) : HardwareCommand(kUploadAtmelCmd, "Upload Atmel", true, c) {}
+    bool run(const UsbBootLoader::Wait&) override
+    {
+        XString error;
+        if (!context_.ensureImages(error))
+        {
+            context_.link.manager().setErrorText(error);
+            return false;
+        }
+        const XList<uint8_t>& data = context_.images.image(FirmwareImageId::Controller);
+        return context_.bootLoader.controllerWrite(data.data(), data.size());
+    }
+};
+
+} // namespace
+
+XList<std::unique_ptr<HardwareCommand>> MakeHardwareCommands(HardwareContext& context)
+{
+    XList<std::unique_ptr<HardwareCommand>> out;
+    out.push_back(std::make_unique<EnterBootloaderCmd>(context));
+    out.push_back(std::make_unique<ExitBootloaderCmd>(context));
+    out.push_back(std::make_unique<EraseFlashCmd>(context));
+    out.push_back(std::make_unique<UploadFlashCmd>(context, kUploadDSPCmd, "Upload DSP", FirmwareImageId::DspCode, 0));
+    out.push_back(std::make_unique<UploadFlashCmd>(context, kUploadFactoryPresetDataCmd, "Upload Factory Presets",
+                                                   FirmwareImageId::FactoryPresets, 11));
+    out.push_back(std::make_unique<UploadFlashCmd>(context, kUploadAmplifierDataCmd, "Upload Amplifier Directory",
+                                                   FirmwareImageId::AmplifierTable, 15));
+    out.push_back(std::make_unique<UploadAtmelCmd>(context));
+    return out;
+}
+
+} // namespace qx

@@ -1,0 +1,260 @@
+#include "device/presets/PresetCommands.h"
+
+#include "device/LinkTiming.h"
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/presets/PresetsManager.h"
+#include "device/presets/UserPresetSavingMananger.h"
+#include "device/sync/DeviceLink.h"
+#include "device/sync/LinkParams.h"
+#include "params/XParam.h"
+#include "runtime/XMessage.h"
+
+#include <cstdlib>
+
+namespace lp = qx::linkparams;
+
+namespace {
+
+int32_t CurrentPreset() { return int32_t(lp::Value("QX1_ZEBL\\CurrentPreset")); }
+
+int Ask(DeviceLink& link, qx::DialogKind kind, const char* title, const XString& text, XList<XString> buttons,
+        const char* templateName = "")
+{
+    qx::DialogRequest r;
+    r.kind = kind;
+    r.title = title;
+    r.text = text;
+    r.buttons = std::move(buttons);
+    r.templateName = templateName;
+    return link.ui().showDialog(r);
+}
+
+} // namespace
+
+namespace qx {
+
+bool RequireLink(DeviceLink& link)
+{
+    if (link.linkUp())
+        return true;
+    Ask(link, DialogKind::Message, "No Connection...", "There is no unit connected at this time.", {"OK"});
+    return false;
+}
+
+bool SetPresetFlag(DeviceLink& link, int32_t presetNum, int32_t bit, bool on)
+{
+    PresetsManager& presets = PresetsManager::instance();
+    int32_t flags = 0;
+    if (!presets.flagsOf(presetNum, flags))
+        return false;
+    flags = on ? (flags | bit) : (flags & ~bit);
+    presets.setFlags(presetNum, flags);
+    link.watcher().sendSetPresetFlags(presetNum, uint32_t(flags));
+    if (presetNum == CurrentPreset())
+        link.watcher().sendPresetFlagsRequest(presetNum);
+    return true;
+}
+
+} // namespace qx
+
+// --- store ---------------------------------------------------------------------------------
+
+QX1StoreCmd::QX1StoreCmd(DeviceLink& link) : XCommand("storePresetCmd"), link_(link) {}
+
+void QX1StoreCmd::Execute(XMessage*) { run(); }
+
+bool QX1StoreCmd::run(int32_t presetNum)
+{
+    if (!qx::RequireLink(link_))
+        return false;
+    const int32_t current = CurrentPreset();
+    if (current < 20)
+        lp::Set("QX1\\storeMemLocation", current);
+    if (presetNum >= 1 && presetNum <= PresetsManager::kUserPresetCount)
+        lp::Set("QX1\\storeMemLocation", presetNum);
+    if (Ask(link_, qx::DialogKind::OkCancel, "Store Preset...", " ", {"Yes", "Cancel"},
+            "Dialogs\\storePresetDialog.txt") != qx::kDialogYes)
+        return false;
+    const int32_t location = int32_t(lp::Value("QX1\\storeMemLocation"));
+    XString name;
+    PresetsManager::instance().nameOf(location, name);
+    if (name != "?" &&
+        Ask(link_, qx::DialogKind::OkCancel, "Warning ", "This will overwrite existing data.  Are you sure?",
+            {"Yes", "No"}, "Dialogs\\okcanceldialog.txt") != qx::kDialogYes)
+        return false;
+    link_.watcher().sendStorePreset(location);
+    lp::SetQuiet("global\\ListenMode", 0);
+    link_.ui().wait(qx::linkTiming().presetPauseMs);
+    return true;
+}
+
+// --- recall --------------------------------------------------------------------------------
+
+QX1RecallCmd::QX1RecallCmd(DeviceLink& link, QX1StoreCmd& store)
+    : XCommand("recallPresetCmd"), link_(link), store_(store)
+{
+    link_.setRecallResumer([this] { resume(); });
+    link_.setRecallConfirmer([this](XMessage* m) { confirmed(m); });
+}
+
+void QX1RecallCmd::Execute(XMessage*) { run(); }
+
+QX1RecallCmd::Outcome QX1RecallCmd::run(int32_t presetNum)
+{
+    outcome_ = Outcome::None;
+    if (!qx::RequireLink(link_))
+    {
+        outcome_ = Outcome::NoLink;
+        return outcome_;
+    }
+    chosen_ = presetNum;
+    const int32_t current = CurrentPreset();
+    lp::Set("QX1\\recallMemLocation", current);
+    if (lp::Value("global\\GlobalDirty") == 1)
+    {
+        const XString text = "Store changes to preset " + lp::Text("QX1_ZEBL\\CurrentPreset").substr(0, 32) + " first?";
+        const int answer = Ask(link_, qx::DialogKind::YesNoCancel, "Store Preset...", text, {"Yes", "No", "Cancel"});
+        if (answer != qx::kDialogYes && answer != qx::kDialogNo)
+        {
+            outcome_ = Outcome::Cancelled;
+            return outcome_;
+        }
+        if (answer == qx::kDialogYes)
+        {
+            if (current < 20)
+                lp::Set("QX1\\storeMemLocation", current);
+            link_.watcher().setRecallPending(true);
+            if (store_.run())
+            {
+                outcome_ = Outcome::WaitingForStore;
+                return outcome_;
+            }
+            link_.watcher().setRecallPending(false);
+        }
+    }
+    recallFromDialog();
+    return outcome_;
+}
+
+void QX1RecallCmd::resume()
+{
+    link_.watcher().setRecallPending(false);
+    recallFromDialog();
+}
+
+void QX1RecallCmd::recallFromDialog()
+{
+    DeviceCommWatcher& watcher = link_.watcher();
+    watcher.setPresetHandler(this);
+    if (chosen_ >= 1 && chosen_ <= PresetsManager::kPresetCount)
+        lp::Set("QX1\\recallMemLocation", chosen_);
+    if (Ask(link_, qx::DialogKind::OkCancel, "Recall Preset...", " ", {"Yes", "Cancel"},
+            "Dialogs\\recallPresetDialog.txt") != qx::kDialogYes)
+    {
+        if (watcher.presetHandler() == this)
+            watcher.setPresetHandler(nullptr);
+        outcome_ = Outcome::Cancelled;
+        return;
+    }
+    infoArrived_ = false;
+    outcome_ = Outcome::NoAnswer;
+    watcher.sendPresetInfoRequest(int32_t(lp::Value("QX1\\recallMemLocation")));
+    // The unit's answer releases the wait; a dropped link or a unit that never answers too.
+    qx::WaitResponsive(
+        link_.ui(), [this] { return infoArrived_.load() || !link_.linkUp(); }, qx::linkTiming().recallInfoLimitMs,
+        5);
+    if (watcher.presetHandler() == this)
+        watcher.setPresetHandler(nullptr);
+}
+
+void QX1RecallCmd::onPresetInfo(int32_t presetNum, uint32_t config, const XString& name)
+{
+    infoArrived_ = true;
+    link_.watcher().setPresetHandler(nullptr);
+    XMessage confirm(qx::kRecallConfirmed);
+    confirm.AddInt32("presetNum", presetNum);
+    confirm.AddInt32("presetConfig", int32_t(config));
+    confirm.AddString("presetName", name);
+    link_.PostMessage(&confirm);
+}
+
+void QX1RecallCmd::confirmed(XMessage* message)
+{
+    if (!link_.linkUp())
+        return;
+    const XString name = message->FindString("presetName");
+    if (PresetsManager::isEmptyName(name))
+    {
+        Ask(link_, qx::DialogKind::Message, "Empty Preset...", "Empty Preset can not be loaded.", {"OK"});
+        link_.watcher().setPresetHandler(nullptr);
+        outcome_ = Outcome::EmptyPreset;
+        return;
+    }
+    if (message->FindInt32("presetConfig") != int32_t(lp::Value("preset\\CurrentConfig")))
+    {
+        const int answer = Ask(link_, qx::DialogKind::OkCancel, "configuration change",
+                               "This action will reset all settings with default values.\r\n"
+                               "Any unsaved changes will be lost.\r\n\r\n"
+                               "Proceed?",
+                               {"Yes", "No"});
+        if (answer != qx::kDialogYes)
+        {
+            outcome_ = Outcome::ConfigurationRefused;
+            return;
+        }
+    }
+    const int32_t location = int32_t(lp::Value("QX1\\recallMemLocation"));
+    link_.runOffGui([this, location] { link_.watcher().sendRecallPreset(location); });
+    const int pause = qx::linkTiming().presetPauseMs;
+    link_.ui().wait(pause);
+    lp::Set("QX1\\CheckSendGetAllIsFromRecall", 1);
+    link_.readAll();
+    link_.ui().wait(pause);
+    outcome_ = Outcome::Recalled;
+}
+
+// --- save all ------------------------------------------------------------------------------
+
+QX1SaveAllUserPresetCmd::QX1SaveAllUserPresetCmd(DeviceLink& link, PresetWriter writer)
+    : XCommand("StoreAllUserPresetCmd"), link_(link),
+      manager_(std::make_unique<UserPresetSavingMananger>(link, std::move(writer)))
+{
+}
+
+QX1SaveAllUserPresetCmd::~QX1SaveAllUserPresetCmd() = default;
+
+void QX1SaveAllUserPresetCmd::Execute(XMessage*) { run(); }
+
+bool QX1SaveAllUserPresetCmd::run(const XString& chosenFolder)
+{
+    if (!qx::RequireLink(link_))
+        return false;
+    XString folder = chosenFolder;
+    const char* home = std::getenv("HOME");
+    if (folder.empty() &&
+        !link_.ui().chooseFolder("Browse for folder", home != nullptr ? home : "/", "*.*", folder))
+        return false;
+    manager_->setFolder(folder);
+    link_.ui().runModalProgress(*manager_);
+    link_.readAll();
+    return true;
+}
+
+// --- erase ---------------------------------------------------------------------------------
+
+EraseFlashUserPresetsCmd::EraseFlashUserPresetsCmd(DeviceLink& link)
+    : XCommand("EraseFlashUserPresetsCmd"), link_(link)
+{
+}
+
+void EraseFlashUserPresetsCmd::Execute(XMessage*) { run(); }
+
+bool EraseFlashUserPresetsCmd::run()
+{
+    if (!qx::RequireLink(link_))
+        return false;
+    link_.ui().setWaitCursor(true);
+    link_.watcher().sendEraseUserPresets();
+    link_.ui().setWaitCursor(false);
+    return true;
+}

@@ -1,0 +1,648 @@
+#include "device/sync/DeviceLink.h"
+
+#include "device/LinkTiming.h"
+#include "device/dispatch/AppMessageCodes.h"
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/firmware/UsbBootLoader.h"
+#include "device/display/UnitDisplayImage.h"
+#include "device/presets/PresetReceiveThread.h"
+#include "device/presets/PresetsManager.h"
+#include "device/rpc/HVRPCUSBConnection.h"
+#include "device/sync/CompareSwap.h"
+#include "device/sync/LinkParams.h"
+#include "device/sync/ListenModeMananger.h"
+#include "device/sync/MasterSlaveGuiThread.h"
+#include "device/usb/UsbDeviceManager.h"
+#include "params/ParamHost.h"
+#include "params/XParam.h"
+#include "params/XParamGroup.h"
+#include "params/linking/CopyCompare.h"
+#include "params/tables/ChannelOutput.h"
+#include "params/tables/ParamTablesHost.h"
+#include "runtime/XLog.h"
+#include "runtime/XLooper.h"
+#include "runtime/XMessage.h"
+#include "runtime/XThread.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace lp = qx::linkparams;
+
+namespace {
+
+constexpr int32_t kChangedByProgram = 1000000;
+constexpr int32_t kChangedByEdit = 1000001;
+constexpr int32_t kListenKey = int32_t(XFourCC("lstn"));
+constexpr int32_t kSlaveKey = int32_t(XFourCC("slav"));
+
+const char* const kConnectTitle = "Qorvex Connect...";
+const char* const kUploadTemplate = "Dialogs\\uploadPresetdialog.txt";
+
+void Status(const char* text) { qx::GetParamTablesHost().SetStatusText(text); }
+
+uint32_t Now() { return GetParamHost().Now(); }
+
+bool IsChange(int32_t code) { return code == kChangedByProgram || code == kChangedByEdit; }
+
+// Moves a meter by `step`, kept inside its range.
+void StepMeter(const char* path, double step)
+{
+    XParam* p = lp::Find(path);
+    if (p == nullptr)
+        return;
+    const double v = std::clamp(p->GetValue() + step, p->GetMin(), p->GetMax());
+    if (v != p->GetValue())
+        p->SetValueRaw(v, true);
+}
+
+} // namespace
+
+DeviceLink::DeviceLink(qx::IDeviceUI& ui) : DeviceLink(ui, UsbDeviceManager::instance()) {}
+
+DeviceLink::DeviceLink(qx::IDeviceUI& ui, UsbDeviceManager& manager) : XHandler("DeviceLink"), ui_(ui), manager_(manager)
+{
+}
+
+DeviceLink::~DeviceLink()
+{
+    shutdown();
+    unwatchLinkParams();
+    if (sendThread_)
+        sendThread_->WaitForEnd();
+    if (watcher_)
+    {
+        watcher_->setApplicationHandler(nullptr);
+        watcher_->setPresetHandler(nullptr);
+        if (XLooper* l = watcher_->Looper())
+            l->RemoveHandler(watcher_.get());
+    }
+    if (XLooper* l = Looper())
+        l->RemoveHandler(this);
+    watcher_.reset();
+    presetReader_.reset();
+    connection_.reset();
+}
+
+bool DeviceLink::linkUp() const { return connection_ && connection_->isConnected(); }
+
+void DeviceLink::startUp(XLooper& appLooper)
+{
+    appLooper_ = &appLooper;
+    manager_.init();
+    manager_.setAutoReconnect(false);
+    Status("no connection...");
+    if (XParam* config = lp::Find("preset\\CurrentConfig"))
+    {
+        config->ResetToDefault();
+        config->NotifyWatchers(kChangedByProgram, nullptr);
+    }
+
+    if (!connection_)
+    {
+        connection_ = std::make_unique<HVRPCUSBConnection>(manager_);
+        connection_->start();
+    }
+    watcher_ = std::make_unique<DeviceCommWatcher>(connection_.get());
+    watcher_->setApplicationHandler(this);
+    watcher_->setReadAllStarter([this] { readAll(); });
+    watcher_->setReadAllFinisher([this] { finishReadAll(); });
+    presetReader_ = std::make_unique<PresetReceiveThread>(*watcher_, *connection_);
+    appLooper.AddHandler(watcher_.get());
+    appLooper.AddHandler(this);
+    watchLinkParams();
+
+    connect();
+
+    manager_.setAutoReconnect(true);
+    lp::Set("QX1\\documentDirty", 0);
+    lp::Set("QX1\\enableChannelLinking", 1);
+    if (!manager_.isOpen())
+    {
+        qx::DialogRequest r;
+        r.kind = qx::DialogKind::Message;
+        r.title = "USB Connection";
+        r.text = "The hardware was not found. Please check cabling.";
+        r.buttons = {"OK"};
+        ui_.showDialog(r);
+    }
+}
+
+void DeviceLink::watchLinkParams()
+{
+    if (watching_)
+        return;
+    watching_ = true;
+    if (XParam* p = lp::Find("global\\ListenMode"))
+        p->AddWatcher(this, kListenKey, false);
+    for (const char* path : {"QX1_ZEBL\\MasterSlaveMode", "QX1_ZEBL\\RS232OrContacts"})
+        if (XParam* p = lp::Find(path))
+            p->AddWatcher(this, kSlaveKey, false);
+}
+
+void DeviceLink::unwatchLinkParams()
+{
+    if (!watching_)
+        return;
+    watching_ = false;
+    for (const char* path : {"global\\ListenMode", "QX1_ZEBL\\MasterSlaveMode", "QX1_ZEBL\\RS232OrContacts"})
+        if (XParam* p = lp::Find(path))
+            p->RemoveWatcher(this);
+}
+
+void DeviceLink::runOffGui(const std::function<void()>& work)
+{
+    XThread helper("LinkSender", 3);
+    if (helper.Start(work) != X_OK)
+    {
+        work();
+        return;
+    }
+    qx::WaitResponsive(ui_, [&helper] { return helper.HasEnded(); }, -1, 5);
+    helper.WaitForEnd();
+}
+
+// --- connecting ----------------------------------------------------------------------------
+
+void DeviceLink::beginConnect()
+{
+    connected_ = false;
+    connecting_ = true;
+    if (manager_.isOpen())
+    {
+        Status("connecting...");
+        connect();
+    }
+}
+
+void DeviceLink::connect()
+{
+    if (connected_ || !watcher_)
+        return;
+    connecting_ = true;
+    const auto& t = qx::linkTiming();
+    ui_.wait(t.connectPauseMs);
+
+    bool identified = false;
+    if (linkUp())
+    {
+        watcher_->sendLinkWord();
+        ui_.wait(t.connectPauseMs);
+        watcher_->setAwaitingIdentity(true);
+        watcher_->sendIdentifyRequest();
+        // The identity is looked for more often than once a second so that connecting does not
+        // idle once it has arrived; the limit stays (polls + 1) seconds. A link that drops ends
+        // the wait at once.
+        const int limit = (t.identityPolls + 1) * t.identityPollMs;
+        qx::WaitResponsive(
+            ui_, [this] { return !watcher_->isAwaitingIdentity() || !linkUp(); }, limit,
+            std::max(1, std::min(10, t.identityPollMs)));
+        if (watcher_->isAwaitingIdentity() && linkUp())
+        {
+            watcher_->setIdentityTimedOut(true);
+            LogStatus("connect: no identity from the unit");
+            return; // connecting stays set; the idle tick offers the firmware update
+        }
+        identified = !watcher_->isAwaitingIdentity();
+    }
+    if (!linkUp() || !identified)
+    {
+        deviceMissing_ = true;
+        connecting_ = false;
+        return;
+    }
+    if (watcher_->isCompatible())
+    {
+        const int answer = askDirection();
+        lp::Set("QX1\\confirmchangelistenmode", 0);
+        if (watcher_->lockState() != DeviceCommWatcher::kSlaved)
+            synchronise(answer);
+        connected_ = true;
+        XMessage added(qx::kDeviceAdded);
+        PostMessage(&added);
+    }
+    lp::Set("QX1\\usbActive", 1);
+    connecting_ = false;
+}
+
+int DeviceLink::askDirection()
+{
+    qx::DialogRequest r;
+    r.title = kConnectTitle;
+    switch (watcher_->lockState())
+    {
+    case DeviceCommWatcher::kLockedOut:
+    {
+        r.kind = qx::DialogKind::OkCancel;
+        r.text = "A locked out Unit has been connected.\r\n\r\n"
+                 "The unit's settings can be viewed, but changes will be ignored (except for mutes).\r\n"
+                 "Upload unit's data to GUI?";
+        r.buttons = {"Yes", "No"};
+        r.templateName = kUploadTemplate;
+        return ui_.showDialog(r);
+    }
+    case DeviceCommWatcher::kSlaved:
+    {
+        r.kind = qx::DialogKind::Message;
+        r.text = "A Slaved Unit has been connected.\r\n\r\n"
+                 "The unit's settings can not be viewed and even the changes will be ignored. \r\n\r\n"
+                 "To connect, enter Master mode in the device and restart the application. \r\n\r\n";
+        r.buttons = {"Ok"};
+        r.templateName = "Dialogs\\QuitDialog.txt";
+        const int result = ui_.showDialog(r);
+        if (result == qx::kDialogYes)
+            ui_.requestQuit();
+        return result;
+    }
+    default:
+    {
+        r.kind = qx::DialogKind::YesNoCancel;
+        r.text = "A Unit has been connected.\r\n\r\n"
+                 "Choose which direction to synchronize data.";
+        r.buttons = {"", "", "Quit"};
+        r.templateName = kUploadTemplate;
+        return ui_.showDialog(r);
+    }
+    }
+}
+
+void DeviceLink::synchronise(int answer)
+{
+    const auto& t = qx::linkTiming();
+    if (answer == qx::kDialogYes || answer == qx::kDialogNo)
+    {
+        if (answer == qx::kDialogYes)
+            for (int i = 0; i < GetOutputChannelCount(); ++i)
+                if (XParamGroup* out = GetOutputChannel(i))
+                    if (XParam* delay = out->FindParamByName("xoverDelayTime"))
+                        delay->ResetToDefault();
+        watcher_->registerParams(true);
+        ui_.wait(t.registerPauseMs);
+        watcher_->sendModeWord(0);
+        runOffGui([this] { watcher_->sendPresetDataRequest(0); });
+        ui_.wait(t.afterCompareRequestMs);
+        ui_.runModalProgress(*presetReader_);
+        if (answer == qx::kDialogYes)
+        {
+            readAll();
+        }
+        else
+        {
+            watcher_->queryParam(lp::Find("global\\GlobalDirty"));
+            sendAll();
+        }
+    }
+    else if (answer == qx::kDialogCancel)
+    {
+        ui_.requestQuit();
+    }
+}
+
+// --- bulk transfers ------------------------------------------------------------------------
+
+void DeviceLink::sendAll()
+{
+    if (!watcher_ || sending_.exchange(true))
+        return;
+    if (XParam* listen = lp::Find("global\\ListenMode"))
+    {
+        const bool tracking = listen->IsTrackingChanges();
+        listen->TrackChanges(false);
+        listen->SetValueRaw(1, true);
+        listen->TrackChanges(tracking);
+    }
+    if (sendThread_)
+        sendThread_->WaitForEnd();
+    sendThread_ = std::make_unique<XThread>("SendAllParamsCmd", 3);
+    if (sendThread_->Start([this] {
+            bulkSend();
+            sending_ = false;
+        }) != X_OK)
+        sending_ = false;
+}
+
+bool DeviceLink::waitForSendAll(int timeoutMs)
+{
+    return qx::WaitResponsive(ui_, [this] { return !sending_.load(); }, timeoutMs, 5);
+}
+
+void DeviceLink::bulkSend()
+{
+    const auto& t = qx::linkTiming();
+    Status("sending data to device...");
+    watcher_->setReady(false);
+    ui_.setBusy(true);
+    lp::Set("QX1\\displayloading", 1);
+
+    watcher_->sendBulkMarker(true);
+    const int32_t startCount = manager_.pendingCount();
+    for (const auto& [wireId, param] : watcher_->mainMapEntries())
+    {
+        if (qx::wire::IsNeverSentWireId(wireId))
+            continue;
+        watcher_->sendParam(param, wireId);
+        XSleep(uint32_t(t.bulkSpacingMs));
+    }
+    // Packets queued before the link dropped are never written: the drain also ends then.
+    for (;;)
+    {
+        const int32_t pending = manager_.pendingCount();
+        if (pending < startCount || pending == 0 || !linkUp())
+            break;
+        XSleep(uint32_t(t.drainPollMs));
+    }
+
+    watcher_->sendBulkMarker(false);
+    watcher_->queryParam(lp::Find("QX1_ZEBL\\CurrentPreset"));
+    watcher_->setReady(true);
+    Status("connected to Qorvex");
+    lp::Set("QX1\\confirmchangelistenmode", 1);
+    if (lp::Value("global\\ListenMode", 1) == 0)
+        lp::Notify("global\\ListenMode", kChangedByProgram, watcher_.get());
+    ui_.setBusy(false);
+    lp::Set("QX1\\displayloading", 0);
+}
+
+void DeviceLink::readAll()
+{
+    if (!watcher_)
+        return;
+    ui_.setBusy(true);
+    lp::Set("QX1\\displayloading", 1);
+    readAllIncomplete_ = false;
+    readAllStarted_ = Now();
+    watcher_->startReadAll();
+}
+
+void DeviceLink::finishReadAll()
+{
+    watcher_->finishReadAll();
+    ui_.setBusy(false);
+    lp::Set("QX1\\displayloading", 0);
+    if (lp::Value("QX1\\CheckSendGetAllIsFromRecall") == 1)
+    {
+        CopyCompare(false);
+        lp::Set("QX1\\CheckSendGetAllIsFromRecall", 0);
+    }
+    else
+    {
+        lp::Set("QX1\\confirmchangelistenmode", 1);
+        if (lp::Value("global\\ListenMode", 1) == 0)
+            lp::Notify("global\\ListenMode", kChangedByProgram, watcher_.get());
+    }
+    ++readAllFinished_;
+    XMessage added(qx::kDeviceAdded);
+    PostMessage(&added);
+}
+
+void DeviceLink::endStalledReadAll()
+{
+    // The unit stopped sending: finish as usual so the editor leaves its busy state, but say so.
+    LogStatus("read-everything: no data for a while, transfer incomplete");
+    readAllIncomplete_ = true;
+    finishReadAll();
+    readAllIncomplete_ = true;
+    Status("receiving data incomplete");
+}
+
+// --- idle tick -----------------------------------------------------------------------------
+
+void DeviceLink::idleTick()
+{
+    // While the unit runs its boot loader the link belongs to the firmware commands.
+    if (inTick_ || !watcher_ || shutDown_ || qx::InBootLoaderMode())
+        return;
+    inTick_ = true;
+    if (linkUp())
+    {
+        if (deviceMissing_)
+        {
+            deviceMissing_ = false;
+            beginConnect();
+        }
+        if ((firstCheckPending_ && !watcher_->isAwaitingIdentity()) || watcher_->identityTimedOut())
+        {
+            firstCheckPending_ = false;
+            watcher_->setIdentityTimedOut(false);
+            if (!watcher_->isCompatible() && linkUp())
+            {
+                manager_.setAutoReconnect(false);
+                if (firmwarePrompt_)
+                    firmwarePrompt_();
+                manager_.setAutoReconnect(true);
+            }
+        }
+        const uint32_t now = Now();
+        if (now - lastDirtyCheck_ > uint32_t(qx::linkTiming().presetDirtyCheckMs))
+        {
+            lastDirtyCheck_ = now;
+            updatePresetDirty();
+        }
+        if (watcher_->isReceivingAll())
+        {
+            const uint32_t last = std::max(watcher_->lastTransferActivity(), readAllStarted_.load());
+            if (Now() - last > uint32_t(qx::linkTiming().transferStallMs))
+                endStalledReadAll();
+        }
+    }
+    if (!manager_.linkAlive())
+    {
+        decayMeters();
+        if (!deviceMissing_)
+        {
+            deviceMissing_ = true;
+            disconnectHandling();
+        }
+    }
+    inTick_ = false;
+}
+
+void DeviceLink::updatePresetDirty()
+{
+    const qx::UnitDisplayImage& display = watcher_->display();
+    const bool lit = !display.isBackground(185, 2) || !display.isBackground(185, 3);
+    XParam* dirty = lp::Find("QX1\\presetDirty");
+    if (dirty != nullptr && dirty->GetValue() != (lit ? 1.0 : 0.0))
+        dirty->SetValue(lit ? 1 : 0, true);
+}
+
+void DeviceLink::decayMeters()
+{
+    for (const char* input : {"InputA", "InputB"})
+    {
+        char path[64];
+        std::snprintf(path, sizeof path, "%s\\inputMeter", input);
+        StepMeter(path, -0.5);
+    }
+    for (int i = 1; i <= 6; ++i)
+    {
+        char path[64];
+        std::snprintf(path, sizeof path, "Output%d\\gainReduction", i);
+        StepMeter(path, 0.5);
+        std::snprintf(path, sizeof path, "Output%d\\outputMeter", i);
+        StepMeter(path, -0.5);
+    }
+    if (XParam* load = lp::Find("QX1_ZEBL\\DSPLoad"))
+        if (load->GetValue() != load->GetDefault())
+            load->ResetToDefault();
+}
+
+void DeviceLink::disconnectHandling()
+{
+    PresetsManager::instance().resetAll();
+    ui_.presetListChanged();
+    watcher_->display().clearUnitArea();
+    ui_.displayUpdated();
+    // A transfer cut off by the unplug would leave the editor busy for good.
+    if (watcher_->isReceivingAll())
+    {
+        readAllIncomplete_ = true;
+        watcher_->finishReadAll();
+        ui_.setBusy(false);
+        lp::Set("QX1\\displayloading", 0);
+        lp::Set("QX1\\CheckSendGetAllIsFromRecall", 0);
+    }
+    if (watcher_->isCompareReceiving())
+    {
+        watcher_->setCompareReceiving(false);
+        watcher_->setCompareCounter(0);
+        watcher_->setRunningWireId(-1);
+        lp::Set("QX1\\enableChannelLinking", 1);
+        watcher_->setReady(true);
+    }
+    watcher_->unregisterParams();
+    firstCheckPending_ = true;
+    connected_ = false;
+    if (XParam* ms = lp::Find("QX1_ZEBL\\MSState"))
+        ms->ResetToDefault();
+    lp::Set("QX1\\usbActive", 0);
+    lp::Set("QX1\\rs232Active", 0);
+    Status("no connection...");
+}
+
+// --- listen mode and slave mode ------------------------------------------------------------
+
+void DeviceLink::switchListenMode(int value)
+{
+    XParam* listen = lp::Find("global\\ListenMode");
+    if (listen == nullptr || !watcher_)
+        return;
+    listen->BeginEdit();
+    listen->SetValue(value, true);
+    listen->EndEdit();
+    // The change must reach the unit before it is asked for its answer.
+    watcher_->sendParam(listen, watcher_->wireIdOf(listen));
+    ListenModeMananger manager(*watcher_, *connection_);
+    ui_.runModalProgress(manager);
+}
+
+void DeviceLink::listenModeChanged(int32_t code)
+{
+    if (!IsChange(code))
+        return;
+    if (lp::Value("QX1\\confirmchangelistenmode") == 1 && lp::Value("global\\GlobalDirty") != 0 &&
+        lp::Value("QX1\\CheckSendGetAllIsFromRecall") != 1 && watcher_)
+    {
+        swapping_ = true;
+        const bool wasReady = watcher_->isReady();
+        const double linking = lp::Value("QX1\\enableChannelLinking", 1);
+        watcher_->setReady(false);
+        lp::Set("QX1\\enableChannelLinking", 0);
+        qx::SwapCompareState(watcher_.get());
+        lp::Set("QX1\\enableChannelLinking", linking);
+        watcher_->setReady(wasReady);
+        swapping_ = false;
+    }
+    lp::Set("QX1\\compareeditdisplaybutton", lp::Value("global\\ListenMode"));
+}
+
+void DeviceLink::slaveModeChanged(int32_t code)
+{
+    if (!IsChange(code) || inSlaveWindow_ || !linkUp())
+        return;
+    if (lp::Value("QX1_ZEBL\\MasterSlaveMode") != 1 || lp::Value("QX1_ZEBL\\RS232OrContacts") != 1)
+        return;
+    inSlaveWindow_ = true;
+    MasterSlaveGuiThread window(*connection_);
+    ui_.runModalProgress(window);
+    inSlaveWindow_ = false;
+}
+
+void DeviceLink::ParamChanged(int32_t code, XParam*, int32_t key)
+{
+    if (key == kListenKey)
+        listenModeChanged(code);
+    else if (key == kSlaveKey)
+        slaveModeChanged(code);
+}
+
+// --- application messages --------------------------------------------------------------------
+
+void DeviceLink::MessageReceived(XMessage* message)
+{
+    PresetsManager& presets = PresetsManager::instance();
+    switch (message->what)
+    {
+    case qx::kDeviceAdded:
+        ui_.refreshWindows();
+        if (linkUp() && watcher_ && watcher_->isRecallPending() && recallResumer_)
+            recallResumer_();
+        return;
+    case qx::kRecallConfirmed:
+        if (recallConfirmer_)
+            recallConfirmer_(message);
+        return;
+    case qx::appmsg::kPresetStored:
+    {
+        const int32_t n = message->FindInt32("presetNum");
+        watcher_->sendPresetInfoRequest(n);
+        watcher_->sendPresetFlagsRequest(n);
+        return;
+    }
+    case qx::appmsg::kPresetInfo:
+    {
+        const int32_t n = message->FindInt32("presetNum");
+        if (linkUp() && n >= 1 && n <= presets.count())
+        {
+            presets.setInfo(n, message->FindInt32("presetConfig"), message->FindString("presetName"));
+            ui_.presetListChanged();
+            lp::Set("QX1\\CheckSendGetAllIsFromRecall", 1);
+            readAll();
+        }
+        return;
+    }
+    case qx::appmsg::kPresetFlags:
+        if (presets.setFlags(message->FindInt32("presetNum"), message->FindInt32("presetFlags")))
+        {
+            ui_.presetListChanged();
+            lp::Notify("QX1\\currentPresetLockMode", 1000008);
+        }
+        return;
+    case qx::appmsg::kDisplayUpdated:
+        ui_.displayUpdated();
+        return;
+    default:
+        XHandler::MessageReceived(message);
+    }
+}
+
+// --- shutdown ------------------------------------------------------------------------------
+
+void DeviceLink::shutdown()
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    if (sendThread_)
+        sendThread_->WaitForEnd();
+    if (watcher_)
+    {
+        watcher_->shutdown();
+        ui_.wait(qx::linkTiming().shutdownPauseMs);
+    }
+    if (connection_)
+    {
+        manager_.stop();
+        connection_->stopThread();
+    }
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The link's state machine as the user sees it: connecting and identifying the unit, the
+// questions about a locked-out, slaved or out-of-date unit, the first synchronisation in either
+// direction, the bulk send ("SendAllParamsCmd") and read-everything, the idle-tick watchdog,
+// the disconnect handling, listen mode and slave mode, and shutdown.
+//
+// Threads:
+//  - GUI thread: startUp, connect, beginConnect, idleTick, the application messages and the
+//    parameter notifications (the link is a handler of the application's looper);
+//  - the "SendAllParamsCmd" thread runs the bulk send;
+//  - the link's receive thread finishes a read-everything transfer.
+// Waits on the GUI thread go through IDeviceUI::wait, which keeps the GUI responsive.
+
+#include "device/DeviceUI.h"
+#include "runtime/XHandler.h"
+#include "runtime/XTypes.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class DeviceCommWatcher;
+class HVRPCUSBConnection;
+class PresetReceiveThread;
+class UsbDeviceManager;
+class XLooper;
+class XMessage;
+class XThread;
+
+namespace qx {
+
+/** Application message posted when connecting or a read-everything transfer finished. */
+constexpr uint32_t kDeviceAdded = XFourCC("dvAd");
+/** Application message posted when the unit confirmed the preset a recall asked about. */
+constexpr uint32_t kRecallConfirmed = XFourCC("cPrf");
+/** The application's quit request. */
+constexpr uint32_t kQuitRequestCode = 10000005;
+
+} // namespace qx
+
+class DeviceLink : public XHandler
+{
+public:
+    /** Works on the process-wide USB manager unless given another one. */
+    explicit DeviceLink(qx::IDeviceUI& ui);
+    DeviceLink(qx::IDeviceUI& ui, UsbDeviceManager& manager);
+    ~DeviceLink() override;
+
+    /** The link part of start-up, on the GUI thread after the parameter tree exists: initialise
+        the manager (auto-reconnect off), reset the configuration, create and start the
+        connection and the watcher on `appLooper`, connect(), auto-reconnect on, show the
+        "USB Connection" dialog when no unit is attached. */
+    void startUp(XLooper& appLooper);
+    /** The connect procedure (GUI thread). */
+    void connect();
+    /** connected off, connecting on; connect() when the pipes are open. */
+    void beginConnect();
+    /** Starts the bulk send to the unit on its "SendAllParamsCmd" thread. */
+    void sendAll();
+    /** Asks the unit for every parameter; the transfer finishes on the receive thread. */
+    void readAll();
+    /** The idle tick: the link watchdog. Called by the application's Pulse (GUI thread). */
+    void idleTick();
+    /** Switches listen mode on the user's request and waits for the unit's answer in the
+        "Switching DSP Memories " window. */
+    void switchListenMode(int value);
+    /** LinkWord 0, pause, stop the manager, end the receive thread. */
+    void shutdown();
+
+    // --- state -------------------------------------------------------------------------------
+    bool isConnected() const { return connected_.load(); }
+    bool isConnecting() const { return connecting_.load(); }
+    bool isDeviceMissing() const { return deviceMissing_.load(); }
+    bool isFirstCheckPending() const { return firstCheckPending_.load(); }
+    /** The pipes are open. */
+    bool linkUp() const;
+    /** A bulk send is running. */
+    bool isSending() const { return sending_.load(); }
+    /** Waits (through the UI) until no bulk send runs; false on time-out. */
+    bool waitForSendAll(int timeoutMs);
+    /** True while listen mode swaps the live and compare settings. */
+    bool isListenSwapInProgress() const { return swapping_.load(); }
+    /** True when the last read-everything transfer ended because the unit stopped sending. */
+    bool lastReadAllIncomplete() const { return readAllIncomplete_.load(); }
+    /** Read-everything transfers finished (complete or not) since construction. */
+    int32_t readAllFinishedCount() const { return readAllFinished_.load(); }
+
+    DeviceCommWatcher& watcher() { return *watcher_; }
+    HVRPCUSBConnection& connection() { return *connection_; }
+    UsbDeviceManager& manager() { return manager_; }
+    qx::IDeviceUI& ui() { return ui_; }
+    PresetReceiveThread& presetReader() { return *presetReader_; }
+
+    // --- hooks for the presets and firmware parts --------------------------------------------
+    /** Runs the firmware offer when the unit's identity is out of date (idle tick). */
+    void setFirmwarePrompt(std::function<void()> prompt) { firmwarePrompt_ = std::move(prompt); }
+    /** Resumes a recall that waited for a store ("dvAd" with recall pending). */
+    void setRecallResumer(std::function<void()> resume) { recallResumer_ = std::move(resume); }
+    /** Handles "cPrf". */
+    void setRecallConfirmer(std::function<void(XMessage*)> confirm) { recallConfirmer_ = std::move(confirm); }
+
+    /** Runs `work` on a helper thread while the GUI thread waits responsively (for watcher
+        senders that pause between their messages). */
+    void runOffGui(const std::function<void()>& work);
+
+    // XHandler
+    void MessageReceived(XMessage* message) override;
+    void ParamChanged(int32_t code, XParam* param, int32_t key) override;
+
+private:
+    void synchronise(int answer);
+    int askDirection();
+    void bulkSend();
+    void finishReadAll();
+    void endStalledReadAll();
+    void disconnectHandling();
+    void decayMeters();
+    void updatePresetDirty();
+    void listenModeChanged(int32_t code);
+    void slaveModeChanged(int32_t code);
+    void watchLinkParams();
+    void unwatchLinkParams();
+
+    qx::IDeviceUI& ui_;
+    UsbDeviceManager& manager_;
+    XLooper* appLooper_ = nullptr;
+    std::unique_ptr<HVRPCUSBConnection> connection_;
+    std::unique_ptr<DeviceCommWatcher> watcher_;
+    std::unique_ptr<PresetReceiveThread> presetReader_;
+    std::unique_ptr<XThread> sendThread_;
+
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> connecting_{false};
+    std::atomic<bool> deviceMissing_{false};
+    std::atomic<bool> firstCheckPending_{true};
+    std::atomic<bool> sending_{false};
+    std::atomic<bool> swapping_{false};
+    std::atomic<bool> readAllIncomplete_{false};
+    std::atomic<int32_t> readAllFinished_{0};
+    std::atomic<uint32_t> readAllStarted_{0};
+    bool inTick_ = false;
+    bool inSlaveWindow_ = false;
+    uint32_t lastDirtyCheck_ = 0;
+    bool watching_ = false;
+    bool shutDown_ = false;
+
+    std::function<void()> firmwarePrompt_;
+    std::function<void()> recallResumer_;
+    std::function<void(XMessage*)> recallConfirmer_;
+};

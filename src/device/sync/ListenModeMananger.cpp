@@ -1,0 +1,46 @@
+#include "device/sync/ListenModeMananger.h"
+
+#include "device/LinkTiming.h"
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/rpc/HVRPCConnection.h"
+#include "device/sync/LinkParams.h"
+#include "params/XParam.h"
+#include "runtime/XThread.h"
+
+#include <chrono>
+
+ListenModeMananger::ListenModeMananger(DeviceCommWatcher& watcher, HVRPCConnection& connection)
+    : ProgressTask("Switching DSP Memories ", false, 5), watcher_(watcher), connection_(connection)
+{
+}
+
+ListenModeMananger::~ListenModeMananger()
+{
+    if (XParam* p = qx::linkparams::Find("global\\ListenMode"))
+        p->RemoveWatcher(this);
+}
+
+void ListenModeMananger::run()
+{
+    answered_ = false;
+    if (!connection_.isConnected())
+        return;
+    XParam* listen = qx::linkparams::Find("global\\ListenMode");
+    if (listen == nullptr)
+        return;
+    listen->AddWatcher(this, kWatchKey, false);
+    counter_ = 0;
+    watcher_.queryParam(listen);
+    const auto& timing = qx::linkTiming();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timing.listenModeLimitMs);
+    while (connection_.isConnected() && counter_.load() < 100 && std::chrono::steady_clock::now() < end)
+        XSleep(uint32_t(timing.progressStepMs));
+    answered_ = counter_.load() >= 100;
+    listen->RemoveWatcher(this);
+}
+
+void ListenModeMananger::ParamChanged(int32_t code, XParam*, int32_t key)
+{
+    if (key == kWatchKey && (code == 1000000 || code == 1000001))
+        counter_ = 100;
+}

@@ -1,0 +1,179 @@
+// Connecting to the simulated unit: the synchronisation dialog and its answers, locked-out,
+// slaved and out-of-date units, and both directions of the first synchronisation compared value
+// by value on both sides.
+
+#include "SyncFixture.h"
+
+#include "device/presets/PresetsManager.h"
+#include "device/sync/LinkParams.h"
+#include "params/XParam.h"
+#include "params/XParamGroup.h"
+
+namespace synctest {
+namespace {
+
+namespace lp = qx::linkparams;
+
+TEST_F(SyncFixture, WithoutUnitStartUpShowsHardwareDialogOnceAndConnectsWhenPluggedIn)
+{
+    startLink();
+    ASSERT_EQ(ui_.titles(), (XList<XString>{"USB Connection"}));
+    EXPECT_EQ(ui_.shown()[0].request.text, "The hardware was not found. Please check cabling.");
+    EXPECT_FALSE(link_->isConnected());
+
+    startUnit();
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    ASSERT_TRUE(pumpUntil([&] { return link_->isConnected(); }, 5000));
+    EXPECT_TRUE(waitForReadAll(1));
+    EXPECT_EQ(lp::Value("QX1\\usbActive"), 1);
+    EXPECT_EQ(ui_.titles().size(), 2u);
+}
+
+TEST_F(SyncFixture, UploadBringsEveryUnitValueIntoTheEditor)
+{
+    startUnit();
+    unit("set Output3\\outputGain -7.5");
+    unit("set InputB\\Band2Freq 1000");
+    unit("set Output6\\outputMute 1");
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    startLink();
+    ASSERT_TRUE(link_->isConnected());
+    const auto shown = ui_.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].request.kind, qx::DialogKind::YesNoCancel);
+    EXPECT_EQ(shown[0].request.templateName, "Dialogs\\uploadPresetdialog.txt");
+    EXPECT_EQ(shown[0].request.buttons, (XList<XString>{"", "", "Quit"}));
+    ASSERT_TRUE(waitForReadAll(1));
+    EXPECT_FALSE(link_->lastReadAllIncomplete());
+    EXPECT_EQ(differingWireIds(), std::vector<int>{});
+    EXPECT_DOUBLE_EQ(lp::Value("Output3\\outputGain"), -7.5);
+    EXPECT_EQ(lp::Value("Output6\\outputMute"), 1);
+    // The preset list was read during connecting.
+    Preset first;
+    ASSERT_TRUE(PresetsManager::instance().presetAt(0, first));
+    EXPECT_NE(first.name, "---");
+    EXPECT_NE(first.config, -1);
+    EXPECT_EQ(ui_.progressTitles(), (XList<XString>{"Receiving Presets"}));
+}
+
+TEST_F(SyncFixture, DownloadSendsEveryEditorValueToTheUnit)
+{
+    startUnit();
+    lp::Set("Output2\\outputGain", -12);
+    lp::Set("InputA\\Band4Gain", 3.5);
+    lp::Set("Output5\\outputPolarity", 1);
+    ui_.answer("Qorvex Connect...", qx::kDialogNo);
+    startLink();
+    ASSERT_TRUE(link_->isConnected());
+    ASSERT_TRUE(link_->waitForSendAll(10000));
+    ASSERT_TRUE(pumpUntil([&] { return manager_->pendingCount() == 0; }, 2000));
+    pumpUntil([] { return false; }, 50); // the unit takes the last packets
+    EXPECT_EQ(differingWireIds(), std::vector<int>{});
+    EXPECT_DOUBLE_EQ(*unitValue(link_->watcher().wireIdOf(lp::Find("Output2\\outputGain"))), -12);
+    EXPECT_TRUE(link_->watcher().isReady());
+}
+
+TEST_F(SyncFixture, QuitAnswerOrClosedDialog)
+{
+    struct Case
+    {
+        int answer;
+        int quits;
+        bool registered;
+    };
+    for (const Case c : {Case{qx::kDialogCancel, 1, false}, Case{qx::kDialogClosed, 0, false}})
+    {
+        SCOPED_TRACE(c.answer);
+        startUnit();
+        ui_.clear();
+        ui_.answer("Qorvex Connect...", c.answer);
+        startLink();
+        EXPECT_EQ(ui_.quitRequests(), c.quits);
+        EXPECT_EQ(link_->watcher().isRegistered(), c.registered);
+        EXPECT_TRUE(link_->isConnected());
+        EXPECT_EQ(lp::Value("QX1\\usbActive"), 1);
+        dropLink();
+    }
+}
+
+TEST_F(SyncFixture, LockedOutUnitAsksToUploadAndNoQuits)
+{
+    for (int answer : {qx::kDialogYes, qx::kDialogCancel})
+    {
+        SCOPED_TRACE(answer);
+        auto config = unitConfig();
+        config.lock = qx::sim::LockState::Locked;
+        startUnit(config);
+        ui_.clear();
+        ui_.answer("Qorvex Connect...", answer);
+        startLink();
+        const auto shown = ui_.shown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].request.kind, qx::DialogKind::OkCancel);
+        EXPECT_EQ(shown[0].request.buttons, (XList<XString>{"Yes", "No"}));
+        EXPECT_NE(shown[0].request.text.find("A locked out Unit has been connected."), XString::npos);
+        EXPECT_EQ(link_->watcher().lockState(), DeviceCommWatcher::kLockedOut);
+        if (answer == qx::kDialogYes)
+        {
+            EXPECT_TRUE(waitForReadAll(1));
+            EXPECT_EQ(ui_.quitRequests(), 0);
+        }
+        else
+        {
+            EXPECT_EQ(ui_.quitRequests(), 1);
+        }
+        dropLink();
+    }
+}
+
+TEST_F(SyncFixture, SlavedUnitIsNotSynchronisedAndOkQuits)
+{
+    auto config = unitConfig();
+    config.lock = qx::sim::LockState::Slaved;
+    startUnit(config);
+    startLink();
+    const auto shown = ui_.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].request.templateName, "Dialogs\\QuitDialog.txt");
+    EXPECT_EQ(shown[0].request.buttons, (XList<XString>{"Ok"}));
+    EXPECT_EQ(ui_.quitRequests(), 1);
+    EXPECT_FALSE(link_->watcher().isRegistered());
+    EXPECT_TRUE(link_->isConnected());
+}
+
+TEST_F(SyncFixture, OutOfDateUnitIsOfferedTheFirmwareUpdateFromTheIdleTick)
+{
+    auto config = unitConfig();
+    config.firmwareCurrent = false;
+    startUnit(config);
+    startLink();
+    EXPECT_TRUE(ui_.titles().empty());
+    EXPECT_FALSE(link_->isConnected());
+    EXPECT_EQ(lp::Value("QX1\\usbActive"), 1);
+    ASSERT_TRUE(pumpUntil([&] { return firmwarePrompts_ == 1; }, 2000));
+    EXPECT_TRUE(manager_->autoReconnect());
+}
+
+TEST_F(SyncFixture, UnitThatNeverIdentifiesTimesOutIntoTheFirmwarePrompt)
+{
+    auto config = unitConfig();
+    config.faults.noIdentity = true;
+    startUnit(config);
+    startLink();
+    EXPECT_TRUE(link_->isConnecting());
+    EXPECT_TRUE(link_->watcher().identityTimedOut());
+    ASSERT_TRUE(pumpUntil([&] { return firmwarePrompts_ == 1; }, 2000));
+}
+
+TEST_F(SyncFixture, UnitAnsweringGarbageNeverConnectsAndNothingHangs)
+{
+    auto config = unitConfig();
+    config.faults.garbage = true;
+    startUnit(config);
+    startLink();
+    EXPECT_FALSE(link_->isConnected());
+    EXPECT_TRUE(link_->watcher().identityTimedOut());
+}
+
+} // namespace
+} // namespace synctest

@@ -1,0 +1,200 @@
+#include "SyncFixture.h"
+
+#include "device/presets/PresetsManager.h"
+#include "params/XParam.h"
+#include "runtime/XLooper.h"
+#include "runtime/XThread.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+
+namespace synctest {
+
+void SyncFixture::SetUp()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qxsync-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+
+    savedTiming_ = qx::linkTiming();
+    savedDispatch_ = qx::dispatchTiming();
+    auto& t = qx::linkTiming();
+    t.openSettleMs = 0;
+    t.closeSettleMs = 0;
+    t.scanStartSpacingMs = 0;
+    t.scanSettleMs = 10;
+    t.stopTimeoutMs = 1000;
+    t.stopStepMs = 1;
+    t.receiveWaitMs = 100;
+    t.disconnectedStepMs = 2;
+    t.reconnectIntervalMs = 30;
+    t.reconnectStaleMs = 400;
+    t.reconnectPauseMs = 10;
+    t.reconnectAfterScanMs = 1;
+    t.passMs = 1;
+    t.connectPauseMs = 5;
+    t.identityPollMs = 20;
+    t.identityPolls = 10;
+    t.registerPauseMs = 5;
+    t.afterCompareRequestMs = 50;
+    t.bulkSpacingMs = 0;
+    t.drainPollMs = 5;
+    t.presetDirtyCheckMs = 20;
+    t.progressStepMs = 2;
+    t.transferStallMs = 600;
+    t.listenModeLimitMs = 600;
+    t.slaveModeLimitMs = 2000;
+    t.compareBusyPollMs = 50;
+    t.presetPauseMs = 5;
+    t.recallInfoLimitMs = 1000;
+    t.shutdownPauseMs = 5;
+    t.bootCommandPauseMs = 5;
+    t.bootEnterReenumerateMs = 150;
+    t.bootExitReenumerateMs = 150;
+    t.bootExitPauseMs = 5;
+    t.bootShortPauseMs = 1;
+    t.bootEraseAllPauseMs = 5;
+    t.bootReplyTimeoutMs = 1000;
+    t.bootVerifyPauseMs = 0;
+    t.bootPartialVerifyPauseMs = 0;
+    t.firmwareTickMs = 2;
+    t.firmwareIdlePollMs = 2;
+    t.firmwareSlowIdlePollMs = 2;
+    t.firmwareFinishStepMs = 0;
+    auto& d = qx::dispatchTiming();
+    d.modeWordDelayMs = 5;
+    d.readAllRequestPauseMs = 5;
+    d.transferFinishPauseMs = 2;
+
+    for (const char* name : {"InputA", "InputB"})
+        inputs_.push_back(std::make_unique<ChannelInput>(name));
+    for (int i = 1; i <= 6; ++i)
+        outputs_.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
+    for (int i = 0; i < 2; ++i)
+        compareInputs_.push_back(std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
+    for (int i = 0; i < 6; ++i)
+        compareOutputs_.push_back(
+            std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));
+    globals_ = std::make_unique<qx::GlobalParamGroups>();
+    PresetsManager::instance().removeAll();
+    PresetsManager::instance().ensureEntries();
+
+    manager_ = std::make_unique<UsbDeviceManager>();
+    manager_->setDeviceDirectory((dir_ / "devices").string());
+
+    looper_ = new XLooper("Application");
+    looper_->StartupInit();
+    ui_.setPump([this] {
+        looper_->ProcessMessages(false);
+        if (link_)
+            link_->idleTick();
+    });
+}
+
+void SyncFixture::TearDown()
+{
+    if (link_)
+        link_->shutdown();
+    link_.reset();
+    manager_.reset();
+    if (sim_)
+        sim_->stop();
+    sim_.reset();
+    if (looper_)
+        looper_->Quit();
+    looper_ = nullptr;
+    globals_.reset();
+    compareOutputs_.clear();
+    compareInputs_.clear();
+    outputs_.clear();
+    inputs_.clear();
+    qx::linkTiming() = savedTiming_;
+    qx::dispatchTiming() = savedDispatch_;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+qx::sim::SimConfig SyncFixture::unitConfig() const
+{
+    qx::sim::SimConfig c;
+    c.deviceDir = (dir_ / "devices").string();
+    c.name = "unit";
+    c.meterIntervalMs = 0;
+    c.displayIntervalMs = 0;
+    c.reenumerateMs = 30;
+    c.verbose = std::getenv("QX1_SIM_VERBOSE") != nullptr;
+    return c;
+}
+
+void SyncFixture::startUnit(const qx::sim::SimConfig& config)
+{
+    if (sim_)
+        sim_->stop();
+    sim_ = std::make_unique<qx::sim::SimServer>(config);
+    XString error;
+    ASSERT_TRUE(sim_->start(error)) << error;
+}
+
+void SyncFixture::startLink()
+{
+    link_ = std::make_unique<DeviceLink>(ui_, *manager_);
+    link_->setFirmwarePrompt([this] { ++firmwarePrompts_; });
+    link_->startUp(*looper_);
+}
+
+void SyncFixture::dropLink()
+{
+    if (link_)
+        link_->shutdown();
+    link_.reset();
+    manager_ = std::make_unique<UsbDeviceManager>();
+    manager_->setDeviceDirectory((dir_ / "devices").string());
+}
+
+bool SyncFixture::pumpUntil(const std::function<bool()>& done, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        ui_.wait(2);
+    }
+    return true;
+}
+
+XString SyncFixture::unit(const XString& line) { return sim_->execute(line); }
+
+std::optional<double> SyncFixture::unitValue(int wireId)
+{
+    const XString answer = unit("get " + std::to_string(wireId));
+    const size_t eq = answer.find(" = ");
+    if (answer.rfind("ok", 0) != 0 || eq == XString::npos)
+        return std::nullopt;
+    return std::strtod(answer.c_str() + eq + 3, nullptr);
+}
+
+std::vector<int> SyncFixture::differingWireIds()
+{
+    std::vector<int> out;
+    for (const auto& [wireId, param] : link_->watcher().mainMapEntries())
+    {
+        if (qx::wire::IsNeverSentWireId(wireId))
+            continue;
+        const auto v = unitValue(wireId);
+        if (!v)
+            continue;
+        const double mine = param->GetValue();
+        if (std::abs(mine - *v) > 1e-4 * std::max(1.0, std::abs(*v)))
+            out.push_back(wireId);
+    }
+    return out;
+}
+
+bool SyncFixture::waitForReadAll(int count, int ms)
+{
+    return pumpUntil([&] { return link_->readAllFinishedCount() >= count && !link_->watcher().isReceivingAll(); }, ms);
+}
+
+} // namespace synctest

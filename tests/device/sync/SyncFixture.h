@@ -1,0 +1,72 @@
+#pragma once
+// A simulated unit on a temporary device directory, the editor's whole parameter tree, an
+// application looper pumped by the test thread (which plays the GUI thread) and a DeviceLink
+// with a UI that answers dialogs from a table. Every wait of the link is shortened.
+
+#include "device/AnsweringDeviceUI.h"
+#include "device/LinkTiming.h"
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/dispatch/DispatchTiming.h"
+#include "device/sync/DeviceLink.h"
+#include "device/usb/UsbDeviceManager.h"
+#include "params/ParamHost.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
+
+#include "SimServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class XLooper;
+
+namespace synctest {
+
+class SyncFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /** The unit's settings for the next startUnit. */
+    qx::sim::SimConfig unitConfig() const;
+    void startUnit(const qx::sim::SimConfig& config);
+    void startUnit() { startUnit(unitConfig()); }
+    /** Creates the link and runs its start-up (connect included). */
+    void startLink();
+    /** Ends the link and starts over with a fresh USB manager (as a new editor run would). */
+    void dropLink();
+    /** Pumps the application's loop and the idle tick until `done` or `ms` pass. */
+    bool pumpUntil(const std::function<bool()>& done, int ms = 5000);
+    /** One control command on the unit. */
+    XString unit(const XString& line);
+    /** The unit's value of a wire id (from its "get" answer). */
+    std::optional<double> unitValue(int wireId);
+    /** Wire ids whose editor value differs from the unit's. */
+    std::vector<int> differingWireIds();
+    /** Waits until the link finished its read-everything transfers. */
+    bool waitForReadAll(int count, int ms = 8000);
+
+    std::filesystem::path dir_;
+    qx::LinkTiming savedTiming_;
+    qx::DispatchTiming savedDispatch_;
+    std::unique_ptr<qx::sim::SimServer> sim_;
+    std::vector<std::unique_ptr<ChannelInput>> inputs_;
+    std::vector<std::unique_ptr<ChannelOutput>> outputs_;
+    std::vector<std::unique_ptr<CompareChannelInput>> compareInputs_;
+    std::vector<std::unique_ptr<CompareChannelOutput>> compareOutputs_;
+    std::unique_ptr<qx::GlobalParamGroups> globals_;
+    std::unique_ptr<UsbDeviceManager> manager_;
+    XLooper* looper_ = nullptr;
+    qx::AnsweringDeviceUI ui_;
+    std::unique_ptr<DeviceLink> link_;
+    int firmwarePrompts_ = 0;
+};
+
+} // namespace synctest
