@@ -1,5 +1,6 @@
 #include "documents/PosixNames.h"
 #include "documents/DocumentLog.h"
+#include "runtime/XLog.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -30,14 +31,15 @@ void SetDocumentLogSink(DocumentLogSink sink)
 
 void DocumentLog(const char* format, ...)
 {
-    std::lock_guard<std::mutex> guard(SinkLock());
-    if (!Sink())
-        return;
     char buffer[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    Sink()(XString(buffer));
+    std::lock_guard<std::mutex> guard(SinkLock());
+    if (Sink())
+        Sink()(XString(buffer));
+    else
+        LogStatus("%s", buffer);
 }
 } // namespace qx

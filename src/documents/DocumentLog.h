@@ -1,6 +1,6 @@
 #pragma once
-// Log output of the document classes. The application routes it into its log file; until it
-// does, lines are dropped. Kept local so the documents do not depend on the GUI or the app.
+// Log output of the document classes: status lines of the application log unless a test or the
+// application installs another receiver.
 
 #include "documents/PosixNames.h"
 #include <functional>
@@ -11,7 +11,7 @@ namespace qx
 {
 using DocumentLogSink = std::function<void(const XString& line)>;
 
-/** Replaces the receiver of document log lines (null drops them). Set once at start-up. */
+/** Replaces the receiver of document log lines (null restores the application log). */
 void SetDocumentLogSink(DocumentLogSink sink);
 
 /** printf-style log line from a document. */

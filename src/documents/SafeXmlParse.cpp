@@ -31,6 +31,7 @@ const char* Find(const char* p, const char* end, const char* needle)
 bool MarkupIsAcceptable(const char* p, const char* end)
 {
     int depth = 0;
+    bool seenElement = false;
     while (p < end)
     {
         if (*p != '<')
@@ -58,6 +59,10 @@ bool MarkupIsAcceptable(const char* p, const char* end)
         }
         else if (StartsWith(p, end, "<?"))
         {
+            // Inside an element a processing instruction followed by text sends the XML
+            // library round in circles; a preset has only its declaration, before the root.
+            if (seenElement)
+                return false;
             const char* close = Find(p + 2, end, "?>");
             if (close == nullptr)
                 return false;
@@ -74,6 +79,7 @@ bool MarkupIsAcceptable(const char* p, const char* end)
         else
         {
             // An opening tag: skip quoted attribute values, which may hold '>' and '/'.
+            seenElement = true;
             ++p;
             char quote = 0;
             char last = 0;
@@ -81,8 +87,12 @@ bool MarkupIsAcceptable(const char* p, const char* end)
             {
                 if (quote != 0)
                 {
+                    // '<' is not allowed in attribute values; the XML library's reading of the
+                    // rest would part from ours.
                     if (*p == quote)
                         quote = 0;
+                    else if (*p == '<')
+                        return false;
                 }
                 else if (*p == '"' || *p == '\'')
                     quote = *p;
@@ -107,11 +117,30 @@ std::unique_ptr<juce::XmlElement> ParseXmlSafely(const char* data, size_t size)
 {
     if (data == nullptr || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max()))
         return nullptr;
+    // Other tools may start the file with a UTF-8 byte-order mark, which the XML library refuses.
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+    {
+        data += 3;
+        size -= 3;
+        if (size == 0)
+            return nullptr;
+    }
     if (std::memchr(data, 0, size) != nullptr)
         return nullptr;
     if (!juce::CharPointer_UTF8::isValidString(data, static_cast<int>(size)))
         return nullptr;
     if (!MarkupIsAcceptable(data, data + size))
+        return nullptr;
+    // Belt and braces for the loop above: no "<?" at all once the prolog is over, wherever the
+    // XML library might think it stands.
+    const char* end = data + size;
+    const char* p = static_cast<const char*>(std::memchr(data, '<', size));
+    while (p != nullptr && StartsWith(p, end, "<?"))
+    {
+        p = Find(p + 2, end, "?>");
+        p = p != nullptr ? static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p))) : nullptr;
+    }
+    if (p != nullptr && Find(p, end, "<?") != nullptr)
         return nullptr;
 
     const juce::String text = juce::String::fromUTF8(data, static_cast<int>(size));

@@ -158,6 +158,9 @@ TEST_F(PresetRead, BadFilesChangeNothingAndFail)
         {"entity expansion", laughs},
         {"invalid UTF-8", Preset("<InputA><param pid='116' valstr='\xff\xfe'/></InputA>")},
         {"embedded NUL", std::string(withNul, sizeof withNul - 1)},
+        // The XML library loops forever on these two; they must never reach it.
+        {"instruction before text", Preset("<InputA><?pi x?>text<param pid='14' val='1'/></InputA>")},
+        {"'<' in an attribute", Preset("<InputA><param pid='14' val='<?x?>1'/></InputA>")},
     };
     for (const Case& c : cases)
     {
@@ -172,6 +175,13 @@ TEST_F(PresetRead, BadFilesChangeNothingAndFail)
     EXPECT_EQ(doc->GetPath(), dir.File("current.qx1"));
     EXPECT_EQ(docHost.title, "Qorvex Editor - current.qx1");
     EXPECT_TRUE(docHost.calls.empty());
+}
+
+TEST_F(PresetRead, ByteOrderMarkAndCommentsAreAccepted)
+{
+    ASSERT_EQ(Load("\xEF\xBB\xBF" + Preset("<!-- made elsewhere --><InputA><param pid='14' val='2'/></InputA>")),
+              X_OK);
+    EXPECT_EQ(Param("InputA\\Band3Gain")->GetValue(), 2.0);
 }
 
 TEST_F(PresetRead, HugeFileIsRefusedBeforeItIsRead)

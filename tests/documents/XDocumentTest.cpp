@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "documents/DocumentLog.h"
 #include "runtime/XMessage.h"
 
 namespace
@@ -68,6 +69,8 @@ TEST(XDocument, UniqueNamesSkipTakenFilesAndUseTheDocumentExtension)
 
 TEST(XDocument, PathProtocol)
 {
+    XList<XString> log;
+    qx::SetDocumentLogSink([&](const XString& line) { log.push_back(line); });
     ChunkRecorder doc;
     EXPECT_EQ(doc.Save(), X_FAILURE) << "an untitled document has nowhere to go";
     EXPECT_EQ(doc.SaveAsKeepPath("/tmp/a.qx1"), X_OK);
@@ -78,6 +81,8 @@ TEST(XDocument, PathProtocol)
     EXPECT_EQ(doc.GetPath(), "");
     EXPECT_GE(doc.pathChanges, 3);
     EXPECT_EQ(doc.Open(""), X_FAILURE);
+    qx::SetDocumentLogSink(nullptr);
+    EXPECT_EQ(log, XList<XString>{"XDocument: Resetting..."});
 }
 
 TEST(XDocument, ContainerHeaderAndChunksAreReadBack)
