@@ -2,5 +2,5 @@
 
 namespace qx
 {
-const char* versionString() { return "1.0.0"; }
+const char* versionString() { return "1.5.1"; }
 } // namespace qx

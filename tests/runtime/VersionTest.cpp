@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
-TEST(Version, IsDottedTriple)
+TEST(Version, IsTheProgramVersion)
 {
-    EXPECT_EQ(std::strcmp(qx::versionString(), "1.0.0"), 0);
+    EXPECT_EQ(std::strcmp(qx::versionString(), "1.5.1"), 0);
 }
