@@ -87,13 +87,16 @@ void SyncFixture::SetUp()
     looper_->StartupInit();
     ui_.setPump([this] {
         looper_->ProcessMessages(false);
-        if (link_)
+        if (session_)
+            session_->tick();
+        else if (link_)
             link_->idleTick();
     });
 }
 
 void SyncFixture::TearDown()
 {
+    session_.reset();
     if (link_)
         link_->shutdown();
     link_.reset();
@@ -143,6 +146,16 @@ void SyncFixture::startLink()
     link_->startUp(*looper_);
 }
 
+void SyncFixture::startSession()
+{
+    system_ = dir_ / "System";
+    DeviceSession::Options options;
+    options.systemFolder = system_.string();
+    options.applicationFolder = dir_.string();
+    session_ = std::make_unique<DeviceSession>(ui_, options, *manager_);
+    session_->start(*looper_);
+}
+
 void SyncFixture::dropLink()
 {
     if (link_)
@@ -178,7 +191,7 @@ std::optional<double> SyncFixture::unitValue(int wireId)
 std::vector<int> SyncFixture::differingWireIds()
 {
     std::vector<int> out;
-    for (const auto& [wireId, param] : link_->watcher().mainMapEntries())
+    for (const auto& [wireId, param] : L().watcher().mainMapEntries())
     {
         if (qx::wire::IsNeverSentWireId(wireId))
             continue;
@@ -194,7 +207,7 @@ std::vector<int> SyncFixture::differingWireIds()
 
 bool SyncFixture::waitForReadAll(int count, int ms)
 {
-    return pumpUntil([&] { return link_->readAllFinishedCount() >= count && !link_->watcher().isReceivingAll(); }, ms);
+    return pumpUntil([&] { return L().readAllFinishedCount() >= count && !L().watcher().isReceivingAll(); }, ms);
 }
 
 } // namespace synctest

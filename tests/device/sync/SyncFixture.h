@@ -4,6 +4,7 @@
 // with a UI that answers dialogs from a table. Every wait of the link is shortened.
 
 #include "device/AnsweringDeviceUI.h"
+#include "device/DeviceSession.h"
 #include "device/LinkTiming.h"
 #include "device/dispatch/DeviceCommWatcher.h"
 #include "device/dispatch/DispatchTiming.h"
@@ -40,6 +41,10 @@ protected:
     void startUnit() { startUnit(unitConfig()); }
     /** Creates the link and runs its start-up (connect included). */
     void startLink();
+    /** Creates a whole session (presets and firmware included) and starts it. */
+    void startSession();
+    /** The link of the session, or the bare link. */
+    DeviceLink& L() { return session_ ? session_->link() : *link_; }
     /** Ends the link and starts over with a fresh USB manager (as a new editor run would). */
     void dropLink();
     /** Pumps the application's loop and the idle tick until `done` or `ms` pass. */
@@ -66,6 +71,8 @@ protected:
     XLooper* looper_ = nullptr;
     qx::AnsweringDeviceUI ui_;
     std::unique_ptr<DeviceLink> link_;
+    std::unique_ptr<DeviceSession> session_;
+    std::filesystem::path system_; // the installation's System folder of the session
     int firmwarePrompts_ = 0;
 };
 

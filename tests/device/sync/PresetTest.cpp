@@ -1,0 +1,198 @@
+// Presets in the simulated unit through the session's commands: store, recall (stored, empty,
+// other configuration), save every user preset to files, erase, flags, and the listen-mode
+// switch.
+
+#include "SyncFixture.h"
+
+#include "device/presets/PresetsManager.h"
+#include "device/presets/UserPresetSavingMananger.h"
+#include "device/sync/LinkParams.h"
+#include "documents/XParamDoc.h"
+#include "params/XParam.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace synctest {
+namespace {
+
+namespace lp = qx::linkparams;
+
+class PresetTest : public SyncFixture
+{
+protected:
+    void SetUp() override
+    {
+        SyncFixture::SetUp();
+        startUnit();
+        ui_.answer("Qorvex Connect...", qx::kDialogYes);
+        startSession();
+        ASSERT_TRUE(L().isConnected());
+        ASSERT_TRUE(waitForReadAll(1));
+        ui_.clear();
+    }
+
+    /** The unit's line for preset code ("U05"). */
+    XString unitPreset(const char* code)
+    {
+        std::istringstream lines(unit("presets"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(code, 0) == 0)
+                return line;
+        return "";
+    }
+
+    /** Lets the idle pass send local edits and the unit take them. */
+    void settle(int ms = 250) { pumpUntil([] { return false; }, ms); }
+};
+
+TEST_F(PresetTest, StoreIntoEmptySlotDoesNotAskAndTheListFollows)
+{
+    lp::Set("Output1\\outputGain", -20);
+    settle();
+    ASSERT_TRUE(session_->store(5));
+    EXPECT_EQ(ui_.titles(), (XList<XString>{"Store Preset..."}));
+    EXPECT_EQ(ui_.shown()[0].request.templateName, "Dialogs\\storePresetDialog.txt");
+    // The chain stor -> info -> pInf -> read-everything brings the new name into the list.
+    ASSERT_TRUE(pumpUntil([&] {
+        XString name;
+        PresetsManager::instance().nameOf(5, name);
+        return name != "?" && name != "---" && !L().watcher().isReceivingAll();
+    }));
+    EXPECT_EQ(unitPreset("U05").find("U05 ?"), XString::npos) << unitPreset("U05");
+}
+
+TEST_F(PresetTest, StoreOverNamedSlotAsksAndNoKeepsIt)
+{
+    ui_.answer("Warning ", qx::kDialogNo);
+    EXPECT_FALSE(session_->store(2));
+    EXPECT_EQ(ui_.titles(), (XList<XString>{"Store Preset...", "Warning "}));
+    EXPECT_EQ(ui_.shown()[1].request.text, "This will overwrite existing data.  Are you sure?");
+    EXPECT_NE(unitPreset("U02").find("Monitors"), XString::npos);
+}
+
+TEST_F(PresetTest, RecallBringsTheStoredValuesIntoBothStates)
+{
+    lp::Set("Output1\\outputGain", -20);
+    settle();
+    ASSERT_TRUE(session_->store(6));
+    ASSERT_TRUE(pumpUntil([&] { return !L().watcher().isReceivingAll() && L().readAllFinishedCount() >= 2; }));
+    lp::Set("Output1\\outputGain", -3);
+    settle();
+    ui_.clear();
+    ui_.answer("Store Preset...", qx::kDialogNo); // "store changes first?" when the unit is dirty
+    EXPECT_EQ(session_->recall(6), QX1RecallCmd::Outcome::Recalled);
+    EXPECT_DOUBLE_EQ(lp::Value("Output1\\outputGain"), -20);
+    EXPECT_DOUBLE_EQ(lp::Value("CompreOutputChannel1\\outputGain"), -20);
+    EXPECT_EQ(lp::Value("QX1\\CheckSendGetAllIsFromRecall"), 0);
+    EXPECT_EQ(differingWireIds(), std::vector<int>{});
+}
+
+TEST_F(PresetTest, EmptyPresetIsNotRecalled)
+{
+    EXPECT_EQ(session_->recall(12), QX1RecallCmd::Outcome::EmptyPreset);
+    const auto titles = ui_.titles();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), "Empty Preset...");
+    EXPECT_EQ(ui_.shown().back().request.text, "Empty Preset can not be loaded.");
+    EXPECT_EQ(L().watcher().presetHandler(), nullptr);
+}
+
+TEST_F(PresetTest, OtherConfigurationAsksAndNoSendsNothing)
+{
+    // U03 "Club Night" holds configuration 5; the unit starts on U01 (configuration 1).
+    ui_.answer("configuration change", qx::kDialogNo);
+    EXPECT_EQ(session_->recall(3), QX1RecallCmd::Outcome::ConfigurationRefused);
+    EXPECT_NE(unit("status").find("preset=1 "), XString::npos);
+
+    ui_.answer("configuration change", qx::kDialogYes);
+    EXPECT_EQ(session_->recall(3), QX1RecallCmd::Outcome::Recalled);
+    EXPECT_NE(unit("status").find("preset=3 "), XString::npos);
+    EXPECT_EQ(lp::Value("preset\\CurrentConfig"), 5);
+    EXPECT_EQ(lp::Value("QX1_ZEBL\\CurrentPreset"), 3);
+}
+
+TEST_F(PresetTest, SaveAllWritesOneReadablePresetFilePerStoredUserPreset)
+{
+    const auto folder = dir_ / "saved";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(session_->saveAllUserPresets(folder.string()));
+    EXPECT_EQ(ui_.progressTitles(), (XList<XString>{"Saving User Presets "}));
+    const auto& manager = session_->saveAllCommand().manager();
+    EXPECT_EQ(manager.failedPresets(), XList<int32_t>{});
+    EXPECT_EQ(manager.percent(), 100);
+    XList<XString> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (XList<XString>{"User Preset _1.qx1", "User Preset _2.qx1", "User Preset _3.qx1",
+                                     "User Preset _4.qx1"}));
+    // Each file is a preset of its own configuration.
+    for (int n : {1, 3})
+    {
+        std::ifstream in(folder / ("User Preset _" + std::to_string(n) + ".qx1"));
+        std::stringstream text;
+        text << in.rdbuf();
+        XParamDoc doc;
+        EXPECT_EQ(doc.ApplyXml(text.str().data(), text.str().size()), X_OK) << n;
+    }
+    // The live setting is the unit's again afterwards.
+    ASSERT_TRUE(waitForReadAll(2));
+    EXPECT_EQ(differingWireIds(), std::vector<int>{});
+}
+
+TEST_F(PresetTest, EraseEmptiesEveryUserPreset)
+{
+    ASSERT_TRUE(session_->eraseUserPresets());
+    ASSERT_TRUE(pumpUntil([&] { return unitPreset("U01").rfind("U01 ?", 0) == 0; }, 2000)) << unitPreset("U01");
+    EXPECT_EQ(unitPreset("U04").rfind("U04 ?", 0), 0u);
+    EXPECT_NE(unitPreset("F01").rfind("F01 ?", 0), 0u);
+}
+
+TEST_F(PresetTest, FlagChangeReachesTheUnit)
+{
+    ASSERT_TRUE(session_->setPresetFlag(2, PresetsManager::kFlagHidden, true));
+    ASSERT_TRUE(pumpUntil([&] { return unitPreset("U02").find("flags 8") != XString::npos; }, 2000))
+        << unitPreset("U02");
+    int32_t flags = 0;
+    PresetsManager::instance().flagsOf(2, flags);
+    EXPECT_EQ(flags, PresetsManager::kFlagHidden);
+}
+
+TEST_F(PresetTest, CommandsWithoutLinkSayThereIsNoUnit)
+{
+    unit("unplug");
+    ASSERT_TRUE(pumpUntil([&] { return !L().linkUp() && L().isDeviceMissing(); }, 3000));
+    ui_.clear();
+    EXPECT_FALSE(session_->store(5));
+    EXPECT_EQ(session_->recall(1), QX1RecallCmd::Outcome::NoLink);
+    EXPECT_FALSE(session_->saveAllUserPresets((dir_ / "x").string()));
+    EXPECT_FALSE(session_->eraseUserPresets());
+    EXPECT_EQ(ui_.titles(), XList<XString>(4, "No Connection..."));
+    EXPECT_EQ(ui_.shown()[0].request.text, "There is no unit connected at this time.");
+    // The disconnect handling ran: list cleared, meters falling, usbActive off.
+    Preset first;
+    PresetsManager::instance().presetAt(0, first);
+    EXPECT_EQ(first.name, "---");
+    EXPECT_EQ(lp::Value("QX1\\usbActive"), 0);
+}
+
+TEST_F(PresetTest, ListenModeSwitchWaitsForTheUnitAndSwapsWhenDirty)
+{
+    lp::Set("Output2\\outputGain", -9); // makes the unit's setting differ from its stored preset
+    settle(400);
+    const double compareGain = lp::Value("CompreOutputChannel2\\outputGain");
+    const double listen = lp::Value("global\\ListenMode");
+    L().switchListenMode(listen == 0 ? 1 : 0);
+    EXPECT_EQ(ui_.progressTitles(), (XList<XString>{"Switching DSP Memories "}));
+    EXPECT_EQ(lp::Value("QX1\\compareeditdisplaybutton"), listen == 0 ? 1 : 0);
+    EXPECT_NE(unit("status").find(listen == 0 ? "listen=1" : "listen=0"), XString::npos) << unit("status");
+    if (lp::Value("global\\GlobalDirty") != 0)
+    {
+        EXPECT_DOUBLE_EQ(lp::Value("Output2\\outputGain"), compareGain);
+        EXPECT_DOUBLE_EQ(lp::Value("CompreOutputChannel2\\outputGain"), -9);
+    }
+}
+
+} // namespace
+} // namespace synctest
