@@ -332,7 +332,15 @@ bool RunFirmwareUpdate(HardwareContext& context, const std::map<XString, Hardwar
                        FirmwareUpdateWindow::PresetWriter writer, XString* error)
 {
     FirmwareUpdateWindow window(context, commands, std::move(writer));
+    // The unit leaves and comes back on its own during the update: neither the reconnect of
+    // the receive thread nor the idle tick may step in.
+    UsbDeviceManager& manager = context.link.manager();
+    const bool reconnect = manager.autoReconnect();
+    manager.setAutoReconnect(false);
+    context.link.holdWatchdog(true);
     context.link.ui().runModalProgress(window);
+    context.link.holdWatchdog(false);
+    manager.setAutoReconnect(reconnect);
     if (window.succeeded())
     {
         context.link.beginConnect();

@@ -3,7 +3,6 @@
 #include "device/LinkTiming.h"
 #include "device/dispatch/AppMessageCodes.h"
 #include "device/dispatch/DeviceCommWatcher.h"
-#include "device/firmware/UsbBootLoader.h"
 #include "device/display/UnitDisplayImage.h"
 #include "device/presets/PresetReceiveThread.h"
 #include "device/presets/PresetsManager.h"
@@ -179,6 +178,14 @@ void DeviceLink::connect()
 {
     if (connected_ || !watcher_)
         return;
+    // The waits below keep the GUI running, and with it the idle tick: the watchdog must not
+    // run the disconnect handling or a second connect in the middle of this one.
+    holdWatchdog(true);
+    struct Release
+    {
+        DeviceLink& link;
+        ~Release() { link.holdWatchdog(false); }
+    } release{*this};
     connecting_ = true;
     const auto& t = qx::linkTiming();
     ui_.wait(t.connectPauseMs);
@@ -409,8 +416,7 @@ void DeviceLink::endStalledReadAll()
 
 void DeviceLink::idleTick()
 {
-    // While the unit runs its boot loader the link belongs to the firmware commands.
-    if (inTick_ || !watcher_ || shutDown_ || qx::InBootLoaderMode())
+    if (inTick_ || watchdogHolds_ > 0 || !watcher_ || shutDown_)
         return;
     inTick_ = true;
     if (linkUp())

@@ -100,6 +100,10 @@ public:
     /** Handles "cPrf". */
     void setRecallConfirmer(std::function<void(XMessage*)> confirm) { recallConfirmer_ = std::move(confirm); }
 
+    /** While held, the idle tick leaves the link alone (a firmware update or the connect
+        procedure owns it). Nestable; GUI thread. */
+    void holdWatchdog(bool on) { watchdogHolds_ += on ? 1 : -1; }
+
     /** Runs `work` on a helper thread while the GUI thread waits responsively (for watcher
         senders that pause between their messages). */
     void runOffGui(const std::function<void()>& work);
@@ -140,6 +144,7 @@ private:
     std::atomic<int32_t> readAllFinished_{0};
     std::atomic<uint32_t> readAllStarted_{0};
     bool inTick_ = false;
+    int watchdogHolds_ = 0;
     bool inSlaveWindow_ = false;
     uint32_t lastDirtyCheck_ = 0;
     bool watching_ = false;

@@ -1,5 +1,6 @@
 #include "SyncFixture.h"
 
+#include "device/firmware/UsbBootLoader.h"
 #include "device/presets/PresetsManager.h"
 #include "params/XParam.h"
 #include "runtime/XLooper.h"
@@ -112,6 +113,7 @@ void SyncFixture::TearDown()
     compareInputs_.clear();
     outputs_.clear();
     inputs_.clear();
+    qx::SetInBootLoaderMode(false);
     qx::linkTiming() = savedTiming_;
     qx::dispatchTiming() = savedDispatch_;
     std::error_code ec;

@@ -1,0 +1,147 @@
+// The firmware update against the simulated unit's boot loader: a complete update with its
+// verification, a refused page, missing images, and the boot-loader request limits.
+
+#include "SyncFixture.h"
+
+#include "device/firmware/FirmwareImages.h"
+#include "device/sync/LinkParams.h"
+
+#include <thread>
+
+namespace synctest {
+namespace {
+
+namespace lp = qx::linkparams;
+
+class FirmwareTest : public SyncFixture
+{
+protected:
+    void startOutdated(bool withImages, const qx::sim::FaultSettings& faults = {})
+    {
+        auto config = unitConfig();
+        config.firmwareCurrent = false;
+        config.faults = faults;
+        startUnit(config);
+        if (withImages)
+        {
+            XString error;
+            ASSERT_TRUE(qx::FirmwareImages::writeGenerated((dir_ / "System").string(), 7, error)) << error;
+        }
+        ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    }
+
+    /** The texts of the error dialogs shown. */
+    XList<XString> errors()
+    {
+        XList<XString> out;
+        for (const auto& s : ui_.shown())
+            if (s.request.kind == qx::DialogKind::Error)
+                out.push_back(s.request.text);
+        return out;
+    }
+};
+
+TEST_F(FirmwareTest, OfferAcceptedUpdatesTheUnitAndReconnects)
+{
+    startOutdated(true);
+    lp::Set("QX1\\SaveUserPreset", 0);
+    startSession();
+    // The idle tick judges the identity and runs the offer, the update and the reconnect.
+    ASSERT_TRUE(pumpUntil([&] { return L().isConnected(); }, 20000));
+    const auto titles = ui_.titles();
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "New Firmware Available");
+    EXPECT_EQ(ui_.shown()[0].request.templateName, "Dialogs\\FirmwareUpdatedialog.txt");
+    EXPECT_EQ(titles[1], "Qorvex Connect...");
+    EXPECT_EQ(errors(), XList<XString>{});
+    EXPECT_NE(unit("status").find("identity=current"), XString::npos) << unit("status");
+    EXPECT_NE(unit("status").find("mode=application"), XString::npos);
+    EXPECT_FALSE(qx::InBootLoaderMode());
+    EXPECT_TRUE(L().watcher().isCompatible());
+}
+
+TEST_F(FirmwareTest, UpdateWithUserPresetReadBackKeepsTheUserAreaAndSavesFiles)
+{
+    startOutdated(true);
+    ui_.answer("New Firmware Available", qx::kDialogNo);
+    startSession();
+    pumpUntil([] { return false; }, 100);
+    lp::Set("QX1\\SaveUserPreset", 1);
+    const auto folder = dir_ / "readback";
+    std::filesystem::create_directories(folder);
+    if (XParam* p = lp::Find("QX1\\SaveUserPresetPath"))
+        p->SetValueFromText(folder.string().c_str(), true);
+    XString error;
+    ASSERT_TRUE(session_->updateFirmware(&error)) << error;
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_TRUE(std::filesystem::exists(folder / ("User Preset _" + std::to_string(n) + ".qx1"))) << n;
+    EXPECT_FALSE(std::filesystem::exists(folder / "User Preset _5.qx1"));
+    EXPECT_NE(unit("presets").find("Main PA"), XString::npos);
+}
+
+TEST_F(FirmwareTest, RefusedPageStopsTheUpdateWithItsMessageAndTheEditorGoesOn)
+{
+    qx::sim::FaultSettings faults;
+    faults.nakSector = 0;
+    faults.nakPage = 3;
+    startOutdated(true, faults);
+    ui_.answer("New Firmware Available", qx::kDialogNo);
+    startSession();
+    XString error;
+    EXPECT_FALSE(session_->updateFirmware(&error));
+    EXPECT_EQ(error, "No ACK for page data. USB failed. DSP Sector=0, Page=3\n");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "No ACK for page data. USB failed. DSP Sector=0, Page=3\n"
+                           "\nPlease power-cycle and reconnect firmware, then relaunch this application");
+    EXPECT_EQ(ui_.titles().back(), "Error during Firmware Update:");
+    pumpUntil([] { return false; }, 50); // the editor keeps running
+}
+
+TEST_F(FirmwareTest, MissingOrWrongSizedImageRefusesBeforeTouchingTheUnit)
+{
+    startOutdated(true);
+    std::filesystem::resize_file(dir_ / "System" / "Firmware" / "AmplifierTable.bin", 659);
+    ui_.answer("New Firmware Available", qx::kDialogNo);
+    startSession();
+    XString error;
+    EXPECT_FALSE(session_->updateFirmware(&error));
+    EXPECT_NE(error.find("AmplifierTable.bin\" has 659 bytes instead of 660"), XString::npos) << error;
+    EXPECT_NE(unit("status").find("mode=application"), XString::npos);
+
+    std::filesystem::remove(dir_ / "System" / "Firmware" / "DSP.bin");
+    qx::FirmwareImages images;
+    EXPECT_FALSE(images.load((dir_ / "System").string(), error));
+    EXPECT_NE(error.find("is missing"), XString::npos) << error;
+}
+
+TEST_F(FirmwareTest, UnplugDuringUpdateEndsWithAnErrorNotAHang)
+{
+    startOutdated(true);
+    ui_.answer("New Firmware Available", qx::kDialogNo);
+    startSession();
+    qx::linkTiming().bootVerifyPauseMs = 1; // a longer DSP upload to unplug into
+    std::thread unplugger([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sim_->execute("unplug");
+    });
+    XString error;
+    EXPECT_FALSE(session_->updateFirmware(&error));
+    unplugger.join();
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ui_.titles().back(), "Error during Firmware Update:");
+}
+
+TEST_F(FirmwareTest, ControllerImageLimitAndExactFit)
+{
+    startUnit();
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    startSession();
+    UsbBootLoader& loader = session_->bootLoader();
+    std::vector<uint8_t> tooBig(size_t(512 - 54) * 128);
+    EXPECT_FALSE(loader.controllerWrite(tooBig.data(), tooBig.size()));
+    EXPECT_EQ(manager_->errorText(), "The selected starting page is too high. Not enough room in flash.");
+    EXPECT_FALSE(manager_->bootLoaderMode());
+}
+
+} // namespace
+} // namespace synctest

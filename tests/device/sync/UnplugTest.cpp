@@ -1,0 +1,87 @@
+// Unplugging the simulated unit in the middle of each bulk transfer: the editor leaves its busy
+// state, runs the disconnect handling and connects again when the unit is back.
+
+#include "SyncFixture.h"
+
+#include "device/sync/LinkParams.h"
+
+#include <thread>
+
+namespace synctest {
+namespace {
+
+namespace lp = qx::linkparams;
+
+TEST_F(SyncFixture, UnplugDuringSendAllEndsTheSendAndReconnectsLater)
+{
+    startUnit();
+    qx::linkTiming().passMs = 5; // a send long enough to unplug into
+    ui_.answer("Qorvex Connect...", qx::kDialogNo);
+    std::thread unplugger([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sim_->execute("unplug");
+    });
+    startLink();
+    unplugger.join();
+    EXPECT_TRUE(L().waitForSendAll(5000));
+    ASSERT_TRUE(pumpUntil([&] { return L().isDeviceMissing(); }, 5000));
+    EXPECT_EQ(lp::Value("QX1\\usbActive"), 0);
+    EXPECT_TRUE(L().watcher().isReady());
+
+    unit("replug");
+    ASSERT_TRUE(pumpUntil([&] { return L().isConnected(); }, 8000));
+}
+
+TEST_F(SyncFixture, UnplugDuringReadAllLeavesTheBusyState)
+{
+    startUnit();
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    startLink();
+    ASSERT_TRUE(waitForReadAll(1));
+    L().readAll();
+    unit("unplug");
+    ASSERT_TRUE(pumpUntil([&] { return L().isDeviceMissing(); }, 5000));
+    EXPECT_FALSE(L().watcher().isReceivingAll());
+    EXPECT_EQ(lp::Value("QX1\\displayloading"), 0);
+}
+
+TEST_F(SyncFixture, ReadAllWhoseAnswersStopEndsAsIncomplete)
+{
+    startUnit();
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    startLink();
+    ASSERT_TRUE(waitForReadAll(1));
+    unit("fault drop-every 3");
+    const int before = L().readAllFinishedCount();
+    L().readAll();
+    ASSERT_TRUE(pumpUntil([&] { return L().readAllFinishedCount() > before; }, 5000));
+    EXPECT_TRUE(L().lastReadAllIncomplete());
+    EXPECT_TRUE(L().watcher().isReady());
+    EXPECT_EQ(lp::Value("QX1\\displayloading"), 0);
+}
+
+TEST_F(SyncFixture, UnplugDuringSaveAllLeavesOnlyWholeFiles)
+{
+    startUnit();
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    startSession();
+    ASSERT_TRUE(waitForReadAll(1));
+    const auto folder = dir_ / "saved";
+    std::filesystem::create_directories(folder);
+    std::thread unplugger([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        sim_->execute("unplug");
+    });
+    session_->saveAllUserPresets(folder.string());
+    unplugger.join();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const auto name = entry.path().filename().string();
+        EXPECT_EQ(name.rfind("User Preset _", 0), 0u) << name; // no temporary file left behind
+        EXPECT_GT(std::filesystem::file_size(entry.path()), 100u) << name;
+    }
+    EXPECT_TRUE(pumpUntil([&] { return L().isDeviceMissing(); }, 5000));
+}
+
+} // namespace
+} // namespace synctest
