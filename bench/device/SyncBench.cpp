@@ -1,0 +1,159 @@
+// A full send of every parameter and a full read-everything against the simulated unit, with the
+// product's pacing (one packet per 5 ms worker pass, 2 ms between parameters of a bulk send).
+// Counters: packets and the ratio of the measured time to the pacing floor (packets x 5 ms).
+
+#include "device/AnsweringDeviceUI.h"
+#include "device/LinkTiming.h"
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/dispatch/DispatchTiming.h"
+#include "device/dispatch/WireIds.h"
+#include "device/sync/DeviceLink.h"
+#include "device/usb/UsbDeviceManager.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
+#include "runtime/XLooper.h"
+
+#include "SimServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct World
+{
+    std::filesystem::path dir;
+    std::vector<std::unique_ptr<ChannelInput>> inputs;
+    std::vector<std::unique_ptr<ChannelOutput>> outputs;
+    std::vector<std::unique_ptr<CompareChannelInput>> compareInputs;
+    std::vector<std::unique_ptr<CompareChannelOutput>> compareOutputs;
+    std::unique_ptr<qx::GlobalParamGroups> globals;
+    std::unique_ptr<qx::sim::SimServer> sim;
+    std::unique_ptr<UsbDeviceManager> manager;
+    XLooper* looper = nullptr;
+    qx::AnsweringDeviceUI ui;
+    std::unique_ptr<DeviceLink> link;
+
+    World()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qxsyncbench-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+        auto& t = qx::linkTiming();
+        t.openSettleMs = 0;
+        t.closeSettleMs = 0;
+        t.scanSettleMs = 10;
+        t.connectPauseMs = 5;
+        t.registerPauseMs = 5;
+        t.afterCompareRequestMs = 5;
+        for (const char* name : {"InputA", "InputB"})
+            inputs.push_back(std::make_unique<ChannelInput>(name));
+        for (int i = 1; i <= 6; ++i)
+            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
+        for (int i = 0; i < 2; ++i)
+            compareInputs.push_back(std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
+        for (int i = 0; i < 6; ++i)
+            compareOutputs.push_back(
+                std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));
+        globals = std::make_unique<qx::GlobalParamGroups>();
+
+        qx::sim::SimConfig c;
+        c.deviceDir = (dir / "devices").string();
+        c.name = "unit";
+        c.meterIntervalMs = 0;
+        c.displayIntervalMs = 0;
+        sim = std::make_unique<qx::sim::SimServer>(c);
+        XString error;
+        sim->start(error);
+
+        manager = std::make_unique<UsbDeviceManager>();
+        manager->setDeviceDirectory((dir / "devices").string());
+        looper = new XLooper("Application");
+        looper->StartupInit();
+        ui.setPump([this] { looper->ProcessMessages(false); });
+        ui.answer("Qorvex Connect...", qx::kDialogClosed); // connect without a first transfer
+        link = std::make_unique<DeviceLink>(ui, *manager);
+        link->startUp(*looper);
+        link->watcher().registerParams(false);
+    }
+
+    ~World()
+    {
+        link->shutdown();
+        link.reset();
+        manager.reset();
+        sim->stop();
+        looper->Quit();
+        globals.reset();
+        compareOutputs.clear();
+        compareInputs.clear();
+        outputs.clear();
+        inputs.clear();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+World& world()
+{
+    static World* w = new World;
+    return *w;
+}
+
+void BM_FullSend(benchmark::State& state)
+{
+    World& w = world();
+    int packets = 2; // the two bulk markers
+    for (const auto& entry : w.link->watcher().mainMapEntries())
+        if (!qx::wire::IsNeverSentWireId(entry.first))
+            ++packets;
+    const double floorMs = packets * 5.0;
+    double ratio = 0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        w.link->sendAll();
+        w.link->waitForSendAll(60000);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        state.SetIterationTime(ms / 1000.0);
+        ratio = ms / floorMs;
+    }
+    state.counters["packets"] = packets;
+    state.counters["ratio_to_floor"] = ratio;
+}
+BENCHMARK(BM_FullSend)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FullReadAll(benchmark::State& state)
+{
+    World& w = world();
+    constexpr int kUnitPackets = 144;
+    const double floorMs = kUnitPackets * 5.0;
+    double ratio = 0;
+    for (auto _ : state)
+    {
+        const int before = w.link->readAllFinishedCount();
+        const auto start = Clock::now();
+        w.link->readAll();
+        // The transfer is complete when the last dump record has been applied; the link's own
+        // pause before it is ready again follows.
+        qx::WaitResponsive(
+            w.ui, [&] { return w.link->watcher().dumpCounter() > DeviceCommWatcher::kDumpRecordsLast ||
+                               w.link->readAllFinishedCount() > before; },
+            60000, 1);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        state.SetIterationTime(ms / 1000.0);
+        ratio = ms / floorMs;
+        qx::WaitResponsive(w.ui, [&] { return w.link->readAllFinishedCount() > before; }, 60000, 1);
+    }
+    state.counters["packets"] = kUnitPackets;
+    state.counters["ratio_to_floor"] = ratio;
+}
+BENCHMARK(BM_FullReadAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
