@@ -8,9 +8,8 @@ XABGroup::XABGroup(const XString& name) : XParamGroup(name) {}
 
 XABGroup::~XABGroup()
 {
-    for (XParam* p : {m_selector, m_unusedSlot1, m_unusedSlot2})
-        if (p)
-            p->RemoveWatcher(this);
+    // Not through m_selector: during shutdown its destruction is not announced, so it may be gone.
+    XParam::RemoveWatcherEverywhere(this);
 }
 
 void XABGroup::SetABSelector(XParam* selector)

@@ -9,9 +9,36 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
+// Which parameters each handler watches, once per subscription; guarded by the watcher-list
+// lock. With it a dying parameter leaves every list it is on as a watcher, and a dying handler
+// can leave every list without touching parameters that went before it. Never destroyed:
+// parameters held in function statics die after ordinary statics.
+using WatchIndex = std::unordered_map<const XHandler*, std::unordered_multiset<XParam*>>;
+
+WatchIndex& Watched()
+{
+    static auto* index = new WatchIndex;
+    return *index;
+}
+
+void ForgetOneSubscription(const XHandler* watcher, XParam* param)
+{
+    WatchIndex& index = Watched();
+    auto entry = index.find(watcher);
+    if (entry == index.end())
+        return;
+    auto it = entry->second.find(param);
+    if (it != entry->second.end())
+        entry->second.erase(it);
+    if (entry->second.empty())
+        index.erase(entry);
+}
+
 uint32_t TruncPosition(double x)
 {
     if (!(x > 0.0))
@@ -32,7 +59,6 @@ XParam::~XParam()
         std::lock_guard listing(qx::WatcherListLock());
         // Leave the registry even during shutdown: a registry entry must never outlive its item.
         Unregister();
-        m_watchers.clear();
     }
     m_changeSignal.DisconnectAll();
 }
@@ -46,6 +72,11 @@ void XParam::AnnounceDestruction()
     m_destructionAnnounced = true;
     if (!GetParamHost().IsShuttingDown())
         NotifyWatchers(PN_DESTROYED, nullptr);
+    // Also during shutdown: this is about memory, not about telling anybody.
+    RemoveWatcherEverywhere(this);
+    for (const WatcherData& w : m_watchers)
+        ForgetOneSubscription(w.watcher, this);
+    m_watchers.clear();
 }
 
 void XParam::SetDescriptor(const ParamDesc*) {}
@@ -149,6 +180,7 @@ void XParam::AddWatcher(XHandler* watcher, int32_t key, bool notifyNow)
     {
         std::lock_guard listing(qx::WatcherListLock());
         m_watchers.push_back({watcher, key});
+        Watched()[watcher].insert(this);
     }
     if (notifyNow)
         watcher->DeliverParamChange(PN_VALUE_CHANGED, this, key);
@@ -161,8 +193,36 @@ void XParam::RemoveWatcher(XHandler* watcher)
     std::lock_guard notifying(qx::NotificationLock());
     std::lock_guard listing(qx::WatcherListLock());
     auto it = std::find_if(m_watchers.begin(), m_watchers.end(), [watcher](const WatcherData& w) { return w.watcher == watcher; });
-    if (it != m_watchers.end())
-        m_watchers.erase(it);
+    if (it == m_watchers.end())
+        return;
+    m_watchers.erase(it);
+    ForgetOneSubscription(watcher, this);
+}
+
+void XParam::RemoveWatcherEverywhere(XHandler* watcher)
+{
+    std::lock_guard notifying(qx::NotificationLock());
+    std::lock_guard listing(qx::WatcherListLock());
+    WatchIndex& index = Watched();
+    auto entry = index.find(watcher);
+    if (entry == index.end())
+        return;
+    // Every parameter listed here is alive: a dying parameter removes itself first.
+    for (XParam* param : entry->second)
+    {
+        auto& list = param->m_watchers;
+        list.erase(std::remove_if(list.begin(), list.end(), [watcher](const WatcherData& w) { return w.watcher == watcher; }),
+                   list.end());
+    }
+    index.erase(entry);
+}
+
+size_t XParam::CountSubscriptions(const XHandler* watcher)
+{
+    std::lock_guard listing(qx::WatcherListLock());
+    const WatchIndex& index = Watched();
+    auto entry = index.find(watcher);
+    return entry == index.end() ? 0 : entry->second.size();
 }
 
 bool XParam::HasWatcher(XHandler* watcher, int32_t key) const

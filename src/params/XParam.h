@@ -111,6 +111,12 @@ public:
     void Notify(int32_t code);
     /** Snapshot of the subscriptions, in the order they were added. */
     XList<WatcherData> GetWatchers() const;
+    /** Ends every subscription of watcher on every parameter. Parameters destroyed meanwhile
+        have already dropped theirs, so a handler may call this from its destructor even when
+        what it watched is gone (during shutdown nobody is told of a destruction). */
+    static void RemoveWatcherEverywhere(XHandler* watcher);
+    /** How many subscriptions watcher holds over all parameters. */
+    static size_t CountSubscriptions(const XHandler* watcher);
 
     // --- registry
     /** Enters the parameter in the parameter registry under a printf-style path; false when taken. */
@@ -129,8 +135,9 @@ public:
     XParamChangeSignal& ChangeSignal() { return m_changeSignal; }
 
 protected:
-    /** Sends PN_DESTROYED once (not during shutdown). Concrete classes call it first in their
-        destructors, so watchers that look at the parameter still find it whole. */
+    /** Sends PN_DESTROYED once (not during shutdown), then ends every subscription to and of
+        this parameter. Concrete classes call it first in their destructors, so watchers that
+        look at the parameter still find it whole and nothing it watched can reach it later. */
     void AnnounceDestruction();
     /** Hands code to every watcher directly, under the watcher-list lock, without the change signal. */
     void DeliverToWatchersDirect(int32_t code);

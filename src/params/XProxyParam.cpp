@@ -39,11 +39,8 @@ XProxyParam::XProxyParam(const ParamDesc*) {}
 
 XProxyParam::~XProxyParam()
 {
+    // Also ends the subscriptions to target and selector, which may have gone already.
     AnnounceDestruction();
-    if (m_target)
-        m_target->RemoveWatcher(this);
-    if (m_selector)
-        m_selector->RemoveWatcher(this);
     for (XParam* p : m_ownedCandidates)
         delete p;
 }

@@ -38,22 +38,13 @@ class RecordingWatcher : public XHandler
 {
 public:
     RecordingWatcher() : XHandler("recorder") {}
-    // Parameters outliving the watcher must not notify a destroyed handler.
-    ~RecordingWatcher() override
-    {
-        for (XParam* p : watched)
-            p->RemoveWatcher(this);
-    }
-    /** Subscribes and remembers the parameter, so the subscription ends with the watcher. */
-    void Watch(XParam& param, int32_t key, bool notifyNow)
-    {
-        watched.push_back(&param);
-        param.AddWatcher(this, key, notifyNow);
-    }
+    // Parameters outliving the watcher must not notify a destroyed handler; the ones that went
+    // before it (announced or not) have already dropped it.
+    ~RecordingWatcher() override { XParam::RemoveWatcherEverywhere(this); }
+    /** Subscribes; the subscription ends with the watcher at the latest. */
+    void Watch(XParam& param, int32_t key, bool notifyNow) { param.AddWatcher(this, key, notifyNow); }
     void ParamChanged(int32_t code, XParam* param, int32_t key) override
     {
-        if (code == PN_DESTROYED)
-            watched.erase(std::remove(watched.begin(), watched.end(), param), watched.end());
         received.push_back({code, param, key});
         if (onChange)
             onChange(code, param, key);
@@ -66,7 +57,6 @@ public:
         return n;
     }
 
-    std::vector<XParam*> watched;
     std::vector<Notification> received;
     std::function<void(int32_t, XParam*, int32_t)> onChange;
 };

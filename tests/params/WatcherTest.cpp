@@ -203,3 +203,102 @@ TEST_F(WatcherTest, ParameterIsWholeWhileItsDestructionIsAnnounced)
     EXPECT_EQ(w.lastValue, "4.00");
 }
 } // namespace
+
+namespace
+{
+// A parameter that watches another may be destroyed before or after it, announced or not
+// (during shutdown nobody is told); neither side may keep a subscription to the other.
+struct TeardownCase
+{
+    const char* name;
+    bool watcherFirst;
+    bool quitting;
+};
+
+const TeardownCase kTeardownCases[] = {
+    {"watcher first", true, false},
+    {"watched first", false, false},
+    {"watcher first, shutting down", true, true},
+    {"watched first, shutting down", false, true},
+};
+
+TEST_F(WatcherTest, ParametersWatchingEachOtherGoInAnyOrder)
+{
+    for (const TeardownCase& c : kTeardownCases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* watched = new FloatParam(&desc);
+        auto* derived = new FloatParam(&desc);
+        RecordingWatcher control;
+        control.Watch(*watched, 0, false);
+        watched->AddWatcher(derived, 1, false);
+        watched->AddWatcher(derived, 2, false);
+        EXPECT_EQ(XParam::CountSubscriptions(derived), 2u);
+
+        host.quitting = c.quitting;
+        if (c.watcherFirst)
+        {
+            delete derived;
+            host.quitting = false;
+            // Only the control is left; notifying must not reach the deleted parameter.
+            ASSERT_EQ(watched->GetWatchers().size(), 1u);
+            EXPECT_EQ(watched->GetWatchers()[0].watcher, &control);
+            watched->SetValueRaw(5, true);
+            EXPECT_EQ(control.Count(PN_VALUE_CHANGED), 1);
+            delete watched;
+        }
+        else
+        {
+            delete watched;
+            host.quitting = false;
+            EXPECT_EQ(XParam::CountSubscriptions(derived), 0u);
+            delete derived;
+        }
+        EXPECT_EQ(XParam::CountSubscriptions(&control), 0u);
+    }
+}
+
+TEST_F(WatcherTest, HandlerLeavesEveryParameterItStillWatches)
+{
+    FloatParam kept(&desc), other(&desc);
+    auto* gone = new FloatParam(&desc);
+    RecordingWatcher bystander;
+    bystander.Watch(kept, 0, false);
+    {
+        XHandler handler("leaving");
+        kept.AddWatcher(&handler, 1, false);
+        kept.AddWatcher(&handler, 2, false);
+        other.AddWatcher(&handler, 3, false);
+        gone->AddWatcher(&handler, 4, false);
+        host.quitting = true; // the handler is not told that gone goes
+        delete gone;
+        host.quitting = false;
+        EXPECT_EQ(XParam::CountSubscriptions(&handler), 3u);
+        XParam::RemoveWatcherEverywhere(&handler);
+        EXPECT_EQ(XParam::CountSubscriptions(&handler), 0u);
+        EXPECT_FALSE(kept.HasWatcher(&handler, 1));
+        EXPECT_FALSE(kept.HasWatcher(&handler, 2));
+        EXPECT_TRUE(other.GetWatchers().empty());
+    }
+    EXPECT_TRUE(kept.HasWatcher(&bystander, 0));
+}
+
+TEST_F(WatcherTest, ProxyMayOutliveItsTargetAndSelectorDuringShutdown)
+{
+    ParamDesc selectorDesc = MakeDesc(2, "sel", PT_INTEGER, 0, 1, 0, 2);
+    auto* target = new FloatParam(&desc);
+    auto* selector = new FloatParam(&selectorDesc);
+    auto* proxy = new XProxyParam();
+    proxy->AddCandidate(target);
+    proxy->SetSelector(selector);
+    ASSERT_EQ(proxy->GetTarget(), target);
+    EXPECT_EQ(XParam::CountSubscriptions(proxy), 2u);
+
+    host.quitting = true;
+    delete target;
+    delete selector;
+    EXPECT_EQ(XParam::CountSubscriptions(proxy), 0u);
+    delete proxy;
+    host.quitting = false;
+}
+} // namespace

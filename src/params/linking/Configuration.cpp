@@ -146,8 +146,8 @@ ConfigurationFollower::ConfigurationFollower() : XHandler("ConfigurationFollower
 
 ConfigurationFollower::~ConfigurationFollower()
 {
-    if (m_config != nullptr)
-        m_config->RemoveWatcher(this);
+    // m_config may be gone unannounced when the groups went first during shutdown.
+    XParam::RemoveWatcherEverywhere(this);
 }
 
 void ConfigurationFollower::ParamChanged(int32_t code, XParam* param, int32_t key)

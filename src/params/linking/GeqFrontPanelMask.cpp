@@ -53,9 +53,8 @@ GeqFrontPanelMask::GeqFrontPanelMask() : XHandler("GeqFrontPanelMask")
 
 GeqFrontPanelMask::~GeqFrontPanelMask()
 {
-    for (XParam* bandSwitch : m_switches)
-        if (bandSwitch != nullptr)
-            bandSwitch->RemoveWatcher(this);
+    // The switches may be gone unannounced when the groups went first during shutdown.
+    XParam::RemoveWatcherEverywhere(this);
 }
 
 void GeqFrontPanelMask::ParamChanged(int32_t code, XParam* param, int32_t key)

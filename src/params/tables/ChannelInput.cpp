@@ -42,16 +42,7 @@ ChannelInput::ChannelInput(const XString& name) : XABGroup(name)
     g_inputs.push_back(this);
 }
 
-ChannelInput::~ChannelInput()
-{
-    // The switches go before the mask when the group deletes its entries; unsubscribe them
-    // first so that the mask's farewell never reaches a deleted switch.
-    if (XParam* mask = FindParam(qx::kGeqBandBypassId))
-        for (int n = 0; n < 31; ++n)
-            if (XParam* band = FindParam(qx::kGeqBandSwitchId0 + n))
-                mask->RemoveWatcher(band);
-    Forget(g_inputs, this);
-}
+ChannelInput::~ChannelInput() { Forget(g_inputs, this); }
 
 CompareChannelInput::CompareChannelInput(int index, const XString& name) : XABGroup(name)
 {

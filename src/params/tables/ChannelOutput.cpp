@@ -4,7 +4,6 @@
 #include "params/tables/ParamTables.h"
 
 #include <algorithm>
-#include <utility>
 #include <cctype>
 #include <strings.h>
 
@@ -44,18 +43,7 @@ ChannelOutput::ChannelOutput(const XString& name) : XABGroup(name), m_channelNam
         amp->AddWatcher(threshold, 0, true);
 }
 
-ChannelOutput::~ChannelOutput()
-{
-    // Unsubscribe the derived values before the group deletes its entries in table order.
-    const std::pair<int32_t, int32_t> watches[] = {{qx::kOutMuteId, qx::kOutGainReductionId},
-                                                   {qx::kOutMeterId, qx::kOutGuiMeterId},
-                                                   {qx::kOutAmpIndexId, qx::kOutThresholdId}};
-    for (const auto& [watchedId, watcherId] : watches)
-        if (XParam* watched = FindParam(watchedId))
-            if (XParam* watcher = FindParam(watcherId))
-                watched->RemoveWatcher(watcher);
-    Forget(g_outputs, this);
-}
+ChannelOutput::~ChannelOutput() { Forget(g_outputs, this); }
 
 CompareChannelOutput::CompareChannelOutput(int index, const XString& name) : XABGroup(name)
 {

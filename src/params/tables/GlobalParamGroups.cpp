@@ -92,11 +92,6 @@ GlobalParamGroups::GlobalParamGroups()
 
 GlobalParamGroups::~GlobalParamGroups()
 {
-    // The views are deleted before the temperature they watch.
-    if (XParam* temp = m_app->FindParam(1))
-        for (int32_t viewId : {114, 115})
-            if (XParam* view = m_app->FindParam(viewId))
-                temp->RemoveWatcher(view);
     GlobalParamGroups* self = this;
     g_current.compare_exchange_strong(self, nullptr);
 }

@@ -33,8 +33,10 @@ public:
     std::vector<bool> linkWindow;
     std::vector<int32_t> presetChanges;
     uint32_t now = 1000;
+    bool quitting = false;
 
     uint32_t Now() override { return now; }
+    bool IsShuttingDown() override { return quitting; }
     bool IsShiftKeyDown() override { return shift; }
     bool ConfirmConfigurationChange(int32_t config) override
     {
