@@ -1,9 +1,9 @@
 // Hooks of the input table: the copy of edits between linked inputs, the graphic band
 // switches as views of one mask, and the meter clamp shared with the outputs.
 
+#include "params/ParamLaws.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/DelayText.h"
-#include "params/tables/FrequencyLaw.h"
 #include "params/tables/HookRecords.h"
 #include "params/tables/LinkTests.h"
 #include "params/tables/TableTexts.h"
@@ -102,7 +102,7 @@ bool MeterClamp(XParam* param, double* value, ParamUserWord, int32_t phase)
 const ParamHooks kHooksMeterClamp = {nullptr, 0, MeterClamp};
 
 const ParamHooks kInHooksType = {FilterTypeText, 0, InputLinkCopy};
-const ParamHooks kInHooksFreq = {FrequencyText, 0, InputLinkCopy, 0, LogFrequencyMap, WholeHertz};
+const ParamHooks kInHooksFreq = {FrequencyText, 0, InputLinkCopy, 0, ::LogFrequencyPositionMap, ::WholeHertzRead};
 const ParamHooks kInHooksQ = {TwoDecimalsText, 0, InputLinkCopy};
 const ParamHooks kInHooksSlope = {SlopeText, 0, InputLinkCopy};
 const ParamHooks kInHooksDelay = {DelayText, 0, InputLinkCopy};

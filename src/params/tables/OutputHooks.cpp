@@ -3,10 +3,10 @@
 
 #include "params/tables/OutputHooks.h"
 
+#include "params/ParamLaws.h"
 #include "params/tables/AmplifierTable.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/DelayText.h"
-#include "params/tables/FrequencyLaw.h"
 #include "params/tables/HookRecords.h"
 #include "params/tables/LinkTests.h"
 #include "params/tables/TableTexts.h"
@@ -188,7 +188,7 @@ const ParamHooks kOutHooksXoverFreq = {FrequencyText, 0, CrossoverCoupling};
 const ParamHooks kOutHooksDelay = {DelayText, 0, OutputLinkCopy};
 const ParamHooks kOutHooksPolarity = {PolarityText, 0, OutputLinkCopy};
 const ParamHooks kOutHooksEqType = {EqTypeText, 0, OutputLinkCopy};
-const ParamHooks kOutHooksFreq = {FrequencyText, 0, OutputLinkCopy, 0, LogFrequencyMap, WholeHertz};
+const ParamHooks kOutHooksFreq = {FrequencyText, 0, OutputLinkCopy, 0, ::LogFrequencyPositionMap, ::WholeHertzRead};
 const ParamHooks kOutHooksSlope = {SlopeText, 0, OutputLinkCopy};
 const ParamHooks kOutHooksLink = {nullptr, 0, OutputLinkCopy};
 const ParamHooks kOutHooksGain = {GainText, 0, OutputLinkCopy};
