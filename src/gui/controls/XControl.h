@@ -148,7 +148,7 @@ protected:
     bool inputDisabled = false;
     bool outputDisabled = false;
     std::atomic<bool> pending{false};
-    std::atomic<bool> shownFlag{true};
+    std::atomic<bool> shownFlag{false};
     XParam* disableParam = nullptr;
     XList<int32_t> disableValues;
     XHandler* targetHandler = nullptr;

@@ -44,6 +44,8 @@ XList<XString> SplitLines(const XString& text)
         XString line = text.substr(p, q - p);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (q == text.size() && p == text.size() && !lines.empty())
+            break; // the text ended with a line end
         lines.push_back(std::move(line));
         if (q == text.size())
             break;

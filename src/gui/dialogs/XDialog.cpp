@@ -96,14 +96,23 @@ XDialogResult XDialog::RunModal(juce::Component* parent, uint32_t timeoutMs)
         return result;
     }
 
-    // Centre on the parent, or on the work area of its display when it would not fit.
-    auto& displays = juce::Desktop::getInstance().getDisplays();
-    juce::Rectangle<int> parentArea;
-    if (parentWindow && parentWindow->isShowing())
-        parentArea = parentWindow->getScreenBounds();
-    const auto* display = parentArea.isEmpty() ? displays.getPrimaryDisplay() : displays.getDisplayForRect(parentArea);
-    const auto work = display ? display->userArea : juce::Rectangle<int>();
-    setBounds(CentredBounds(getLocalBounds(), parentArea, work));
+    // Inside the parent's window when there is one; on the desktop otherwise, centred
+    // on the work area of the display.
+    juce::Component::SafePointer<juce::Component> host(parentWindow ? parentWindow->getTopLevelComponent() : nullptr);
+    if (host)
+    {
+        const auto area = host->getLocalBounds();
+        auto r = CentredBounds(getLocalBounds(), area, area);
+        setBounds(r.withPosition(std::max(0, r.getX()), std::max(0, r.getY())));
+        host->addChildComponent(this);
+    }
+    else
+    {
+        auto& displays = juce::Desktop::getInstance().getDisplays();
+        const auto* display = displays.getPrimaryDisplay();
+        const auto work = display ? display->userArea : juce::Rectangle<int>();
+        setBounds(CentredBounds(getLocalBounds(), {}, work));
+    }
 
     running = true;
     if (timeoutMs > 0)
@@ -111,9 +120,16 @@ XDialogResult XDialog::RunModal(juce::Component* parent, uint32_t timeoutMs)
         timeout = std::make_unique<TimeoutTimer>(*this);
         timeout->startTimer(std::max(1, static_cast<int>(std::lround(timeoutMs * gTimeScale))));
     }
-    ShowOnDesktop();
+    if (host)
+    {
+        setVisible(true);
+        toFront(true);
+    }
+    else
+        ShowOnDesktop();
     enterModalState(true);
-    grabKeyboardFocus();
+    if (isShowing())
+        grabKeyboardFocus();
     auto* mm = juce::MessageManager::getInstance();
     juce::Component::SafePointer<XDialog> self(this);
     while (self && isVisible() && result == X_DIALOG_RUNNING && !mm->hasStopMessageBeenSent())
@@ -125,6 +141,8 @@ XDialogResult XDialog::RunModal(juce::Component* parent, uint32_t timeoutMs)
     exitModalState(0);
     if (isOnDesktop())
         removeFromDesktop();
+    if (host && getParentComponent() == host.getComponent())
+        host->removeChildComponent(this);
     running = false;
     if (result == X_DIALOG_RUNNING)
         result = X_DIALOG_CANCEL;

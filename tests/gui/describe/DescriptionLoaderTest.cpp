@@ -23,6 +23,11 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        ResetRoot();
+    }
+
+    void ResetRoot()
+    {
         XDescriptionLoader::SetPreviousRect({0, 0, 0, 0});
         root = std::make_unique<XView>("root");
     }
@@ -82,7 +87,7 @@ TEST_F(DescribeTest, RectangleRules)
     };
     for (const auto& c : cases)
     {
-        SetUp();
+        ResetRoot();
         Load(XString(kRoot) + c.lines);
         XView* last = Child(root->CountChildViews() - 1);
         ASSERT_NE(last, nullptr) << c.lines;
@@ -100,7 +105,7 @@ TEST_F(DescribeTest, SixViewArrayBoundToOutputsWithLabels)
     }
     for (bool down : {false, true})
     {
-        SetUp();
+        ResetRoot();
         XString block = "view:pot\narraysize:6\narrayBaseIndex:1\nparam:Output%d\\gain\nlabel:Out %i\nframe:10,10,50,50\n";
         if (down)
             block += "arrayheight:60\n";
@@ -242,10 +247,10 @@ TEST_F(DescribeTest, SelfAndDeepIncludesStop)
                     {"Dialogs\\add.txt", "view:basic\nframe:0,0,10,10\n\nview:basic\naddtoview:Dialogs\\add.txt\n"}});
     Load(XString(kRoot) + "addfile:Dialogs\\self.txt\n");
     EXPECT_EQ(root->CountChildViews(), 1);
-    SetUp();
+    ResetRoot();
     Load(XString(kRoot) + "addfile:Dialogs\\a.txt\n");
     EXPECT_EQ(root->CountChildViews(), 2);
-    SetUp();
+    ResetRoot();
     EXPECT_EQ(LoadDescription(root.get(), "Dialogs\\add.txt"), X_OK);
     EXPECT_LE(root->CountChildViews(), 1);
 }
@@ -263,7 +268,7 @@ TEST_F(DescribeTest, HostileTextStopsCleanly)
     };
     for (const char* t : texts)
     {
-        SetUp();
+        ResetRoot();
         Load(XString(kRoot) + t);
         EXPECT_LE(root->CountChildViews(), XDescriptionLoader::kMaxArraySize) << t;
     }
@@ -277,7 +282,7 @@ TEST_F(DescribeTest, GeneratedDialogFilesGiveTheNamedChildren)
                            "Dialogs\\recallPresetDialog.txt", "Dialogs\\FirmwareUpdatedialog.txt"};
     for (const char* f : files)
     {
-        SetUp();
+        ResetRoot();
         ASSERT_EQ(LoadDescription(root.get(), f), X_OK) << f;
         EXPECT_NE(dynamic_cast<XText*>(root->FindView("DialogText")), nullptr) << f;
         EXPECT_NE(dynamic_cast<XButton*>(root->FindView("OKButton")), nullptr) << f;

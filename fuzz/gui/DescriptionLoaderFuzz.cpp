@@ -1,0 +1,48 @@
+// Feeds arbitrary bytes to the description-file loader (and so to the tokenizer) as the
+// text of a description and as the files it includes, through a temporary skin folder.
+
+#include "gui/XImageManager.h"
+#include "gui/XView.h"
+#include "gui/describe/XDescriptionLoader.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace
+{
+struct World
+{
+    World()
+    {
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("qx-fuzz-describe");
+        folder.getChildFile("Skins/F/Dialogs").createDirectory();
+        XImageManager::Get().SetBaseFolder(folder.getFullPathName().toStdString());
+        XImageManager::Get().AddSkin("F");
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::File folder;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static World world;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    // The same bytes are also the include files "a.txt" and "b.txt", so includes, macros
+    // and "addtoview" reach hostile text, themselves and each other.
+    const auto half = text.substr(0, text.size() / 2);
+    world.folder.getChildFile("Skins/F/Dialogs/a.txt").replaceWithData(text.data(), text.size());
+    world.folder.getChildFile("Skins/F/Dialogs/b.txt").replaceWithData(half.data(), half.size());
+
+    auto root = std::make_unique<XView>("root");
+    XDescriptionLoader loader(root.get());
+    loader.LoadText(text, "Dialogs\\fuzz.txt");
+    root = std::make_unique<XView>("root");
+    LoadDescription(root.get(), "Dialogs\\a.txt");
+    return 0;
+}
