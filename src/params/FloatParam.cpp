@@ -10,27 +10,6 @@
 
 namespace
 {
-ParamDesc BuiltInFloatDesc()
-{
-    ParamDesc d;
-    d.id = -1;
-    d.type = PT_NUMBER;
-    d.min = 0.0;
-    d.max = 1.0;
-    d.def = 0.0;
-    d.steps = 1;
-    return d;
-}
-
-uint32_t TruncPosition(double x)
-{
-    if (!(x > 0.0))
-        return 0;
-    if (x >= 4294967295.0)
-        return 4294967295u;
-    return uint32_t(x);
-}
-
 long long TruncToInt(double v)
 {
     if (std::isnan(v))
@@ -44,15 +23,11 @@ bool UsesCubeLaw(const ParamDesc& d)
 }
 } // namespace
 
-FloatParam::FloatParam()
-{
-    const ParamDesc desc = BuiltInFloatDesc();
-    FloatParam::SetDescriptor(&desc);
-}
+FloatParam::FloatParam() : FloatParam(nullptr) {}
 
 FloatParam::FloatParam(const ParamDesc* desc)
 {
-    const ParamDesc builtIn = BuiltInFloatDesc();
+    const ParamDesc builtIn; // the descriptor's defaults are the built-in ones
     FloatParam::SetDescriptor(desc ? desc : &builtIn);
 }
 
@@ -121,7 +96,7 @@ uint32_t FloatParam::ValueToPosition(double value)
     switch (m_desc.type)
     {
     case PT_INTEGER:
-        return TruncPosition(std::trunc(value - m_desc.min));
+        return qx::ToPosition(std::trunc(value - m_desc.min));
     case PT_SWITCH:
         return value != 0.0 ? 1u : 0u;
     case PT_FADER_DB:
@@ -245,7 +220,7 @@ bool FloatParam::HandleControlEvent(ParamControlEvent* event)
     case PCE_SET_VALUE:
         return SetValue(event->value, true);
     case PCE_SET_POSITION:
-        return SetPosition(TruncPosition(std::trunc(double(event->value))));
+        return SetPosition(qx::ToPosition(std::trunc(double(event->value))));
     case PCE_SET_NORMALISED:
     {
         const float value = float(GetMin()) + event->value * float(GetMax() - GetMin());
@@ -258,19 +233,7 @@ bool FloatParam::HandleControlEvent(ParamControlEvent* event)
         return false;
     }
     case PCE_STEP:
-    {
-        const int64_t n = int64_t(event->value);
-        if (n == 0)
-            return false;
-        const int64_t last = int64_t(qx::GridDivisor(m_desc.steps));
-        const bool wraps = m_desc.steps <= 2 && m_desc.min == 0.0 && m_desc.max <= 2.0;
-        int64_t p = int64_t(ValueToPosition(GetValue())) + n;
-        if (p > last)
-            p = wraps ? 0 : last;
-        else if (p < 0)
-            p = wraps ? last : 0;
-        return SetValue(PositionToValue(uint32_t(p)), true);
-    }
+        return StepOnGrid(int64_t(event->value));
     default:
         return false;
     }

@@ -7,9 +7,6 @@
 
 namespace qx
 {
-namespace
-{
-// Positions are unsigned; laws that can land outside the grid (or on NaN) must not overflow.
 uint32_t ToPosition(double p)
 {
     if (!(p > 0.0))
@@ -18,7 +15,6 @@ uint32_t ToPosition(double p)
         return std::numeric_limits<uint32_t>::max();
     return uint32_t(p);
 }
-} // namespace
 
 double RoundHalfEven32(double value)
 {

@@ -11,6 +11,11 @@ namespace qx
 /** Nearest integer of a 32-bit float, halves to even. */
 double RoundHalfEven32(double value);
 
+/** A grid position from a value already on whole numbers (or truncated on the way): 0 for
+    negatives and NaN, the largest position past it. Positions are unsigned; laws that land
+    outside the grid must not overflow. */
+uint32_t ToPosition(double p);
+
 /** d = steps - 1 when steps > 1, else steps: the divisor of normalised values. */
 double GridDivisor(int32_t steps);
 

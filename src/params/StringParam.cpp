@@ -7,18 +7,6 @@
 
 namespace
 {
-ParamDesc BuiltInTextDesc()
-{
-    ParamDesc d;
-    d.id = -1;
-    d.type = PT_TEXT;
-    d.min = 0.0;
-    d.max = 1.0;
-    d.def = 0.0;
-    d.steps = 1;
-    return d;
-}
-
 // Largest index a format hook is asked for; guards a table row with an absurd max.
 constexpr int32_t kMaxHookIndex = 100000;
 
@@ -30,15 +18,12 @@ int32_t HookIndexLimit(double max)
 }
 } // namespace
 
-StringParam::StringParam()
-{
-    const ParamDesc desc = BuiltInTextDesc();
-    XBaseParam::SetDescriptor(&desc);
-}
+StringParam::StringParam() : StringParam(nullptr) {}
 
 StringParam::StringParam(const ParamDesc* desc)
 {
-    const ParamDesc builtIn = BuiltInTextDesc();
+    ParamDesc builtIn; // the descriptor's defaults but the type
+    builtIn.type = PT_TEXT;
     XBaseParam::SetDescriptor(desc ? desc : &builtIn);
 }
 

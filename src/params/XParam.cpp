@@ -38,15 +38,6 @@ void ForgetOneSubscription(const XHandler* watcher, XParam* param)
     if (entry->second.empty())
         index.erase(entry);
 }
-
-uint32_t TruncPosition(double x)
-{
-    if (!(x > 0.0))
-        return 0;
-    if (x >= 4294967295.0)
-        return 4294967295u;
-    return uint32_t(x);
-}
 } // namespace
 
 XParam::XParam() = default;
@@ -93,6 +84,13 @@ void XParam::SetMax(double) {}
 void XParam::NotifyWatchers(int32_t code, XHandler* except)
 {
     std::lock_guard notifying(qx::NotificationLock());
+    DeliverToWatchers(code, except);
+    m_changeSignal.Emit(this);
+}
+
+void XParam::DeliverToWatchers(int32_t code, XHandler* except)
+{
+    std::lock_guard notifying(qx::NotificationLock());
     // Indexing (not iterators): a watcher may subscribe or unsubscribe while it is notified.
     for (size_t i = 0;; ++i)
     {
@@ -106,7 +104,6 @@ void XParam::NotifyWatchers(int32_t code, XHandler* except)
         if (entry.watcher && entry.watcher != except)
             entry.watcher->DeliverParamChange(code, this, entry.key);
     }
-    m_changeSignal.Emit(this);
 }
 
 double XParam::ValueToNormalised(double value)
@@ -125,19 +122,34 @@ double XParam::GetNormalised()
 double XParam::NormalisedToValue(double normalised)
 {
     const double d = qx::GridDivisor(GetNumSteps());
-    return double(float(PositionToValue(TruncPosition(normalised * d))));
+    return double(float(PositionToValue(qx::ToPosition(normalised * d))));
 }
 
 bool XParam::SetNormalised(double normalised, bool notify)
 {
     const double d = qx::GridDivisor(GetNumSteps());
-    return SetValue(PositionToValue(TruncPosition(normalised * d)), notify);
+    return SetValue(PositionToValue(qx::ToPosition(normalised * d)), notify);
 }
 
 bool XParam::SetNormalisedRaw(double normalised, bool notify)
 {
     const double d = qx::GridDivisor(GetNumSteps());
-    return SetValueRaw(PositionToValue(TruncPosition(normalised * d)), notify);
+    return SetValueRaw(PositionToValue(qx::ToPosition(normalised * d)), notify);
+}
+
+bool XParam::StepOnGrid(int64_t steps)
+{
+    if (steps == 0)
+        return false;
+    const int32_t n = GetNumSteps();
+    const int64_t last = int64_t(qx::GridDivisor(n));
+    const bool wraps = n <= 2 && GetMin() == 0.0 && GetMax() <= 2.0;
+    int64_t p = int64_t(ValueToPosition(GetValue())) + steps;
+    if (p > last)
+        p = wraps ? 0 : last;
+    else if (p < 0)
+        p = wraps ? last : 0;
+    return SetValue(PositionToValue(uint32_t(p)), true);
 }
 
 uint32_t XParam::GetPosition()
@@ -247,19 +259,7 @@ void XParam::Notify(int32_t code)
 
 void XParam::DeliverToWatchersDirect(int32_t code)
 {
-    std::lock_guard notifying(qx::NotificationLock());
-    for (size_t i = 0;; ++i)
-    {
-        WatcherData entry;
-        {
-            std::lock_guard listing(qx::WatcherListLock());
-            if (i >= m_watchers.size())
-                break;
-            entry = m_watchers[i];
-        }
-        if (entry.watcher)
-            entry.watcher->DeliverParamChange(code, this, entry.key);
-    }
+    DeliverToWatchers(code, nullptr);
 }
 
 bool XParam::Register(const char* pathFormat, ...)

@@ -139,12 +139,18 @@ protected:
         this parameter. Concrete classes call it first in their destructors, so watchers that
         look at the parameter still find it whole and nothing it watched can reach it later. */
     void AnnounceDestruction();
+    /** Moves the value steps grid positions through the edit path; small grids from 0 (at most
+        two positions, up to 2) wrap around, others stop at their ends. False for no move. */
+    bool StepOnGrid(int64_t steps);
     /** Hands code to every watcher directly, under the watcher-list lock, without the change signal. */
     void DeliverToWatchersDirect(int32_t code);
     /** Leaves the registry (used by the destructor and by Register). */
     void Unregister();
 
 private:
+    /** Hands code to every watcher but except, under the notification lock. */
+    void DeliverToWatchers(int32_t code, XHandler* except);
+
     XParamChangeSignal m_changeSignal;
     XString m_path;
     bool m_trackChanges = true;

@@ -237,19 +237,7 @@ bool XProxyParam::HandleOwnControlEvent(ParamControlEvent* event)
         SetValue(qx::Limit(GetValue() + double(event->value), GetMin(), GetMax()), true);
         return false;
     case PCE_STEP:
-    {
-        const int64_t n = int64_t(event->value);
-        if (n == 0)
-            return false;
-        const int64_t last = int64_t(qx::GridDivisor(GetNumSteps()));
-        const bool wraps = GetNumSteps() <= 2 && GetMin() == 0.0 && GetMax() <= 2.0;
-        int64_t p = int64_t(ValueToPosition(GetValue())) + n;
-        if (p > last)
-            p = wraps ? 0 : last;
-        else if (p < 0)
-            p = wraps ? last : 0;
-        return SetValue(PositionToValue(uint32_t(p)), true);
-    }
+        return StepOnGrid(int64_t(event->value));
     default:
         return false;
     }

@@ -1,19 +1,12 @@
 #include "params/tables/ChannelInput.h"
 
+#include "params/tables/CompareCopy.h"
 #include "params/tables/ParamTables.h"
-
-#include <algorithm>
 
 namespace {
 
 XList<ChannelInput*> g_inputs;
 XList<CompareChannelInput*> g_compareInputs;
-
-template <typename T>
-void Forget(XList<T*>& list, T* item)
-{
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 } // namespace
 
@@ -42,32 +35,15 @@ ChannelInput::ChannelInput(const XString& name) : XABGroup(name)
     g_inputs.push_back(this);
 }
 
-ChannelInput::~ChannelInput() { Forget(g_inputs, this); }
+ChannelInput::~ChannelInput() { qx::ForgetChannel(g_inputs, this); }
 
 CompareChannelInput::CompareChannelInput(int index, const XString& name) : XABGroup(name)
 {
-    if (ChannelInput* live = GetInputChannel(index))
-    {
-        for (int k = 0; k < live->GetParamCount(); ++k)
-        {
-            XParam* source = live->GetParamAt(k);
-            const ParamDesc* sourceDesc = source != nullptr ? source->GetDescriptor() : nullptr;
-            if (sourceDesc == nullptr)
-                continue;
-            // The descriptor points at the live parameter's own hook copy, so band numbers come along.
-            ParamDesc desc = *sourceDesc;
-            XParam* copy = CreateParam(&desc);
-            if (copy == nullptr)
-                continue;
-            AddParam(copy, desc.id, true);
-            if (!name.empty())
-                copy->Register("%s\\%s", name.c_str(), desc.name);
-        }
-    }
+    qx::FillCompareCopy(*this, GetInputChannel(index), name);
     g_compareInputs.push_back(this);
 }
 
-CompareChannelInput::~CompareChannelInput() { Forget(g_compareInputs, this); }
+CompareChannelInput::~CompareChannelInput() { qx::ForgetChannel(g_compareInputs, this); }
 
 ChannelInput* GetInputChannel(int i)
 {

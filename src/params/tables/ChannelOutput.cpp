@@ -1,9 +1,9 @@
 #include "params/tables/ChannelOutput.h"
 
+#include "params/tables/CompareCopy.h"
 #include "params/tables/OutputHooks.h"
 #include "params/tables/ParamTables.h"
 
-#include <algorithm>
 #include <cctype>
 #include <strings.h>
 
@@ -11,12 +11,6 @@ namespace {
 
 XList<ChannelOutput*> g_outputs;
 XList<CompareChannelOutput*> g_compareOutputs;
-
-template <typename T>
-void Forget(XList<T*>& list, T* item)
-{
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 } // namespace
 
@@ -43,31 +37,15 @@ ChannelOutput::ChannelOutput(const XString& name) : XABGroup(name), m_channelNam
         amp->AddWatcher(threshold, 0, true);
 }
 
-ChannelOutput::~ChannelOutput() { Forget(g_outputs, this); }
+ChannelOutput::~ChannelOutput() { qx::ForgetChannel(g_outputs, this); }
 
 CompareChannelOutput::CompareChannelOutput(int index, const XString& name) : XABGroup(name)
 {
-    if (ChannelOutput* live = GetOutputChannel(index))
-    {
-        for (int k = 0; k < live->GetParamCount(); ++k)
-        {
-            XParam* source = live->GetParamAt(k);
-            const ParamDesc* sourceDesc = source != nullptr ? source->GetDescriptor() : nullptr;
-            if (sourceDesc == nullptr)
-                continue;
-            ParamDesc desc = *sourceDesc; // hooks: the live parameter's own copy, read hooks included
-            XParam* copy = CreateParam(&desc);
-            if (copy == nullptr)
-                continue;
-            AddParam(copy, desc.id, true);
-            if (!name.empty())
-                copy->Register("%s\\%s", name.c_str(), desc.name);
-        }
-    }
+    qx::FillCompareCopy(*this, GetOutputChannel(index), name);
     g_compareOutputs.push_back(this);
 }
 
-CompareChannelOutput::~CompareChannelOutput() { Forget(g_compareOutputs, this); }
+CompareChannelOutput::~CompareChannelOutput() { qx::ForgetChannel(g_compareOutputs, this); }
 
 ChannelOutput* GetOutputChannel(int i)
 {

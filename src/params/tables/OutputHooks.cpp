@@ -102,9 +102,9 @@ bool CrossoverCoupling(XParam* param, double* value, ParamUserWord, int32_t phas
 
 double IdentityRead(XParam*, double stored, ParamUserWord) { return stored; }
 
-// Matching the limiter to an amplifier moves the threshold by the difference of the two rows'
-// sensitivities, here and in the linked output.
-bool AmplifierChange(XParam* param, double* value, ParamUserWord, int32_t phase)
+// True when a set hook has nothing to follow up: another phase, or a value from the unit
+// (change time off), which is stored as it comes.
+bool NotAnEditToFollow(XParam* param, double* value, int32_t phase)
 {
     if (phase != PEP_SET || param == nullptr || value == nullptr)
         return true;
@@ -113,6 +113,15 @@ bool AmplifierChange(XParam* param, double* value, ParamUserWord, int32_t phase)
         param->SetValueRaw(*value, true);
         return true;
     }
+    return false;
+}
+
+// Matching the limiter to an amplifier moves the threshold by the difference of the two rows'
+// sensitivities, here and in the linked output.
+bool AmplifierChange(XParam* param, double* value, ParamUserWord, int32_t phase)
+{
+    if (NotAnEditToFollow(param, value, phase))
+        return true;
     const int number = OutputNumberFromPath(param->GetPath());
     ChannelOutput* output = FindOutputByNumber(number);
     XParam* threshold = output != nullptr ? output->FindParam(kOutThresholdId) : nullptr;
@@ -135,13 +144,8 @@ bool AmplifierChange(XParam* param, double* value, ParamUserWord, int32_t phase)
 // A threshold set by hand no longer belongs to an amplifier row.
 bool ThresholdEdit(XParam* param, double* value, ParamUserWord, int32_t phase)
 {
-    if (phase != PEP_SET || param == nullptr || value == nullptr)
+    if (NotAnEditToFollow(param, value, phase))
         return true;
-    if (!param->IsTrackingChanges())
-    {
-        param->SetValueRaw(*value, true);
-        return true;
-    }
     const int number = OutputNumberFromPath(param->GetPath());
     if (ChannelOutput* output = FindOutputByNumber(number))
         if (XParam* amp = output->FindParam(kOutAmpIndexId))
