@@ -1,0 +1,139 @@
+#include "Commands.h"
+
+#include "LinkTimingSetting.h"
+#include "ParamModel.h"
+#include "TerminalDeviceUI.h"
+
+#include "platform/DeviceDirectory.h"
+#include "runtime/XRuntime.h"
+
+
+namespace qx::ctl {
+
+XString Context::deviceDir() const
+{
+    return inv.global.deviceDir.empty() ? qx::deviceDirectory() : inv.global.deviceDir;
+}
+
+const XList<CommandSpec>& Commands()
+{
+    static const XList<CommandSpec> table = [] {
+        XList<CommandSpec> t;
+        AddUnitInfoCommands(t);
+        AddTransferCommands(t);
+        AddParamCommands(t);
+        AddPresetCommands(t);
+        AddBackupCommands(t);
+        AddFirmwareCommands(t);
+        AddMonitorCommands(t);
+        AddFileCommands(t);
+        return t;
+    }();
+    return table;
+}
+
+const CommandSpec* FindCommand(const XString& name)
+{
+    for (const CommandSpec& c : Commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+XString ProgramHelp()
+{
+    XString s = "Usage: qx1ctl [options] COMMAND [arguments]\n"
+                "The Qorvex Editor's device and preset work from a terminal.\n\nCommands:\n";
+    for (const CommandSpec& c : Commands())
+        s += "  " + Pad(c.name + (c.arguments.empty() ? "" : " " + c.arguments), 28) + " " + c.summary + "\n";
+    s += "\n" + GlobalOptionsHelp() +
+         "\nExit status: 0 on success, 1 on failure (with a one-line message), 2 for a wrong command line.\n"
+         "'qx1ctl COMMAND --help' describes one command.\n";
+    return s;
+}
+
+XString CommandHelp(const CommandSpec& c)
+{
+    XString s = "Usage: qx1ctl [options] " + c.name + (c.arguments.empty() ? "" : " " + c.arguments) + "\n" +
+                c.summary + "\n";
+    if (!c.details.empty())
+        s += "\n" + c.details + (c.details.back() == '\n' ? "" : "\n");
+    if (!c.options.empty())
+    {
+        s += "\nOptions of " + c.name + ":\n";
+        for (const OptionSpec& o : c.options)
+        {
+            const XString head = XString(o.name) + (o.valueName ? XString(" ") + o.valueName : XString());
+            s += "  " + Pad(head, 20) + " " + o.help + "\n";
+        }
+    }
+    s += "\n" + GlobalOptionsHelp();
+    return s;
+}
+
+int RunQx1ctl(int argc, const char* const* argv)
+{
+    ApplyLinkTimingFromEnvironment();
+
+    const XString word = FindCommandWord(argc, argv);
+    const CommandSpec* spec = word.empty() ? nullptr : FindCommand(word);
+    Invocation inv;
+    try
+    {
+        inv = ParseCommandLine(argc, argv, spec != nullptr ? spec->options : XList<OptionSpec>{});
+    }
+    catch (const CommandError& e)
+    {
+        Output out(false, false);
+        out.failure(e.what());
+        return e.exitCode();
+    }
+    Output out(inv.global.json, inv.global.quiet);
+    if (spec == nullptr)
+    {
+        if (inv.command.empty() || inv.global.help)
+        {
+            std::fputs(ProgramHelp().c_str(), inv.global.help ? stdout : stderr);
+            return inv.global.help ? kExitOk : kExitUsage;
+        }
+        out.failure("unknown command '" + inv.command + "' (see qx1ctl --help)");
+        return kExitUsage;
+    }
+    if (inv.global.help)
+    {
+        std::fputs(CommandHelp(*spec).c_str(), stdout);
+        return kExitOk;
+    }
+    if (int(inv.args.size()) < spec->minArgs || int(inv.args.size()) > spec->maxArgs)
+    {
+        out.failure("usage: qx1ctl " + spec->name + (spec->arguments.empty() ? "" : " " + spec->arguments) +
+                    " (see qx1ctl " + spec->name + " --help)");
+        return kExitUsage;
+    }
+    // The run ends as the editor's shutdown does: notifications stop before the parameters go.
+    struct Shutdown
+    {
+        ~Shutdown() { XSetQuitting(true); }
+    };
+    try
+    {
+        ParamModel model;
+        TerminalDeviceUI ui(out, inv.global.yes);
+        Shutdown shutdown;
+        Context ctx{inv, out, model, ui};
+        spec->run(ctx);
+    }
+    catch (const CommandError& e)
+    {
+        out.failure(e.what());
+        return e.exitCode();
+    }
+    catch (const std::exception& e)
+    {
+        out.failure(XString("internal error: ") + e.what());
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace qx::ctl

@@ -1,0 +1,63 @@
+#pragma once
+// What qx1ctl writes: data lines or one JSON document on standard output, informational lines
+// and the one-line failure message on standard error, and a progress bar that only appears when
+// standard error is a terminal.
+
+#include "runtime/XTypes.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace qx::ctl {
+
+class Output
+{
+public:
+    Output(bool json, bool quiet, std::FILE* out = stdout, std::FILE* err = stderr);
+
+    bool json() const { return json_; }
+    bool quiet() const { return quiet_; }
+
+    /** A line of the command's result (text mode only; JSON commands call emit). */
+    void line(const XString& text);
+    /** A note about what is going on (standard error; not with --quiet). */
+    void info(const XString& text);
+    /** The JSON result document. */
+    void emit(const juce::var& document);
+    /** The failure: one line on standard error, and with --json a document on standard output. */
+    void failure(const XString& message);
+
+    /** True when standard error is a terminal and progress may be drawn. */
+    bool progressVisible() const;
+    /** Redraws the bar in place: title, percentage and status. */
+    void progress(const XString& title, double fraction, const XString& status);
+    /** Ends the bar's line. */
+    void progressDone();
+
+    /** Writes text as is (the monitor's screen). */
+    void raw(const XString& text);
+
+    /** For tests: pretend standard error is (not) a terminal. */
+    void setTerminal(bool terminal) { terminal_ = terminal ? 1 : 0; }
+
+private:
+    bool json_;
+    bool quiet_;
+    std::FILE* out_;
+    std::FILE* err_;
+    int terminal_ = -1; // -1: ask isatty
+    bool barShown_ = false;
+    std::mutex mutex_;
+};
+
+/** juce::var helpers that keep our 8-bit texts readable (Latin-1 bytes become characters). */
+juce::var JsonText(const XString& text);
+juce::var JsonObject();
+void JsonSet(juce::var& object, const char* name, const juce::var& value);
+
+/** "text" padded with spaces to `width` characters. */
+XString Pad(const XString& text, size_t width);
+
+} // namespace qx::ctl

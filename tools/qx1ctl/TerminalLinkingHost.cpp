@@ -1,0 +1,38 @@
+#include "TerminalLinkingHost.h"
+
+#include "params/linking/LinkingHost.h"
+
+namespace qx::ctl {
+namespace {
+
+class TerminalLinkingHost : public LinkingAnswers, public qx::ILinkingHost
+{
+public:
+    TerminalLinkingHost(bool yes, std::function<void(const XString&, const XString&, bool)> note)
+        : yes_(yes), note_(std::move(note))
+    {
+        qx::SetLinkingHost(this);
+    }
+    ~TerminalLinkingHost() override { qx::SetLinkingHost(nullptr); }
+
+    int32_t AskConfirmation(const qx::ConfirmationDialog& dialog) override
+    {
+        if (note_)
+            note_(dialog.title != nullptr ? dialog.title : "", dialog.text != nullptr ? dialog.text : "", yes_);
+        return yes_ ? qx::kDialogYes : qx::kDialogNo;
+    }
+
+private:
+    bool yes_;
+    std::function<void(const XString&, const XString&, bool)> note_;
+};
+
+} // namespace
+
+std::unique_ptr<LinkingAnswers> InstallLinkingAnswers(
+    bool yes, std::function<void(const XString& title, const XString& text, bool answeredYes)> note)
+{
+    return std::make_unique<TerminalLinkingHost>(yes, std::move(note));
+}
+
+} // namespace qx::ctl

@@ -1,0 +1,24 @@
+#pragma once
+// The terminal's answers to the confirmations of channel linking and configurations (the
+// edit-mode and configuration-change questions): yes with --yes, otherwise no. Installed for
+// as long as the returned object lives. Kept apart from the device link's UI because both
+// define their own dialog-result constants.
+
+#include "runtime/XTypes.h"
+
+#include <functional>
+#include <memory>
+
+namespace qx::ctl {
+
+class LinkingAnswers
+{
+public:
+    virtual ~LinkingAnswers() = default;
+};
+
+/** `note` hears of every question: its title, text and whether it was answered yes. */
+std::unique_ptr<LinkingAnswers> InstallLinkingAnswers(
+    bool yes, std::function<void(const XString& title, const XString& text, bool answeredYes)> note);
+
+} // namespace qx::ctl

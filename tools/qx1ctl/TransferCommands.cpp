@@ -1,0 +1,81 @@
+// pull and push: every parameter between the unit and a preset file.
+
+#include "Commands.h"
+#include "ParamModel.h"
+#include "UnitSession.h"
+
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/dispatch/WireIds.h"
+#include "params/XParam.h"
+
+namespace qx::ctl {
+namespace {
+
+void report(Context& ctx, const char* verb, const XString& file, size_t count)
+{
+    if (ctx.out.json())
+    {
+        juce::var o = JsonObject();
+        JsonSet(o, "file", JsonText(file));
+        JsonSet(o, "parameters", int(count));
+        JsonSet(o, "verified", XString(verb) == "pushed");
+        ctx.out.emit(o);
+        return;
+    }
+    ctx.out.info(XString(verb) + " " + std::to_string(count) + " parameters " +
+                 (XString(verb) == "pushed" ? "from " : "to ") + file);
+}
+
+void pull(Context& ctx)
+{
+    const XString& file = ctx.inv.args[0];
+    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read);
+    ctx.model.save(file);
+    report(ctx, "pulled", file, ctx.model.snapshot().size());
+}
+
+void push(Context& ctx)
+{
+    const XString& file = ctx.inv.args[0];
+    // Read before connecting: a file that cannot be read leaves the unit alone.
+    ctx.model.load(file);
+    const XList<ParamEntry> wanted = ctx.model.snapshot();
+    UnitSession unit(ctx, TerminalDeviceUI::Direction::ToUnit, UnitSession::Access::Write);
+    unit.readBack("checking the unit's settings");
+
+    size_t differing = 0;
+    XString first;
+    for (const ParamEntry& w : wanted)
+    {
+        XParam* p = ctx.model.find(w.path);
+        const int32_t wireId = unit.watcher().wireIdOf(p);
+        if (wireId < 0 || qx::wire::IsNeverSentWireId(wireId))
+            continue;
+        const ParamEntry got = ParamModel::entryOf(*p);
+        if (SameValue(w, got))
+            continue;
+        if (differing++ == 0)
+            first = w.path + " is " + got.text + ", not " + w.text;
+    }
+    if (differing != 0)
+        throw CommandError("the unit did not take " + std::to_string(differing) + " parameter" +
+                           (differing == 1 ? "" : "s") + " (" + first + ")");
+    report(ctx, "pushed", file, wanted.size());
+}
+
+} // namespace
+
+void AddTransferCommands(XList<CommandSpec>& t)
+{
+    t.push_back({"pull", "FILE.qx1", "read every parameter from the unit into a preset file",
+                 "The editor's upload: the unit's settings are read and saved as a preset file.\n"
+                 "With --json: {\"file\", \"parameters\", \"verified\"}.",
+                 1, 1, {}, pull});
+    t.push_back({"push", "FILE.qx1", "send a preset file to the unit, then verify by reading back",
+                 "The editor's download: every parameter of the file goes to the unit; then the unit's\n"
+                 "settings are read back and compared parameter by parameter.\n"
+                 "With --json: {\"file\", \"parameters\", \"verified\"}.",
+                 1, 1, {}, push});
+}
+
+} // namespace qx::ctl

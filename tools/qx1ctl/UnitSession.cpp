@@ -1,0 +1,181 @@
+#include "UnitSession.h"
+
+#include "ParamModel.h"
+
+#include "device/DeviceSession.h"
+#include "device/LinkTiming.h"
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/dispatch/DispatchTiming.h"
+#include "device/sync/DeviceLink.h"
+#include "device/usb/UsbDeviceManager.h"
+#include "params/XParam.h"
+#include "platform/DeviceDirectory.h"
+#include "runtime/XLooper.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace qx::ctl {
+
+UnitSession::UnitSession(Context& ctx, TerminalDeviceUI::Direction direction, Access access,
+                         const XString& systemFolder)
+    : ctx_(ctx)
+{
+    ctx_.ui.setDirection(direction);
+    try
+    {
+        open(direction, access, systemFolder);
+    }
+    catch (...)
+    {
+        // The destructor does not run for a constructor that throws.
+        close();
+        throw;
+    }
+}
+
+UnitSession::~UnitSession() { close(); }
+
+void UnitSession::close()
+{
+    ticking_ = false;
+    if (session_)
+    {
+        session_->shutdown();
+        session_.reset();
+    }
+    manager_.reset();
+    if (looper_ != nullptr)
+        looper_->Quit();
+    looper_ = nullptr;
+    ctx_.ui.setPump(nullptr);
+}
+
+DeviceLink& UnitSession::link() { return session_->link(); }
+
+DeviceCommWatcher& UnitSession::watcher() { return session_->link().watcher(); }
+
+int UnitSession::transferLimitMs() { return std::max(2000, qx::linkTiming().transferStallMs * 6); }
+
+void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, const XString& systemFolder)
+{
+    const XString dir = ctx_.deviceDir();
+    const XList<XString> units = qx::discoverDevices(dir);
+    if (units.empty())
+        throw CommandError("no unit found in " + dir);
+    devicePath_ = units.front();
+
+    manager_ = std::make_unique<UsbDeviceManager>();
+    manager_->setDeviceDirectory(dir);
+    looper_ = new XLooper("Application");
+    looper_->StartupInit();
+    ctx_.ui.setPump([this] {
+        looper_->ProcessMessages(false);
+        if (ticking_ && session_)
+            session_->tick();
+    });
+
+    DeviceSession::Options options;
+    options.applicationFolder = std::filesystem::current_path().string();
+    options.systemFolder = systemFolder;
+    session_ = std::make_unique<DeviceSession>(ctx_.ui, options, *manager_);
+    session_->setPresetWriter([this](const XString& path) { return ctx_.model.document().WriteFile(path); });
+    ticking_ = true;
+    ctx_.out.info("connecting to " + devicePath_ + " ...");
+    session_->start(*looper_);
+
+    if (!session_->linkUp())
+        throw CommandError("cannot open the unit at " + devicePath_);
+    DeviceCommWatcher& w = watcher();
+    if (w.isAwaitingIdentity() || w.identityTimedOut())
+        throw CommandError("the unit at " + devicePath_ + " did not identify itself");
+    if (access == Access::Identify)
+        return;
+    if (w.lockState() == DeviceCommWatcher::kSlaved)
+        throw CommandError("the unit is slaved: its settings can be neither viewed nor changed; "
+                           "switch it to Master mode on the unit");
+    if (!w.isCompatible() && access != Access::Firmware)
+        throw CommandError("the unit's firmware is out of date; update it with 'qx1ctl firmware --images DIR'");
+    if (access == Access::Write)
+        requireChangesAccepted();
+    if (access != Access::Firmware)
+    {
+        if (!session_->connected() || !w.isRegistered())
+            throw CommandError("the unit did not synchronise with qx1ctl");
+        if (ctx_.ui.quitRequests() > 0)
+            throw CommandError("the unit refused the connection");
+    }
+    if (direction == TerminalDeviceUI::Direction::FromUnit)
+        waitForReadAll(0, "reading the unit's settings");
+    else if (direction == TerminalDeviceUI::Direction::ToUnit)
+    {
+        if (!link().waitForSendAll(transferLimitMs() * 2))
+            throw CommandError("sending the settings to the unit did not finish");
+        if (!pumpUntil([&] { return manager_->pendingCount() == 0 || !session_->linkUp(); }, transferLimitMs()))
+            throw CommandError("the unit did not take the settings in time");
+        if (!session_->linkUp())
+            throw CommandError("the unit went away while taking the settings");
+    }
+}
+
+bool UnitSession::pumpUntil(const std::function<bool()>& done, int ms)
+{
+    return qx::WaitResponsive(ctx_.ui, done, ms, 2);
+}
+
+void UnitSession::drain()
+{
+    // One idle pass after the change picks it up; then the transmit port empties.
+    const int idle = qx::dispatchTiming().idleIntervalMs;
+    ctx_.ui.wait(idle * 2 + 10);
+    if (!pumpUntil([&] { return manager_->pendingCount() == 0 || !session_->linkUp(); }, transferLimitMs()))
+        throw CommandError("the unit did not take the changes in time");
+    ctx_.ui.wait(idle + 10);
+    if (!session_->linkUp())
+        throw CommandError("the unit went away");
+}
+
+void UnitSession::waitForReadAll(int32_t before, const XString& what)
+{
+    DeviceLink& l = link();
+    const bool done = pumpUntil(
+        [&] { return !l.linkUp() || (l.readAllFinishedCount() > before && !l.watcher().isReceivingAll()); },
+        transferLimitMs() * 2);
+    if (!l.linkUp())
+        throw CommandError("the unit went away while " + what);
+    if (!done)
+        throw CommandError("the unit did not finish sending its settings while " + what);
+    if (l.lastReadAllIncomplete())
+        throw CommandError("the unit stopped sending its settings while " + what);
+}
+
+void UnitSession::readBack(const XString& what)
+{
+    if (!session_->upload(transferLimitMs() * 2))
+    {
+        if (!session_->linkUp())
+            throw CommandError("the unit went away while " + what);
+        throw CommandError("reading the unit's settings back failed while " + what);
+    }
+}
+
+void UnitSession::requireChangesAccepted(XParam* param)
+{
+    const int32_t lock = watcher().lockState();
+    if (lock == DeviceCommWatcher::kUnlocked)
+        return;
+    if (lock == DeviceCommWatcher::kLockedOut && param != nullptr)
+    {
+        const XString& path = param->GetPath();
+        const XString mute = "outputMute";
+        if (path.size() > mute.size() && path.compare(path.size() - mute.size(), mute.size(), mute) == 0 &&
+            path.rfind("Output", 0) == 0)
+            return;
+    }
+    throw CommandError(lock == DeviceCommWatcher::kLockedOut
+                           ? "the unit is locked out: its settings can be viewed, but changes are ignored"
+                           : "the unit is slaved: changes are ignored");
+}
+
+} // namespace qx::ctl
