@@ -36,15 +36,15 @@ void FloatParam::SetDescriptor(const ParamDesc* desc)
     if (!desc)
         return;
     XBaseParam::SetDescriptor(desc);
-    m_value = m_desc.def;
+    m_value.store(m_desc.def, std::memory_order_relaxed);
 }
 
 void FloatParam::SetFlags(uint32_t flags)
 {
-    if (flags == m_desc.flags)
+    if (flags == GetFlags())
         return;
-    RecordChange();
-    m_desc.flags = flags;
+    FlagsRef().store(flags, std::memory_order_relaxed);
+    RecordChange(); // after the flags: the change time publishes them
     Notify(PN_FLAGS_CHANGED);
 }
 
@@ -108,7 +108,8 @@ uint32_t FloatParam::ValueToPosition(double value)
 
 double FloatParam::GetValue()
 {
-    return m_hooks.read ? m_hooks.read(this, m_value, m_hooks.readUser) : m_value;
+    const double stored = GetStoredValue();
+    return m_hooks.read ? m_hooks.read(this, stored, m_hooks.readUser) : stored;
 }
 
 const char* FloatParam::FormatValue(double v)
@@ -293,25 +294,34 @@ bool FloatParam::SetText(const char* incoming, bool notify)
     return false;
 }
 
+bool FloatParam::StoreValue(double value, bool alwaysRecord)
+{
+    if (std::isnan(value) || value == GetStoredValue())
+        return false;
+    m_value.store(qx::Limit(value, GetMin(), GetMax()), std::memory_order_relaxed);
+    // After the value: a reader that sees the new change time (acquire) also sees the value.
+    if (alwaysRecord)
+        RecordChangeAlways();
+    else
+        RecordChange();
+    return true;
+}
+
 bool FloatParam::SetValueRaw(double value, bool notify)
 {
-    if (std::isnan(value) || value == m_value)
+    if (!StoreValue(value, false))
         return false;
-    RecordChange();
-    m_value = qx::Limit(value, GetMin(), GetMax());
     if (notify)
         Notify(PN_VALUE_CHANGED);
-    if (!(m_desc.flags & PF_TRANSIENT))
+    if (!(GetFlags() & PF_TRANSIENT))
         GetParamHost().MarkDocumentModified();
     return true;
 }
 
 bool FloatParam::SetValueDirect(double value, bool notify)
 {
-    if (std::isnan(value) || value == m_value)
+    if (!StoreValue(value, true))
         return false;
-    RecordChangeAlways();
-    m_value = qx::Limit(value, GetMin(), GetMax());
     if (notify)
         DeliverToWatchersDirect(PN_VALUE_CHANGED);
     return true;

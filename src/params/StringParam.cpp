@@ -146,7 +146,7 @@ bool StringParam::SetText(const char* incoming, bool notify)
     m_text = text;
     if (notify)
         Notify(PN_VALUE_CHANGED);
-    if (!(m_desc.flags & PF_TRANSIENT))
+    if (!(GetFlags() & PF_TRANSIENT))
         GetParamHost().MarkDocumentModified();
     return true;
 }

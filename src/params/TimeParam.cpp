@@ -85,7 +85,7 @@ bool TimeParam::SetValueRaw(double value, bool notify)
     m_none = false;
     if (notify)
         Notify(PN_VALUE_CHANGED);
-    if (!(m_desc.flags & PF_TRANSIENT))
+    if (!(GetFlags() & PF_TRANSIENT))
         GetParamHost().MarkDocumentModified();
     return true;
 }

@@ -38,7 +38,7 @@ void XBaseParam::SetDescriptor(const ParamDesc* desc)
 
 void XBaseParam::SetFlags(uint32_t flags)
 {
-    m_desc.flags = flags;
+    FlagsRef().store(flags, std::memory_order_relaxed);
 }
 
 void XBaseParam::SetFormatHook(ParamFormatHook fn, ParamUserWord user)

@@ -164,7 +164,7 @@ bool XParam::SetPosition(uint32_t position)
 
 void XParam::TrackChanges(bool on)
 {
-    m_trackChanges = on;
+    m_trackChanges.store(on, std::memory_order_relaxed);
     for (const WatcherData& w : GetWatchers())
         if (w.watcher)
             w.watcher->TrackChanges(on);
@@ -296,11 +296,11 @@ void XParam::Unregister()
 
 void XParam::RecordChange()
 {
-    if (m_trackChanges)
-        m_lastChangeTime = GetParamHost().Now();
+    if (IsTrackingChanges())
+        RecordChangeAlways();
 }
 
 void XParam::RecordChangeAlways()
 {
-    m_lastChangeTime = GetParamHost().Now();
+    m_lastChangeTime.store(GetParamHost().Now(), std::memory_order_release);
 }

@@ -4,13 +4,17 @@
 // FloatParam, StringParam and TimeParam hold values; XProxyParam forwards to another parameter.
 //
 // Threads: setters and notifications may run on any thread. Returned texts are per-thread
-// buffers, valid until the next text request of the same kind on the same thread.
+// buffers, valid until the next text request of the same kind on the same thread. The value of a
+// FloatParam, the flags, the change-time switch and the change time are atomic: the unit's
+// values are applied on the receive thread while the GUI and the device watcher read them.
+// A change time is published after its value, so whoever sees the time sees the value too.
 
 #include "params/ParamDesc.h"
 #include "params/ParamSignal.h"
 #include "runtime/XHandler.h"
 #include "runtime/XTypes.h"
 
+#include <atomic>
 #include <cstdint>
 
 /** One subscription of a handler to a parameter. */
@@ -125,8 +129,8 @@ public:
     const XString& GetPath() const { return m_path; }
 
     // --- change time
-    bool IsTrackingChanges() const { return m_trackChanges; }
-    uint32_t GetLastChangeTime() const { return m_lastChangeTime; }
+    bool IsTrackingChanges() const { return m_trackChanges.load(std::memory_order_relaxed); }
+    uint32_t GetLastChangeTime() const { return m_lastChangeTime.load(std::memory_order_acquire); }
     /** Records the change time when the change-time switch is on. */
     void RecordChange();
     /** Records the change time whatever the switch says. */
@@ -153,9 +157,9 @@ private:
 
     XParamChangeSignal m_changeSignal;
     XString m_path;
-    bool m_trackChanges = true;
+    std::atomic<bool> m_trackChanges{true};
     bool m_destructionAnnounced = false;
-    uint32_t m_lastChangeTime = 0;
+    std::atomic<uint32_t> m_lastChangeTime{0};
     XList<WatcherData> m_watchers;
 };
 
@@ -168,7 +172,7 @@ public:
     void SetDescriptor(const ParamDesc* desc) override;
     int32_t GetType() const override { return m_desc.type; }
     const ParamDesc* GetDescriptor() const override { return &m_desc; }
-    uint32_t GetFlags() const override { return m_desc.flags; }
+    uint32_t GetFlags() const override { return FlagsRef().load(std::memory_order_relaxed); }
     void SetFlags(uint32_t flags) override;
     int32_t GetId() const override { return m_desc.id; }
     void SetFormatHook(ParamFormatHook fn, ParamUserWord user) override;
@@ -191,6 +195,8 @@ public:
 protected:
     /** Applies the label rule: label hook or value text, keep what follows the last ':', '|' -> ':'. */
     const char* LabelFromText(double value);
+    /** The descriptor's flags, set and read from different threads. */
+    std::atomic_ref<uint32_t> FlagsRef() const { return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(m_desc.flags)); }
 
     ParamDesc m_desc;
     ParamHooks m_hooks;
@@ -233,10 +239,13 @@ public:
     bool StepBy(int32_t steps) override;
 
     /** The stored value, before any read hook. */
-    double GetStoredValue() const { return m_value; }
+    double GetStoredValue() const { return m_value.load(std::memory_order_relaxed); }
 
 private:
-    double m_value = 0.0;
+    /** Stores a new value (clamped) and records the change time after it; false when unchanged. */
+    bool StoreValue(double value, bool alwaysRecord);
+
+    std::atomic<double> m_value{0.0};
     bool m_editing = false;
     void* m_attachment = nullptr;
 };
