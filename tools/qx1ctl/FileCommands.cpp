@@ -85,6 +85,9 @@ void diff(Context& ctx)
     size_t count = 0;
     for (const ParamEntry& e : first)
     {
+        // Loading names the session after the file itself, so that one always differs.
+        if (e.path == "preset\\CurrentSessionName")
+            continue;
         const auto it = byPath.find(e.path);
         if (it == byPath.end() || SameValue(e, *it->second))
             continue;

@@ -1,7 +1,6 @@
 #include "LinkTimingSetting.h"
 
 #include "device/LinkTiming.h"
-#include "device/dispatch/DispatchTiming.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -60,11 +59,10 @@ void ApplyFastLinkTiming()
     t.firmwareIdlePollMs = 2;
     t.firmwareSlowIdlePollMs = 2;
     t.firmwareFinishStepMs = 0;
-    auto& d = qx::dispatchTiming();
-    d.idleIntervalMs = 20;
-    d.modeWordDelayMs = 5;
-    d.readAllRequestPauseMs = 5;
-    d.transferFinishPauseMs = 2;
+    t.idleIntervalMs = 20;
+    t.modeWordDelayMs = 5;
+    t.readAllRequestPauseMs = 5;
+    t.transferFinishPauseMs = 2;
 }
 
 } // namespace qx::ctl

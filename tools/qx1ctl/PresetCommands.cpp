@@ -65,8 +65,11 @@ void presets(Context& ctx)
             flags += " locked";
         if (p.flags & PresetsManager::kFlagHidden)
             flags += " hidden";
-        ctx.out.line(labelOf(i + 1) + "  " + Pad(empty ? "(empty)" : p.name, 33) + " " +
-                     Pad(empty ? "---" : PresetsManager::configurationName(p.config), 22) + flags);
+        XString line = labelOf(i + 1) + "  " + Pad(empty ? "(empty)" : p.name, 33) + " " +
+                       Pad(empty ? "---" : PresetsManager::configurationName(p.config), 22) + flags;
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        ctx.out.line(line);
     }
     if (ctx.out.json())
     {

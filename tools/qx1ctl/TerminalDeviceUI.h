@@ -58,6 +58,9 @@ public:
     void wait(int ms) override;
     void requestQuit() override { ++quitRequests_; }
 
+    /** The linking rules' questions about the document and the link. */
+    void setLinkingHooks(LinkingHooks hooks) { linking_->setHooks(std::move(hooks)); }
+
 
 private:
     int answerFor(const qx::DialogRequest& request);

@@ -21,9 +21,22 @@ public:
             note_(dialog.title != nullptr ? dialog.title : "", dialog.text != nullptr ? dialog.text : "", yes_);
         return yes_ ? qx::kDialogYes : qx::kDialogNo;
     }
+    bool IsPresetLoading() override { return hooks_.presetLoading && hooks_.presetLoading(); }
+    bool IsListenSwapInProgress() override { return hooks_.listenSwap && hooks_.listenSwap(); }
+    void SendToUnit(XParam* param) override
+    {
+        if (hooks_.sendToUnit)
+            hooks_.sendToUnit(param);
+    }
+    // The unit's state after a configuration change: every subcommand that changes the unit
+    // reads all of it back before it reports, so no delayed read is scheduled.
+    void RequestUnitStateAfter(uint32_t) override {}
+
+    void setHooks(LinkingHooks hooks) override { hooks_ = std::move(hooks); }
 
 private:
     bool yes_;
+    LinkingHooks hooks_;
     std::function<void(const XString&, const XString&, bool)> note_;
 };
 

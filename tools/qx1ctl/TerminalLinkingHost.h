@@ -9,12 +9,23 @@
 #include <functional>
 #include <memory>
 
+class XParam;
+
 namespace qx::ctl {
+
+/** What the linking rules ask of the rest of the run; unset ones answer no / do nothing. */
+struct LinkingHooks
+{
+    std::function<bool()> presetLoading;     // the preset document is being read
+    std::function<bool()> listenSwap;        // listen mode swaps the live and compare settings
+    std::function<void(XParam*)> sendToUnit; // one parameter to the unit now
+};
 
 class LinkingAnswers
 {
 public:
     virtual ~LinkingAnswers() = default;
+    virtual void setHooks(LinkingHooks hooks) = 0;
 };
 
 /** `note` hears of every question: its title, text and whether it was answered yes. */

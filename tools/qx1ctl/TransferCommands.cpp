@@ -4,6 +4,7 @@
 #include "ParamModel.h"
 #include "UnitSession.h"
 
+#include "device/DeviceSession.h"
 #include "device/dispatch/DeviceCommWatcher.h"
 #include "device/dispatch/WireIds.h"
 #include "params/XParam.h"
@@ -37,10 +38,15 @@ void pull(Context& ctx)
 void push(Context& ctx)
 {
     const XString& file = ctx.inv.args[0];
-    // Read before connecting: a file that cannot be read leaves the unit alone.
+    // Read once before connecting: a file that cannot be read leaves the unit alone. Connecting
+    // resets the configuration, so the file is read again once the link is up.
+    ctx.model.load(file);
+    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Write);
     ctx.model.load(file);
     const XList<ParamEntry> wanted = ctx.model.snapshot();
-    UnitSession unit(ctx, TerminalDeviceUI::Direction::ToUnit, UnitSession::Access::Write);
+    if (!unit.device().download(UnitSession::transferLimitMs() * 2))
+        throw CommandError("sending the settings to the unit did not finish");
+    unit.drain();
     unit.readBack("checking the unit's settings");
 
     size_t differing = 0;

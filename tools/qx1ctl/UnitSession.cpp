@@ -5,7 +5,6 @@
 #include "device/DeviceSession.h"
 #include "device/LinkTiming.h"
 #include "device/dispatch/DeviceCommWatcher.h"
-#include "device/dispatch/DispatchTiming.h"
 #include "device/sync/DeviceLink.h"
 #include "device/usb/UsbDeviceManager.h"
 #include "params/XParam.h"
@@ -40,6 +39,7 @@ UnitSession::~UnitSession() { close(); }
 void UnitSession::close()
 {
     ticking_ = false;
+    ctx_.ui.setLinkingHooks({});
     if (session_)
     {
         session_->shutdown();
@@ -81,6 +81,18 @@ void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, con
     options.systemFolder = systemFolder;
     session_ = std::make_unique<DeviceSession>(ctx_.ui, options, *manager_);
     session_->setPresetWriter([this](const XString& path) { return ctx_.model.document().WriteFile(path); });
+    LinkingHooks hooks;
+    hooks.presetLoading = [this] { return ctx_.model.document().IsLoading(); };
+    hooks.listenSwap = [this] { return session_ && session_->link().isListenSwapInProgress(); };
+    hooks.sendToUnit = [this](XParam* param) {
+        if (!session_ || param == nullptr || !session_->linkUp())
+            return;
+        DeviceCommWatcher& w = session_->link().watcher();
+        const int32_t wireId = w.wireIdOf(param);
+        if (wireId >= 0)
+            w.sendParam(param, wireId);
+    };
+    ctx_.ui.setLinkingHooks(std::move(hooks));
     ticking_ = true;
     ctx_.out.info("connecting to " + devicePath_ + " ...");
     session_->start(*looper_);
@@ -127,7 +139,7 @@ bool UnitSession::pumpUntil(const std::function<bool()>& done, int ms)
 void UnitSession::drain()
 {
     // One idle pass after the change picks it up; then the transmit port empties.
-    const int idle = qx::dispatchTiming().idleIntervalMs;
+    const int idle = qx::linkTiming().idleIntervalMs;
     ctx_.ui.wait(idle * 2 + 10);
     if (!pumpUntil([&] { return manager_->pendingCount() == 0 || !session_->linkUp(); }, transferLimitMs()))
         throw CommandError("the unit did not take the changes in time");

@@ -146,6 +146,9 @@ double ValueFromInput(XParam& p, const XString& text)
                     break;
                 }
             }
+        // A text without a unit ("-6.0" of a gain) takes the unit the user adds to it.
+        if (!found && !rest.empty() && unitOf(p.FormatValue(value)).empty() && std::isalpha(static_cast<unsigned char>(rest[0])))
+            found = true;
     }
     if (!found)
     {
