@@ -32,7 +32,7 @@ void Output::info(const XString& text)
 void Output::emit(const juce::var& document)
 {
     std::lock_guard lock(mutex_);
-    const juce::String text = juce::JSON::toString(document, false);
+    const juce::String text = juce::JSON::toString(document, true);
     std::fprintf(out_, "%s\n", text.toRawUTF8());
     std::fflush(out_);
 }

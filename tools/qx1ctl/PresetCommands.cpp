@@ -4,7 +4,7 @@
 #include "ParamModel.h"
 #include "PresetActions.h"
 #include "UnitSession.h"
-#include "ValueInput.h"
+#include "ProgramName.h"
 
 #include "device/DeviceSession.h"
 #include "device/dispatch/DeviceCommWatcher.h"
@@ -100,8 +100,7 @@ void store(Context& ctx)
     UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Write);
     if (ctx.inv.has("--name"))
     {
-        XParam* name = ctx.model.find("preset\\programName");
-        ApplyInput(*name, ctx.inv.value("--name"));
+        SetProgramName(ctx.model, ctx.inv.value("--name"));
         unit.drain();
     }
     StoreUserPreset(ctx, unit, n);
@@ -175,22 +174,18 @@ void flagCommand(Context& ctx, int32_t bit, bool on)
     requireList();
     if (!unit.device().setPresetFlag(n, bit, on))
         throw CommandError("no preset " + labelOf(n) + " in the unit's list");
-    // Check against the unit's own report: forget ours and ask again.
+    // Check against the unit's own report: our list goes back to the old state and only the
+    // unit's answer can bring the new one.
     int32_t sent = 0;
     PresetsManager::instance().flagsOf(n, sent);
-    PresetsManager::instance().setFlags(n, -1);
+    PresetsManager::instance().setFlags(n, sent ^ bit);
     unit.drain();
     unit.watcher().sendPresetFlagsRequest(n);
-    int32_t reported = -1;
-    unit.pumpUntil(
-        [&] { return PresetsManager::instance().flagsOf(n, reported) && reported != -1; },
+    int32_t reported = 0;
+    const bool taken = unit.pumpUntil(
+        [&] { return PresetsManager::instance().flagsOf(n, reported) && reported == sent; },
         UnitSession::transferLimitMs());
-    if (reported == -1)
-    {
-        PresetsManager::instance().setFlags(n, sent);
-        throw CommandError("the unit did not report the flags of " + labelOf(n));
-    }
-    if (((reported & bit) != 0) != on)
+    if (!taken)
         throw CommandError("the unit did not take the change of " + labelOf(n));
     const char* what = bit == PresetsManager::kFlagLocked ? (on ? "locked" : "unlocked") : (on ? "hidden" : "shown");
     doneLine(ctx, labelOf(n) + " " + what, n);
