@@ -220,7 +220,10 @@ void UsbDeviceManager::runTraffic(Record* record)
     const auto pass = std::chrono::milliseconds(timing.passMs);
     int failed = 0;
     int good = 0;
-    auto lastWrite = Clock::now() - pass;
+    // Write slots follow each other at a fixed cadence counted from the previous slot, not
+    // from the moment a pass happened to run: the wake-up latency of each pass then never adds
+    // up over a long send.
+    auto nextSlot = Clock::now();
     auto retryReadAt = Clock::now();
 
     while (pipe_.isOpen() && !stopRequested_ && !shuttingDown_)
@@ -246,7 +249,7 @@ void UsbDeviceManager::runTraffic(Record* record)
         const bool mayRead = roomToReceive && now >= retryReadAt;
         int timeout = -1;
         if (PortCount(xmtPort_) > 0)
-            timeout = msUntil(lastWrite + pass, now);
+            timeout = msUntil(nextSlot, now);
         if (roomToReceive && !mayRead)
             timeout = shorterWait(timeout, msUntil(retryReadAt, now));
 
@@ -260,10 +263,13 @@ void UsbDeviceManager::runTraffic(Record* record)
         }
 
         now = Clock::now();
-        if (PortCount(xmtPort_) > 0 && now - lastWrite >= pass)
+        if (PortCount(xmtPort_) > 0 && now >= nextSlot)
         {
             transmitOne();
-            lastWrite = now;
+            // A pass that ran late shortens the wait for the next slot, so the cadence catches
+            // up; once a whole slot has been missed (the queue was empty, or the thread was held
+            // up) the cadence restarts here rather than writing the backlog in a burst.
+            nextSlot = now - nextSlot >= pass ? now + pass : nextSlot + pass;
         }
     }
 }
