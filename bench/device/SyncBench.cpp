@@ -5,7 +5,6 @@
 #include "device/AnsweringDeviceUI.h"
 #include "device/LinkTiming.h"
 #include "device/dispatch/DeviceCommWatcher.h"
-#include "device/dispatch/DispatchTiming.h"
 #include "device/dispatch/WireIds.h"
 #include "device/sync/DeviceLink.h"
 #include "device/usb/UsbDeviceManager.h"

@@ -2,8 +2,8 @@
 // registered behind it: once as the raw bytes a pipe would deliver, once wrapped in a
 // well-formed header so the message handlers see every payload.
 
+#include "device/LinkTiming.h"
 #include "device/dispatch/DeviceCommWatcher.h"
-#include "device/dispatch/DispatchTiming.h"
 #include "device/protocol/RpcPacket.h"
 #include "device/rpc/HVRPCConnection.h"
 #include "params/XParamGroup.h"
@@ -33,7 +33,7 @@ struct World
 {
     World()
     {
-        auto& t = qx::dispatchTiming();
+        auto& t = qx::linkTiming();
         t.modeWordDelayMs = 0;
         t.readAllRequestPauseMs = 0;
         t.transferFinishPauseMs = 0;

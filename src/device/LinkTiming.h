@@ -2,6 +2,8 @@
 // Every wait of the device link in one place. The defaults are the unit's needs; tests shorten
 // them so nothing sleeps for seconds.
 
+#include <cstdint>
+
 namespace qx {
 
 struct LinkTiming
@@ -23,6 +25,14 @@ struct LinkTiming
     int reconnectPauseMs = 2000;     // between stop and scan inside reconnect
     int reconnectAfterScanMs = 10;   // after the scan inside reconnect
     int replyWaitMs = 1;             // how long send waits for a reply packet
+
+    // Device messages
+    int idleIntervalMs = 100;           // the idle pass that sends local changes
+    int modeWordDelayMs = 1000;         // RecallPreset / PresetDataRequest -> ModeWord 0
+    int readAllRequestPauseMs = 100;    // LinkWord 0 -> ModeWord 0 when the unit asks to be read
+    int transferFinishPauseMs = 100;    // before a finished transfer makes the link ready again
+    uint32_t slaveMeterStaleMs = 4000;  // slave link without news this long: rs232Active off
+    uint32_t slaveLinkWindowMs = 10000; // how long a SlaveLinkState keeps rs232Active on
 
     // Socket connection
     int ipcConnectTimeoutMs = 1000;

@@ -1,9 +1,9 @@
 // What the device watcher does with each message from the unit. Everything here runs on the
 // connection's receive thread.
 
+#include "device/LinkTiming.h"
 #include "device/dispatch/AppMessageCodes.h"
 #include "device/dispatch/DeviceCommWatcher.h"
-#include "device/dispatch/DispatchTiming.h"
 #include "device/display/UnitDisplayImage.h"
 #include "device/protocol/RpcMessageIds.h"
 #include "params/ParamHost.h"
@@ -154,7 +154,7 @@ void DeviceCommWatcher::onParamDump(HVMsgBuf& in)
 void DeviceCommWatcher::onReadAllRequest()
 {
     sendLinkWord();
-    XSleep(uint32_t(qx::dispatchTiming().readAllRequestPauseMs));
+    XSleep(uint32_t(qx::linkTiming().readAllRequestPauseMs));
     sendModeWord(0);
     SetAppValue("QX1\\CheckSendGetAllIsFromRecall", 1);
     if (readAllStarter_)
@@ -206,7 +206,7 @@ void DeviceCommWatcher::onSlaveLinkState(HVMsgBuf& in)
 {
     const uint8_t active = in.ReadUInt8();
     const uint8_t config = in.ReadUInt8();
-    const auto& timing = qx::dispatchTiming();
+    const auto& timing = qx::linkTiming();
     const uint32_t now = GetParamHost().Now();
 
     slaveActive_ = false;
@@ -251,7 +251,7 @@ void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
 
     SetAppValue("QX1\\enableChannelLinking", 1);
     runningWireId_ = -1;
-    XSleep(uint32_t(qx::dispatchTiming().transferFinishPauseMs));
+    XSleep(uint32_t(qx::linkTiming().transferFinishPauseMs));
     if (IReceivePresetHandler* handler = presetHandler_.load())
         handler->onAllReceived();
     ready_ = true;
@@ -266,7 +266,7 @@ void DeviceCommWatcher::expireSlaveLink()
 {
     if (!slaveActive_.load())
         return;
-    if (GetParamHost().Now() - slaveStamp_.load() > qx::dispatchTiming().slaveMeterStaleMs)
+    if (GetParamHost().Now() - slaveStamp_.load() > qx::linkTiming().slaveMeterStaleMs)
     {
         slaveActive_ = false;
         SetAppValue("QX1\\rs232Active", 0);

@@ -1,6 +1,6 @@
 #include "device/dispatch/DeviceCommWatcher.h"
 
-#include "device/dispatch/DispatchTiming.h"
+#include "device/LinkTiming.h"
 #include "device/display/UnitDisplayImage.h"
 #include "device/protocol/RpcMessageIds.h"
 #include "device/rpc/HVRPCUSBConnection.h"
@@ -80,7 +80,7 @@ void DeviceCommWatcher::registerParams(bool startIdleTimer)
         lastPass_ = GetParamHost().Now();
         idleStarted_ = true;
         if (XLooper* looper = Looper())
-            looper->AddTimer(this, kIdleTimerId, uint32_t(qx::dispatchTiming().idleIntervalMs));
+            looper->AddTimer(this, kIdleTimerId, uint32_t(qx::linkTiming().idleIntervalMs));
     }
 
     clearRegistered();
@@ -345,7 +345,7 @@ void DeviceCommWatcher::sendRecallPreset(int32_t presetNum)
     payload.WriteUInt8(slot.index);
     payload.WriteUInt8(slot.bank);
     sendMessage(0, toUnit::RecallPreset, &payload);
-    XSleep(uint32_t(qx::dispatchTiming().modeWordDelayMs));
+    XSleep(uint32_t(qx::linkTiming().modeWordDelayMs));
     sendModeWord(0);
 }
 
@@ -384,7 +384,7 @@ void DeviceCommWatcher::sendPresetDataRequest(int32_t presetNum)
     payload.WriteUInt8(slot.index);
     payload.WriteUInt8(slot.bank);
     sendMessage(0, toUnit::PresetDataRequest, &payload);
-    XSleep(uint32_t(qx::dispatchTiming().modeWordDelayMs));
+    XSleep(uint32_t(qx::linkTiming().modeWordDelayMs));
     sendModeWord(0);
 }
 
@@ -417,7 +417,7 @@ void DeviceCommWatcher::finishReadAll()
     if (XParam* linking = ::FindParam("QX1\\enableChannelLinking"))
         linking->SetValueRaw(1, true);
     runningWireId_ = -1;
-    XSleep(uint32_t(qx::dispatchTiming().transferFinishPauseMs));
+    XSleep(uint32_t(qx::linkTiming().transferFinishPauseMs));
     ready_ = true;
     receivingAll_ = false;
     qx::GetParamTablesHost().SetStatusText("connected to unit");

@@ -2,8 +2,8 @@
 // The editor's whole parameter tree, a device watcher on a connection that records what it
 // would put on the wire, and helpers to build the unit's packets.
 
+#include "device/LinkTiming.h"
 #include "device/dispatch/DeviceCommWatcher.h"
-#include "device/dispatch/DispatchTiming.h"
 #include "device/display/UnitDisplayImage.h"
 #include "device/protocol/RpcPacket.h"
 #include "device/rpc/HVRPCConnection.h"
@@ -138,8 +138,8 @@ class WatcherTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedTiming = qx::dispatchTiming();
-        auto& t = qx::dispatchTiming();
+        savedTiming = qx::linkTiming();
+        auto& t = qx::linkTiming();
         t.modeWordDelayMs = 0;
         t.readAllRequestPauseMs = 0;
         t.transferFinishPauseMs = 0;
@@ -171,7 +171,7 @@ protected:
         inputs.clear();
         qx::SetParamTablesHost(nullptr);
         SetParamHost(nullptr);
-        qx::dispatchTiming() = savedTiming;
+        qx::linkTiming() = savedTiming;
     }
 
     /** Hands one transfer to the watcher as the receive thread would. */
@@ -184,7 +184,7 @@ protected:
         return p;
     }
 
-    qx::DispatchTiming savedTiming;
+    qx::LinkTiming savedTiming;
     FakeHost host;
     StatusHost statusHost;
     std::vector<std::unique_ptr<ChannelInput>> inputs;

@@ -21,7 +21,7 @@ protected:
     {
         WatcherTest::SetUp();
         host.realClock = true;
-        qx::dispatchTiming().idleIntervalMs = 10;
+        qx::linkTiming().idleIntervalMs = 10;
         ::mkdir(devices().c_str(), 0700);
         manager.setDeviceDirectory(devices());
         peer = std::make_unique<qxtest::ScriptedPeer>(devices());

@@ -19,7 +19,6 @@ void SyncFixture::SetUp()
     dir_ = tmpl;
 
     savedTiming_ = qx::linkTiming();
-    savedDispatch_ = qx::dispatchTiming();
     auto& t = qx::linkTiming();
     t.openSettleMs = 0;
     t.closeSettleMs = 0;
@@ -63,10 +62,9 @@ void SyncFixture::SetUp()
     t.firmwareIdlePollMs = 2;
     t.firmwareSlowIdlePollMs = 2;
     t.firmwareFinishStepMs = 0;
-    auto& d = qx::dispatchTiming();
-    d.modeWordDelayMs = 5;
-    d.readAllRequestPauseMs = 5;
-    d.transferFinishPauseMs = 2;
+    t.modeWordDelayMs = 5;
+    t.readAllRequestPauseMs = 5;
+    t.transferFinishPauseMs = 2;
 
     for (const char* name : {"InputA", "InputB"})
         inputs_.push_back(std::make_unique<ChannelInput>(name));
@@ -115,7 +113,6 @@ void SyncFixture::TearDown()
     inputs_.clear();
     qx::SetInBootLoaderMode(false);
     qx::linkTiming() = savedTiming_;
-    qx::dispatchTiming() = savedDispatch_;
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }

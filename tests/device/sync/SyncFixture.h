@@ -7,7 +7,6 @@
 #include "device/DeviceSession.h"
 #include "device/LinkTiming.h"
 #include "device/dispatch/DeviceCommWatcher.h"
-#include "device/dispatch/DispatchTiming.h"
 #include "device/sync/DeviceLink.h"
 #include "device/usb/UsbDeviceManager.h"
 #include "params/ParamHost.h"
@@ -60,7 +59,6 @@ protected:
 
     std::filesystem::path dir_;
     qx::LinkTiming savedTiming_;
-    qx::DispatchTiming savedDispatch_;
     std::unique_ptr<qx::sim::SimServer> sim_;
     std::vector<std::unique_ptr<ChannelInput>> inputs_;
     std::vector<std::unique_ptr<ChannelOutput>> outputs_;
