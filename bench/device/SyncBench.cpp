@@ -140,10 +140,17 @@ void BM_FullReadAll(benchmark::State& state)
         const auto start = Clock::now();
         w.link->readAll();
         // The transfer is complete when the last dump record has been applied; the link's own
-        // pause before it is ready again follows.
+        // pause before it is ready again follows. Until this transfer's first packet arrives the
+        // dump counter still shows the end of the previous one, so it only counts once it has
+        // been seen below the end.
+        bool begun = false;
         qx::WaitResponsive(
-            w.ui, [&] { return w.link->watcher().dumpCounter() > DeviceCommWatcher::kDumpRecordsLast ||
-                               w.link->readAllFinishedCount() > before; },
+            w.ui,
+            [&] {
+                const bool pastEnd = w.link->watcher().dumpCounter() > DeviceCommWatcher::kDumpRecordsLast;
+                begun = begun || !pastEnd;
+                return (begun && pastEnd) || w.link->readAllFinishedCount() > before;
+            },
             60000, 1);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         state.SetIterationTime(ms / 1000.0);
