@@ -35,6 +35,15 @@ XParam* SlaveParam(int32_t id)
     return globals != nullptr ? globals->Slave().FindParam(id) : nullptr;
 }
 
+// A slaved unit's meter reading is stored and announced like any value from the unit, but it is
+// a display, not a setting: unlike SetValueRaw on these rows (which are not transient) it must
+// not mark the preset document modified, or every meter report would ask the user to save.
+void ShowSlaveMeter(XParam& meter, double value)
+{
+    if (meter.SetValueDirect(value, false) && !GetParamHost().IsShuttingDown())
+        meter.NotifyWatchers(PN_VALUE_CHANGED, nullptr);
+}
+
 void Status(const char* text) { qx::GetParamTablesHost().SetStatusText(text); }
 
 bool TravelsAsInteger(const XParam* p)
@@ -299,7 +308,7 @@ void DeviceCommWatcher::applyValue(XParam* p, const RawValue& v)
         {
             const int32_t id = a->section == qx::wire::Section::Output ? 96 + a->channel : 94 + a->channel;
             if (XParam* meter = SlaveParam(id))
-                meter->SetValueRaw(x, true);
+                ShowSlaveMeter(*meter, x);
         }
         return;
     }

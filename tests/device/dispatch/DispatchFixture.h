@@ -61,8 +61,10 @@ class FakeHost : public IParamHost
 {
 public:
     uint32_t Now() override { return realClock ? XTickCount() : now; }
+    void MarkDocumentModified() override { ++documentMarks; }
     uint32_t now = 50000;
     bool realClock = false;
+    int documentMarks = 0;
 };
 
 class StatusHost : public qx::IParamTablesHost

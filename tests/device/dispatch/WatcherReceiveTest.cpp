@@ -102,6 +102,25 @@ TEST_F(ReceiveTest, SlaveMeterReadingsGoToTheSlaveMetersNotTheParameter)
     EXPECT_EQ(P("QX1_slave\\slaveMeterOut6")->GetValue(), -7.0);
 }
 
+TEST_F(ReceiveTest, SlaveMeterReadingsAreShownWithoutMarkingTheDocumentModified)
+{
+    XParam* meter = P("QX1_slave\\slaveMeterOut1");
+    CountingWatcher panel;
+    meter->AddWatcher(&panel, 3, false);
+    host.documentMarks = 0;
+    Value(300, uint32_t(-30), 0x40);
+    Value(300, uint32_t(-24), 0x40);
+    EXPECT_EQ(meter->GetValue(), -24.0);
+    EXPECT_EQ(panel.codes, (std::vector<int32_t>{PN_VALUE_CHANGED, PN_VALUE_CHANGED}));
+    EXPECT_EQ(host.documentMarks, 0);
+
+    // A setting from the unit still changes the document.
+    XParam* bypass = P("Output1\\Band3Bypass");
+    Value(300, uint32_t(bypass->GetValue() > 0 ? 0 : 1));
+    EXPECT_GT(host.documentMarks, 0);
+    meter->RemoveWatcher(&panel);
+}
+
 TEST_F(ReceiveTest, UnitValuesNotifyOtherWatchersWithoutCountingAsLocalChanges)
 {
     XParam* freq = P("InputA\\HPFFreq");
