@@ -125,7 +125,7 @@ void restore(Context& ctx)
         ctx.out.emit(doc);
         return;
     }
-    ctx.out.info("restored " + std::to_string(files.size()) + " user presets from " + dir);
+    ctx.out.note("restored " + std::to_string(files.size()) + " user presets from " + dir);
 }
 
 } // namespace

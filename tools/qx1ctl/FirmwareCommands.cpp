@@ -104,7 +104,7 @@ void firmware(Context& ctx)
         ctx.out.emit(doc);
     }
     else
-        ctx.out.info(XString("firmware updated; ") +
+        ctx.out.note(XString("firmware updated; ") +
                      (back ? (compatible ? "the unit reports current firmware" : "the unit still reports old firmware")
                            : "the unit has not reconnected yet"));
     if (back && !compatible)

@@ -22,19 +22,106 @@ void Output::line(const XString& text)
 
 void Output::info(const XString& text)
 {
-    if (quiet_)
+    if (!progressVisible())
         return;
     std::lock_guard lock(mutex_);
     std::fprintf(err_, "%s\n", text.c_str());
     std::fflush(err_);
 }
 
+namespace {
+
+void appendJsonString(XString& out, const juce::String& text)
+{
+    out += '"';
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const juce::juce_wchar c = p.getAndAdvance();
+        switch (c)
+        {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20)
+            {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", unsigned(c));
+                out += buffer;
+            }
+            else
+                out += juce::String::charToString(c).toStdString();
+        }
+    }
+    out += '"';
+}
+
+// Compact JSON (no blanks), one document per line, keys in insertion order.
+void appendJson(XString& out, const juce::var& v)
+{
+    if (v.isVoid() || v.isUndefined())
+        out += "null";
+    else if (v.isBool())
+        out += bool(v) ? "true" : "false";
+    else if (v.isInt() || v.isInt64())
+        out += std::to_string(juce::int64(v));
+    else if (v.isDouble())
+    {
+        const double d = v;
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.9g", std::isfinite(d) ? d : 0.0);
+        out += buffer;
+    }
+    else if (v.isString())
+        appendJsonString(out, v.toString());
+    else if (const auto* array = v.getArray())
+    {
+        out += '[';
+        for (int i = 0; i < array->size(); ++i)
+        {
+            if (i != 0)
+                out += ',';
+            appendJson(out, (*array)[i]);
+        }
+        out += ']';
+    }
+    else if (auto* object = v.getDynamicObject())
+    {
+        out += '{';
+        bool first = true;
+        for (const auto& property : object->getProperties())
+        {
+            if (!first)
+                out += ',';
+            first = false;
+            appendJsonString(out, property.name.toString());
+            out += ':';
+            appendJson(out, property.value);
+        }
+        out += '}';
+    }
+    else
+        out += "null";
+}
+
+} // namespace
+
 void Output::emit(const juce::var& document)
 {
+    XString text;
+    appendJson(text, document);
     std::lock_guard lock(mutex_);
-    const juce::String text = juce::JSON::toString(document, true);
-    std::fprintf(out_, "%s\n", text.toRawUTF8());
+    std::fprintf(out_, "%s\n", text.c_str());
     std::fflush(out_);
+}
+
+void Output::note(const XString& text)
+{
+    if (quiet_ || json_)
+        return;
+    line(text);
 }
 
 void Output::failure(const XString& message)

@@ -1,7 +1,7 @@
 #pragma once
-// What qx1ctl writes: data lines or one JSON document on standard output, informational lines
-// and the one-line failure message on standard error, and a progress bar that only appears when
-// standard error is a terminal.
+// What qx1ctl writes: data lines, summaries or one JSON document on standard output; the
+// one-line failure message on standard error; and, only when standard error is a terminal,
+// progress bars and notes about what is going on.
 
 #include "runtime/XTypes.h"
 
@@ -22,8 +22,11 @@ public:
 
     /** A line of the command's result (text mode only; JSON commands call emit). */
     void line(const XString& text);
-    /** A note about what is going on (standard error; not with --quiet). */
+    /** What is going on ("connecting to ..."): standard error, only on a terminal and not with
+        --quiet, so a failure's message stays the only line a script sees there. */
     void info(const XString& text);
+    /** The summary of a command that succeeded (standard output; not with --json or --quiet). */
+    void note(const XString& text);
     /** The JSON result document. */
     void emit(const juce::var& document);
     /** The failure: one line on standard error, and with --json a document on standard output. */

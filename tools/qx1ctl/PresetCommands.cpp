@@ -91,7 +91,7 @@ void doneLine(Context& ctx, const XString& text, int32_t n)
         ctx.out.emit(doc);
         return;
     }
-    ctx.out.info(text);
+    ctx.out.note(text);
 }
 
 void store(Context& ctx)
@@ -164,7 +164,7 @@ void eraseUserPresets(Context& ctx)
         ctx.out.emit(doc);
     }
     else
-        ctx.out.info("erased every user preset");
+        ctx.out.note("erased every user preset");
 }
 
 void flagCommand(Context& ctx, int32_t bit, bool on)

@@ -23,7 +23,7 @@ void report(Context& ctx, const char* verb, const XString& file, size_t count)
         ctx.out.emit(o);
         return;
     }
-    ctx.out.info(XString(verb) + " " + std::to_string(count) + " parameters " +
+    ctx.out.note(XString(verb) + " " + std::to_string(count) + " parameters " +
                  (XString(verb) == "pushed" ? "from " : "to ") + file);
 }
 

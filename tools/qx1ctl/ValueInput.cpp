@@ -76,6 +76,13 @@ XString rangeText(XParam& p)
 
 bool matchesText(XParam& p, const XString& wanted, double& value)
 {
+    // The ends of the range first: a text several values share ("-oo dB") means the end.
+    for (const double v : {p.GetMin(), p.GetMax(), p.GetDefault()})
+        if (normalised(p.FormatValue(v)) == wanted)
+        {
+            value = v;
+            return true;
+        }
     const int32_t steps = p.GetNumSteps();
     if (steps >= 1 && steps <= kMaxPositions)
         for (int32_t i = 0; i <= steps; ++i)
@@ -86,12 +93,6 @@ bool matchesText(XParam& p, const XString& wanted, double& value)
                 value = v;
                 return true;
             }
-        }
-    for (const double v : {p.GetMin(), p.GetMax(), p.GetDefault()})
-        if (normalised(p.FormatValue(v)) == wanted)
-        {
-            value = v;
-            return true;
         }
     return false;
 }
@@ -139,16 +140,20 @@ double ValueFromInput(XParam& p, const XString& text)
             for (const double scale : {1.0, 1000.0, 0.001})
             {
                 const double v = value * scale;
-                if (unitOf(p.FormatValue(v)) == rest)
+                const XString unit = unitOf(p.FormatValue(v));
+                // "1.2 kHz" also for a parameter that always shows Hz.
+                if (unit == rest || (scale == 1000.0 && rest == "k" + unit && !unit.empty()))
                 {
                     value = v;
                     found = true;
                     break;
                 }
             }
-        // A text without a unit ("-6.0" of a gain) takes the unit the user adds to it.
-        if (!found && !rest.empty() && unitOf(p.FormatValue(value)).empty() && std::isalpha(static_cast<unsigned char>(rest[0])))
-            found = true;
+        // A text without a unit ("-6.0" of a gain) takes a unit word the user adds to it.
+        if (!found && unitOf(p.FormatValue(value)).empty())
+            for (const char* word : {"db", "hz", "ms", "%", "db/oct"})
+                if (rest == word)
+                    found = true;
     }
     if (!found)
     {

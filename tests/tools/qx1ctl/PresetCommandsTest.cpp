@@ -1,0 +1,139 @@
+// The unit's presets from the command line: the list, store and recall with their
+// confirmations, the flags, erasing, and backup/restore round trips.
+
+#include "CtlFixture.h"
+
+#include "device/firmware/FirmwareImages.h"
+
+namespace ctltest {
+namespace {
+
+class PresetCommands : public CtlFixture
+{
+protected:
+    void SetUp() override
+    {
+        CtlFixture::SetUp();
+        startUnit();
+    }
+    /** The unit's own line for preset `code` ("U05") from its presets list. */
+    std::string unitPreset(const std::string& code)
+    {
+        const std::string all = unit("presets");
+        const size_t at = all.find(code + " ");
+        return at == std::string::npos ? std::string() : all.substr(at, all.find('\n', at) - at);
+    }
+};
+
+TEST_F(PresetCommands, ListsAllEightyWithLocationNameConfigurationAndFlags)
+{
+    unit("fault clear");
+    const CtlRun text = ctl({"presets"});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_EQ(LineCount(text.out), 80u);
+    EXPECT_EQ(text.out.rfind("U01  ", 0), 0u);
+    EXPECT_NE(text.out.find("\nF60  "), std::string::npos);
+    EXPECT_NE(text.out.find("(empty)"), std::string::npos);
+
+    ASSERT_EQ(ctl({"lock", "U02"}).code, 0);
+    ASSERT_EQ(ctl({"hide", "F03"}).code, 0);
+    EXPECT_NE(unitPreset("U02").find("flags 4"), std::string::npos) << unitPreset("U02");
+    EXPECT_NE(unitPreset("F03").find("flags 8"), std::string::npos) << unitPreset("F03");
+    const CtlRun json = ctl({"--json", "presets"});
+    ASSERT_EQ(json.code, 0);
+    EXPECT_NE(json.out.find("{\"number\":2,\"location\":\"U02\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"location\":\"F60\""), std::string::npos);
+    const size_t u02 = json.out.find("\"location\":\"U02\"");
+    EXPECT_NE(json.out.find("\"locked\":true", u02), std::string::npos);
+
+    ASSERT_EQ(ctl({"unlock", "2"}).code, 0);
+    ASSERT_EQ(ctl({"show", "F03"}).code, 0); // a preset number: un-hide, not a file
+    EXPECT_NE(unitPreset("U02").find("flags 0"), std::string::npos);
+    EXPECT_NE(unitPreset("F03").find("flags 0"), std::string::npos);
+}
+
+TEST_F(PresetCommands, StoreAndRecallWithTheirConfirmations)
+{
+    // An empty slot needs no confirmation; an occupied one needs --yes.
+    ASSERT_EQ(ctl({"set", "Output3\\outputGain", "-9"}).code, 0);
+    const CtlRun stored = ctl({"store", "U06", "--name", "From CLI"});
+    ASSERT_EQ(stored.code, 0) << stored.err;
+    EXPECT_NE(unitPreset("U06").find("From CLI"), std::string::npos) << unitPreset("U06");
+    const CtlRun refused = ctl({"store", "6"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("needs --yes"), std::string::npos) << refused.err;
+    EXPECT_EQ(ctl({"--yes", "store", "6"}).code, 0);
+
+    // Recall brings the stored settings back.
+    ASSERT_EQ(ctl({"set", "Output3\\outputGain", "-1"}).code, 0);
+    const CtlRun unsaved = ctl({"recall", "6"});
+    EXPECT_NE(unsaved.code, 0); // the unit has unsaved changes
+    EXPECT_NE(unsaved.err.find("--yes"), std::string::npos) << unsaved.err;
+    const CtlRun recall = ctl({"--yes", "recall", "U06"});
+    ASSERT_EQ(recall.code, 0) << recall.err;
+    EXPECT_NEAR(*unitValue("Output3\\outputGain"), -9, 1e-6);
+    EXPECT_NE(unit("status").find("preset=6"), std::string::npos);
+
+    const CtlRun empty = ctl({"--yes", "recall", "U20"});
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_NE(empty.err.find("preset U20 is empty"), std::string::npos);
+    EXPECT_EQ(ctl({"store", "21"}).code, 2); // user presets only
+}
+
+TEST_F(PresetCommands, BackupEraseRestoreRoundTrip)
+{
+    const CtlRun backup = ctl({"backup", "saved"});
+    ASSERT_EQ(backup.code, 0) << backup.err;
+    XList<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(path("saved")))
+        files.push_back(e.path().filename().string());
+    ASSERT_FALSE(files.empty());
+    EXPECT_TRUE(std::filesystem::exists(path("saved/User Preset _1.qx1")));
+    EXPECT_EQ(LineCount(backup.out), files.size());
+
+    const CtlRun noYes = ctl({"erase-user-presets"});
+    EXPECT_EQ(noYes.code, 1);
+    EXPECT_NE(noYes.err.find("needs --yes"), std::string::npos);
+    ASSERT_EQ(ctl({"--yes", "erase-user-presets"}).code, 0);
+    EXPECT_NE(unitPreset("U01").find("U01 ?"), std::string::npos) << unitPreset("U01");
+
+    const CtlRun restore = ctl({"restore", "saved"});
+    ASSERT_EQ(restore.code, 0) << restore.err;
+    ASSERT_EQ(ctl({"backup", "again"}).code, 0);
+    for (const std::string& f : files)
+    {
+        SCOPED_TRACE(f);
+        const CtlRun diff = ctl({"diff", "--exit-code", "saved/" + f, "again/" + f});
+        EXPECT_EQ(diff.code, 0) << diff.out;
+    }
+    // Restoring over presets that are there asks first.
+    const CtlRun again = ctl({"restore", "saved"});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_NE(again.err.find("needs --yes"), std::string::npos) << again.err;
+}
+
+TEST_F(PresetCommands, FirmwareUpdateKeepsAndSavesUserPresets)
+{
+    XString error;
+    ASSERT_TRUE(qx::FirmwareImages::writeGenerated(path("sys"), 7, error)) << error;
+    const std::string images = path("sys/Firmware");
+    const CtlRun noYes = ctl({"firmware", "--images", images});
+    EXPECT_EQ(noYes.code, 1);
+    EXPECT_NE(noYes.err.find("needs --yes"), std::string::npos);
+    const CtlRun missing = ctl({"--yes", "firmware", "--images", path("nothing")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("no such folder"), std::string::npos);
+
+    auto config = unitConfig();
+    config.firmwareCurrent = false;
+    startUnit(config);
+    const CtlRun update = ctl({"--yes", "--json", "firmware", "--images", images, "--save-presets", "kept"});
+    ASSERT_EQ(update.code, 0) << update.err;
+    EXPECT_NE(update.out.find("\"compatible\":true"), std::string::npos) << update.out;
+    EXPECT_TRUE(std::filesystem::exists(path("kept/User Preset _1.qx1")));
+    EXPECT_NE(unit("status").find("identity=current"), std::string::npos) << unit("status");
+    EXPECT_EQ(ctl({"presets"}).code, 0);
+}
+
+} // namespace
+} // namespace ctltest

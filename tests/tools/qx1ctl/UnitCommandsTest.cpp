@@ -1,0 +1,148 @@
+// The unit's settings from the command line against the simulated unit: devices, identify,
+// pull/push round trips, get/set on the unit, and the failures a script must see.
+
+#include "CtlFixture.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace ctltest {
+namespace {
+
+using UnitCommands = CtlFixture;
+
+TEST_F(UnitCommands, DevicesAndIdentify)
+{
+    startUnit();
+    const CtlRun devices = ctl({"devices"});
+    ASSERT_EQ(devices.code, 0) << devices.err;
+    EXPECT_NE(devices.out.find(deviceDir() + "/unit"), std::string::npos);
+
+    const CtlRun id = ctl({"--json", "identify"});
+    ASSERT_EQ(id.code, 0) << id.err;
+    EXPECT_NE(id.out.find("\"identityCode\":\"0x42010501\""), std::string::npos) << id.out;
+    EXPECT_NE(id.out.find("\"lockState\":\"normal\""), std::string::npos);
+    EXPECT_NE(id.out.find("\"compatible\":true"), std::string::npos);
+
+    auto config = unitConfig();
+    config.firmwareCurrent = false;
+    config.lock = qx::sim::LockState::Locked;
+    startUnit(config);
+    const CtlRun old = ctl({"--json", "identify"});
+    ASSERT_EQ(old.code, 0) << old.err;
+    EXPECT_NE(old.out.find("\"compatible\":false"), std::string::npos) << old.out;
+    EXPECT_NE(old.out.find("\"locked\":true"), std::string::npos);
+}
+
+TEST_F(UnitCommands, PullPushRoundTripParameterByParameter)
+{
+    startUnit();
+    unit("set Output3\\outputGain -7.5");
+    unit("set InputB\\Band2Freq 1000");
+    unit("set Output6\\outputMute 1");
+    ASSERT_EQ(ctl({"pull", "unit.qx1"}).code, 0);
+    const CtlRun gain = ctl({"get", "--file", "unit.qx1", "Output3\\outputGain"});
+    EXPECT_EQ(gain.out, "-7.5\n");
+
+    // A changed copy goes to the unit, comes back through pull and equals the file.
+    ASSERT_EQ(ctl({"set", "--file", "unit.qx1", "--output", "mine.qx1", "Output1\\outputGain", "-3"}).code, 0);
+    ASSERT_EQ(ctl({"set", "--file", "mine.qx1", "InputA\\Band4Gain", "3.5"}).code, 0);
+    ASSERT_EQ(ctl({"set", "--file", "mine.qx1", "Output5\\lopassTypeQ", "Linkw 24 dB"}).code, 0);
+    const CtlRun push = ctl({"push", "mine.qx1"});
+    ASSERT_EQ(push.code, 0) << push.err;
+    EXPECT_NEAR(*unitValue("Output1\\outputGain"), -3, 1e-6);
+    EXPECT_NEAR(*unitValue("InputA\\Band4Gain"), 3.5, 1e-6);
+    EXPECT_NEAR(*unitValue("Output5\\lopassTypeQ"), 17, 1e-6);
+
+    ASSERT_EQ(ctl({"pull", "back.qx1"}).code, 0);
+    const CtlRun diff = ctl({"diff", "--exit-code", "mine.qx1", "back.qx1"});
+    EXPECT_EQ(diff.code, 0) << diff.out;
+}
+
+TEST_F(UnitCommands, GetAndSetOnTheUnitInEveryValueForm)
+{
+    startUnit();
+    struct Case
+    {
+        const char* path;
+        const char* input;
+        double unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Output3\\outputGain", "-7.5", -7.5, "-7.5"},
+        {"Output3\\outputGain", "-2 dB", -2, "-2.0"},
+        {"Output2\\source", "Input B", 1, "Input B"},
+        {"Output4\\hipassTypeQ", "Linkw 24 dB", 17, "Linkw 24 dB"},
+        {"InputA\\Band3Freq", "2 kHz", 2000, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.path) + " = " + c.input);
+        const CtlRun set = ctl({"set", c.path, c.input});
+        ASSERT_EQ(set.code, 0) << set.err;
+        EXPECT_NEAR(*unitValue(c.path), c.unit, 1e-3 * std::max(1.0, std::abs(c.unit)));
+        const CtlRun get = ctl({"get", c.path});
+        ASSERT_EQ(get.code, 0) << get.err;
+        if (c.text != nullptr)
+        {
+            EXPECT_EQ(get.out, std::string(c.text) + "\n");
+        }
+    }
+    // A change made on the unit's front panel is what get reports.
+    unit("set Output1\\outputGain -11");
+    EXPECT_EQ(ctl({"get", "--value", "Output1\\outputGain"}).out, "-11\n");
+    const CtlRun json = ctl({"--json", "get", "Output2\\source"});
+    EXPECT_EQ(json.out, "{\"path\":\"Output2\\\\source\",\"value\":1,\"text\":\"Input B\"}\n");
+}
+
+TEST_F(UnitCommands, FailuresGiveOneLineAndNonZeroExit)
+{
+    const auto expectFailure = [&](const std::vector<std::string>& args, const std::string& message) {
+        SCOPED_TRACE(args.front());
+        const CtlRun r = ctl(args);
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    };
+    // No unit at all.
+    for (const char* command : {"devices", "identify", "presets"})
+        expectFailure({command}, "no unit found in " + deviceDir());
+    expectFailure({"get", "Output1\\outputGain"}, "no unit found");
+
+    // A locked-out unit is read, never changed (but for output mutes).
+    auto config = unitConfig();
+    config.lock = qx::sim::LockState::Locked;
+    startUnit(config);
+    ASSERT_EQ(ctl({"pull", "locked.qx1"}).code, 0);
+    expectFailure({"push", "locked.qx1"}, "locked out");
+    expectFailure({"set", "Output1\\outputGain", "-3"}, "locked out");
+    expectFailure({"store", "6"}, "locked out");
+    EXPECT_EQ(ctl({"set", "Output2\\outputMute", "1"}).code, 0);
+    EXPECT_EQ(*unitValue("Output2\\outputMute"), 1);
+
+    // Missing and malformed files leave the unit alone.
+    startUnit();
+    expectFailure({"push", "nothere.qx1"}, "no such file: nothere.qx1");
+    {
+        std::ofstream bad(path("bad.qx1"));
+        bad << "<Qorvex><InputA><param name=";
+    }
+    expectFailure({"push", "bad.qx1"}, "not a preset file");
+    expectFailure({"restore", "nofolder"}, "no such folder");
+    EXPECT_EQ(unit("status").find("editor=connected"), std::string::npos);
+
+    // Slaved and out-of-date units.
+    config = unitConfig();
+    config.lock = qx::sim::LockState::Slaved;
+    startUnit(config);
+    expectFailure({"presets"}, "slaved");
+    config = unitConfig();
+    config.firmwareCurrent = false;
+    startUnit(config);
+    expectFailure({"pull", "old.qx1"}, "firmware is out of date");
+    EXPECT_FALSE(std::filesystem::exists(path("old.qx1")));
+}
+
+} // namespace
+} // namespace ctltest
