@@ -40,34 +40,76 @@ const CommandSpec* FindCommand(const XString& name)
     return nullptr;
 }
 
+namespace {
+
+XString synopsis(const CommandSpec& c)
+{
+    XString s = c.name;
+    if (!c.arguments.empty())
+    {
+        s += ' ';
+        s += c.arguments;
+    }
+    return s;
+}
+
+} // namespace
+
 XString ProgramHelp()
 {
     XString s = "Usage: qx1ctl [options] COMMAND [arguments]\n"
                 "The Qorvex Editor's device and preset work from a terminal.\n\nCommands:\n";
     for (const CommandSpec& c : Commands())
-        s += "  " + Pad(c.name + (c.arguments.empty() ? "" : " " + c.arguments), 28) + " " + c.summary + "\n";
-    s += "\n" + GlobalOptionsHelp() +
-         "\nExit status: 0 on success, 1 on failure (with a one-line message), 2 for a wrong command line.\n"
+    {
+        s += "  ";
+        s += Pad(synopsis(c), 28);
+        s += ' ';
+        s += c.summary;
+        s += '\n';
+    }
+    s += '\n';
+    s += GlobalOptionsHelp();
+    s += "\nExit status: 0 on success, 1 on failure (with a one-line message), 2 for a wrong command line.\n"
          "'qx1ctl COMMAND --help' describes one command.\n";
     return s;
 }
 
 XString CommandHelp(const CommandSpec& c)
 {
-    XString s = "Usage: qx1ctl [options] " + c.name + (c.arguments.empty() ? "" : " " + c.arguments) + "\n" +
-                c.summary + "\n";
+    XString s = "Usage: qx1ctl [options] ";
+    s += synopsis(c);
+    s += '\n';
+    s += c.summary;
+    s += '\n';
     if (!c.details.empty())
-        s += "\n" + c.details + (c.details.back() == '\n' ? "" : "\n");
+    {
+        s += '\n';
+        s += c.details;
+        if (c.details.back() != '\n')
+            s += '\n';
+    }
     if (!c.options.empty())
     {
-        s += "\nOptions of " + c.name + ":\n";
+        s += "\nOptions of ";
+        s += c.name;
+        s += ":\n";
         for (const OptionSpec& o : c.options)
         {
-            const XString head = XString(o.name) + (o.valueName ? XString(" ") + o.valueName : XString());
-            s += "  " + Pad(head, 20) + " " + o.help + "\n";
+            XString head = o.name;
+            if (o.valueName != nullptr)
+            {
+                head += ' ';
+                head += o.valueName;
+            }
+            s += "  ";
+            s += Pad(head, 20);
+            s += ' ';
+            s += o.help;
+            s += '\n';
         }
     }
-    s += "\n" + GlobalOptionsHelp();
+    s += '\n';
+    s += GlobalOptionsHelp();
     return s;
 }
 
@@ -106,8 +148,7 @@ int RunQx1ctl(int argc, const char* const* argv)
     }
     if (int(inv.args.size()) < spec->minArgs || int(inv.args.size()) > spec->maxArgs)
     {
-        out.failure("usage: qx1ctl " + spec->name + (spec->arguments.empty() ? "" : " " + spec->arguments) +
-                    " (see qx1ctl " + spec->name + " --help)");
+        out.failure("usage: qx1ctl " + synopsis(*spec) + " (see qx1ctl " + spec->name + " --help)");
         return kExitUsage;
     }
     // The run ends as the editor's shutdown does: notifications stop before the parameters go.

@@ -96,6 +96,33 @@ TEST_F(UnitCommands, GetAndSetOnTheUnitInEveryValueForm)
     EXPECT_EQ(json.out, "{\"path\":\"Output2\\\\source\",\"value\":1,\"text\":\"Input B\"}\n");
 }
 
+TEST_F(UnitCommands, MonitorShowsMetersAndTheDisplayFrameByFrame)
+{
+    auto config = unitConfig();
+    config.meterIntervalMs = 20;
+    config.displayIntervalMs = 20;
+    config.signal = "-12";
+    startUnit(config);
+    const CtlRun json = ctl({"--json", "monitor", "--count", "2", "--interval", "100"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    ASSERT_EQ(LineCount(json.out), 2u) << json.out;
+    const std::string last = json.out.substr(json.out.find('\n') + 1);
+    EXPECT_NE(last.find("\"InputA\\\\inputMeter\":-"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"Output6\\\\gainReduction\":"), std::string::npos);
+    // The display's 34 rows as 17 lines of text, something lit on them.
+    size_t rows = 0;
+    for (size_t at = last.find("\"display\":["); at != std::string::npos && at < last.size(); ++rows)
+        at = last.find("\",\"", at + 1);
+    EXPECT_EQ(rows, 17u);
+    EXPECT_NE(last.find("\xe2\x96\x88"), std::string::npos); // a full block somewhere
+
+    const CtlRun text = ctl({"monitor", "--count", "1", "--interval", "50"});
+    ASSERT_EQ(text.code, 0);
+    EXPECT_NE(text.out.find("In A "), std::string::npos);
+    EXPECT_NE(text.out.find("GR 6 "), std::string::npos);
+    EXPECT_EQ(text.out.find("\x1b["), std::string::npos); // no screen control when not a terminal
+}
+
 TEST_F(UnitCommands, FailuresGiveOneLineAndNonZeroExit)
 {
     const auto expectFailure = [&](const std::vector<std::string>& args, const std::string& message) {
