@@ -1,0 +1,76 @@
+// The qorvex-editor program: command-line options, demo mode, then the editor.
+
+#include "app/DemoSimulator.h"
+#include "app/QX1App.h"
+#include "app/RootFolder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+std::unique_ptr<qx::app::DemoSimulator> gDemo;
+
+void PrintHelp()
+{
+    std::printf("Usage: qorvex-editor [options]\n"
+                "The desktop editor for the Qorvex loudspeaker management processor.\n"
+                "\n"
+                "Options:\n"
+                "  --demo      start a simulated unit (qx1-sim) on a private device directory\n"
+                "              and edit it, as if a unit were plugged in\n"
+                "  --help      this text\n"
+                "  --version   the editor's version\n"
+                "\n"
+                "Environment:\n"
+                "  QX1_DEVICE_DIR   where units appear (default $XDG_RUNTIME_DIR/qorvex/devices)\n");
+}
+
+juce::JUCEApplicationBase* CreateEditor() { return new QX1App(); }
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    bool demo = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            PrintHelp();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0)
+        {
+            std::printf("Qorvex Editor 1.5.1\n");
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--demo") == 0)
+            demo = true;
+        else
+        {
+            std::fprintf(stderr, "qorvex-editor: unknown option %s (see --help)\n", argv[i]);
+            return 2;
+        }
+    }
+    if (demo)
+    {
+        const XString sim = qx::app::DemoSimulator::FindSimulator(qx::app::ExecutableFolder());
+        if (sim.empty())
+        {
+            std::fprintf(stderr, "qorvex-editor: qx1-sim not found beside the editor or on the PATH\n");
+            return 1;
+        }
+        gDemo = std::make_unique<qx::app::DemoSimulator>();
+        XString error;
+        if (!gDemo->Start(sim, 5000, error))
+        {
+            std::fprintf(stderr, "qorvex-editor: demo mode: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    juce::JUCEApplicationBase::createInstance = &CreateEditor;
+    const int result = juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
+    gDemo.reset();
+    return result;
+}

@@ -1,0 +1,202 @@
+#include "app/DocumentCommands.h"
+
+#include "app/FileChoosers.h"
+#include "app/PresetFolders.h"
+#include "documents/XDocument.h"
+#include "gui/dialogs/MessageDialogs.h"
+#include "runtime/commands/XCommandManager.h"
+
+#include <juce_core/juce_core.h>
+
+namespace qx::app
+{
+const char* const kNewFailedText = "An error occurred while creating a new document.";
+const char* const kLoadFailedText = "An error occurred while loading the document.";
+const char* const kSaveFailedText = "An error occurred while saving the document.";
+const char* const kWrongTypeText = "Incorrect file type.";
+
+namespace
+{
+juce::File AsFile(const XString& path) { return juce::File(juce::String(path)); }
+
+bool IsUntitled(const XString& path)
+{
+    return path.empty() || AsFile(path).getFileNameWithoutExtension() == "Untitled";
+}
+} // namespace
+
+DocumentCommand::DocumentCommand(const XString& commandName, const XString& text, const XString& type,
+                                 const DocumentContext& ctx)
+    : XCommand(commandName), label(text), docType(type), context(ctx)
+{
+    folder = AsFile(context.executableFolder).getChildFile("Presets").getFullPathName().toStdString();
+}
+
+bool DocumentCommand::AskToSaveChanges()
+{
+    XDocument* doc = Document();
+    if (doc == nullptr || !doc->IsModified())
+        return true;
+    const XString& path = doc->GetPath();
+    const XString name =
+        path.empty() ? XString("the current project") : "\"" + AsFile(path).getFileName().toStdString() + "\"";
+    XMessageDialogOptions options;
+    options.okLabel = "Yes";
+    options.noLabel = "No";
+    options.cancelLabel = "Cancel";
+    options.parent = Parent();
+    const int answer = ShowMessageDialog(XMessageKind::YesNoCancel, "Save?", "Save changes to " + name + "?", options);
+    if (answer == X_DIALOG_NO)
+        return true;
+    if (answer != X_DIALOG_OK)
+        return false;
+    if (path.empty())
+        return RunSaveAs();
+    if (doc->SaveAs(path) != X_OK)
+    {
+        ShowError(kSaveFailedText);
+        return false;
+    }
+    return true;
+}
+
+bool DocumentCommand::ChooseFile(bool save, const XString& startFolder, XString& chosen)
+{
+    ChooserRequest request;
+    request.kind = save ? ChooserKind::Save : ChooserKind::Open;
+    request.title = label;
+    request.startFolder = startFolder;
+    request.pattern = "*." + docType;
+    request.warnAboutOverwriting = true;
+    if (!FileChoosers::Choose(request, chosen) || chosen.empty())
+        return false;
+    folder = AsFile(chosen).getParentDirectory().getFullPathName().toStdString();
+    return true;
+}
+
+void DocumentCommand::ShowError(const char* text)
+{
+    XMessageDialogOptions options;
+    options.parent = Parent();
+    ShowMessageDialog(XMessageKind::Error, XString(), text, options);
+}
+
+bool DocumentCommand::RunSaveAs()
+{
+    XCommandManager* manager = XCommandManager::Get();
+    auto* saveAs = manager ? dynamic_cast<DocumentCommand*>(manager->FindCommand("SaveDocumentAsCmd")) : nullptr;
+    return saveAs != nullptr && saveAs->Run();
+}
+
+// ---- New
+
+NewDocumentCmd::NewDocumentCmd(const DocumentContext& ctx) : DocumentCommand("NewDocumentCmd", "New...", "qx1", ctx) {}
+
+bool NewDocumentCmd::Run()
+{
+    XDocument* doc = Document();
+    if (doc == nullptr || !AskToSaveChanges())
+        return false;
+    XString chosen;
+    if (!ChooseFile(true, folder, chosen))
+        return false;
+    juce::String path = juce::String(chosen).trimEnd();
+    const juce::String extension = "." + juce::String(docType);
+    if (!path.endsWithIgnoreCase(extension))
+        path += extension;
+    if (doc->New(path.toStdString()) != X_OK)
+    {
+        ShowError(kNewFailedText);
+        return false;
+    }
+    return true;
+}
+
+// ---- Open
+
+OpenDocumentCmd::OpenDocumentCmd(const DocumentContext& ctx) : DocumentCommand("OpenDocumentCmd", "Open...", "qx1", ctx)
+{
+}
+
+bool OpenDocumentCmd::Run()
+{
+    if (Document() == nullptr || !AskToSaveChanges())
+        return false;
+    XString chosen;
+    if (!ChooseFile(false, folder, chosen))
+        return false;
+    return OpenPath(chosen);
+}
+
+bool OpenDocumentCmd::OpenPath(const XString& path)
+{
+    XDocument* doc = Document();
+    if (doc == nullptr)
+        return false;
+    if (!AsFile(path).getFileExtension().equalsIgnoreCase("." + juce::String(docType)))
+    {
+        ShowError(kWrongTypeText);
+        return false;
+    }
+    if (doc->Open(path) != X_OK)
+    {
+        ShowError(kLoadFailedText);
+        return false;
+    }
+    return true;
+}
+
+// ---- Save
+
+SaveDocumentCmd::SaveDocumentCmd(const DocumentContext& ctx) : DocumentCommand("SaveDocumentCmd", "Save", "qx1", ctx) {}
+
+bool SaveDocumentCmd::Run()
+{
+    XDocument* doc = Document();
+    if (doc == nullptr)
+        return false;
+    const XString path = doc->GetPath();
+    if (IsUntitled(path))
+        return RunSaveAs();
+    // Factory presets are never overwritten: saving one asks for a new name.
+    const XString factory = FindPresetFolder(context.executableFolder, context.appName, "Factory Presets");
+    if (IsInFolder(path, factory))
+        return RunSaveAs();
+    if (doc->Save() != X_OK)
+    {
+        ShowError(kSaveFailedText);
+        return false;
+    }
+    return true;
+}
+
+// ---- Save As
+
+SaveDocumentAsCmd::SaveDocumentAsCmd(const DocumentContext& ctx)
+    : DocumentCommand("SaveDocumentAsCmd", "Save As...", "qx1", ctx)
+{
+}
+
+bool SaveDocumentAsCmd::Run()
+{
+    XDocument* doc = Document();
+    if (doc == nullptr)
+        return false;
+    XString start = FindPresetFolder(context.executableFolder, context.appName, "User Presets");
+    if (!AsFile(start).isDirectory())
+        start = folder;
+    XString chosen;
+    if (!ChooseFile(true, start, chosen))
+        return false;
+    juce::String path(chosen);
+    const juce::String extension = "." + juce::String(docType);
+    if (!path.endsWithIgnoreCase(extension))
+        path += extension;
+    if (doc->SaveAs(path.toStdString()) != X_OK)
+    {
+        ShowError(kSaveFailedText);
+        return false;
+    }
+    return true;
+}
+} // namespace qx::app

@@ -1,0 +1,97 @@
+#pragma once
+// The four document commands of the "File" menu (New, Open, Save, Save As) on the current
+// preset document: native file choosers, the save-changes question, the factory-folder
+// rule and the error dialogs.
+
+#include "runtime/XTypes.h"
+#include "runtime/commands/XCommand.h"
+
+#include <functional>
+
+class XDocument;
+namespace juce
+{
+class Component;
+}
+
+namespace qx::app
+{
+/** What the document commands need from the application. */
+struct DocumentContext
+{
+    std::function<XDocument*()> document;
+    std::function<juce::Component*()> parent;
+    XString appName = "Qorvex Editor";
+    XString executableFolder;
+};
+
+/** Texts of the document commands' dialogs. */
+extern const char* const kNewFailedText;    // "An error occurred while creating a new document."
+extern const char* const kLoadFailedText;   // "An error occurred while loading the document."
+extern const char* const kSaveFailedText;   // "An error occurred while saving the document."
+extern const char* const kWrongTypeText;    // "Incorrect file type."
+
+class DocumentCommand : public XCommand
+{
+public:
+    DocumentCommand(const XString& commandName, const XString& label, const XString& docType,
+                    const DocumentContext& context);
+
+    XString Label() const override { return label; }
+    void Execute(XMessage*) override { Run(); }
+    /** Runs the command; true when it changed or saved the document. */
+    virtual bool Run() = 0;
+
+    /** The folder the next chooser starts in: first the executable's folder + "Presets",
+        then the folder of the last file chosen. */
+    const XString& Folder() const { return folder; }
+    void SetFolder(const XString& f) { folder = f; }
+    const XString& DocumentType() const { return docType; }
+
+protected:
+    XDocument* Document() const { return context.document ? context.document() : nullptr; }
+    juce::Component* Parent() const { return context.parent ? context.parent() : nullptr; }
+    /** The save-changes question; false when the user cancelled (or saving failed). */
+    bool AskToSaveChanges();
+    /** A native chooser titled with the label, filtered to the document type. */
+    bool ChooseFile(bool save, const XString& startFolder, XString& chosen);
+    void ShowError(const char* text);
+    /** "SaveDocumentAsCmd" of the command table, run now. */
+    bool RunSaveAs();
+
+    XString label;
+    XString docType;
+    DocumentContext context;
+    XString folder;
+};
+
+class NewDocumentCmd : public DocumentCommand
+{
+public:
+    explicit NewDocumentCmd(const DocumentContext& context);
+    bool Run() override;
+};
+
+class OpenDocumentCmd : public DocumentCommand
+{
+public:
+    explicit OpenDocumentCmd(const DocumentContext& context);
+    bool Run() override;
+    /** Opens a path already chosen (the extension test, load and error dialogs). */
+    bool OpenPath(const XString& path);
+};
+
+class SaveDocumentCmd : public DocumentCommand
+{
+public:
+    explicit SaveDocumentCmd(const DocumentContext& context);
+    bool Run() override;
+};
+
+class SaveDocumentAsCmd : public DocumentCommand
+{
+public:
+    explicit SaveDocumentAsCmd(const DocumentContext& context);
+    bool Run() override;
+};
+} // namespace qx::app

@@ -1,0 +1,42 @@
+#include "app/FileChoosers.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qx::app
+{
+namespace
+{
+ChooserHook& Hook()
+{
+    static ChooserHook hook;
+    return hook;
+}
+} // namespace
+
+void FileChoosers::SetHook(ChooserHook hook) { Hook() = std::move(hook); }
+bool FileChoosers::HasHook() { return static_cast<bool>(Hook()); }
+
+bool FileChoosers::Choose(const ChooserRequest& request, XString& chosen)
+{
+    if (Hook())
+        return Hook()(request, chosen);
+    const juce::File start(juce::String(request.startFolder));
+    juce::FileChooser chooser(juce::String(request.title), start, juce::String(request.pattern), true);
+    bool ok = false;
+    switch (request.kind)
+    {
+    case ChooserKind::Open:
+        ok = chooser.browseForFileToOpen();
+        break;
+    case ChooserKind::Save:
+        ok = chooser.browseForFileToSave(request.warnAboutOverwriting);
+        break;
+    case ChooserKind::Folder:
+        ok = chooser.browseForDirectory();
+        break;
+    }
+    if (ok)
+        chosen = chooser.getResult().getFullPathName().toStdString();
+    return ok;
+}
+} // namespace qx::app

@@ -1,0 +1,51 @@
+#pragma once
+// The device link's user interface on screen: its questions as the editor's dialogs, its
+// progress windows as a modal window over the main window while the work runs on its own
+// thread, the folder chooser, and waits that keep the GUI running.
+
+#include "device/DeviceUI.h"
+
+#include <functional>
+
+namespace juce
+{
+class Component;
+}
+
+namespace qx::app
+{
+class GuiDeviceUI : public qx::IDeviceUI
+{
+public:
+    struct Hooks
+    {
+        std::function<juce::Component*()> parent;
+        std::function<void()> refreshWindows;
+        std::function<void()> displayUpdated;
+        std::function<void()> presetListChanged;
+        std::function<void()> requestQuit;
+    };
+
+    explicit GuiDeviceUI(Hooks hooks);
+
+    int showDialog(const qx::DialogRequest& request) override;
+    void runModalProgress(qx::ProgressTask& task) override;
+    bool chooseFolder(const XString& title, const XString& startFolder, const XString& filter,
+                      XString& folder) override;
+    void wait(int ms) override;
+    void setBusy(bool on) override;
+    void setWaitCursor(bool on) override;
+    void refreshWindows() override;
+    void displayUpdated() override;
+    void presetListChanged() override;
+    void requestQuit() override;
+
+    /** Runs the GUI library's event loop for about ms milliseconds (GUI thread); sleeps
+        elsewhere. */
+    static void RunEventLoopFor(int ms);
+
+private:
+    Hooks hooks;
+    int waitCursorDepth = 0;
+};
+} // namespace qx::app

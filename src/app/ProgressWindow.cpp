@@ -1,0 +1,77 @@
+#include "app/ProgressWindow.h"
+
+#include "app/GuiDeviceUI.h"
+#include "device/DeviceUI.h"
+#include "gui/controls/ControlSupport.h"
+#include "runtime/XThread.h"
+
+#include <atomic>
+#include <thread>
+
+namespace qx::app
+{
+int ProgressWindow::PollMs = 20;
+
+ProgressWindow::ProgressWindow(qx::ProgressTask& t, juce::Component* parent)
+    : XPopupWindow("ProgressWindow", X_WIN_NOCLOSE), task(t), parentWindow(parent)
+{
+    SetTitle(task.title());
+    setSize(360, task.hasProgressBar() ? 110 : 90);
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::Run()
+{
+    std::atomic<bool> done{false};
+    XThread worker(task.title(), task.threadPriority());
+    auto body = [this, &done] {
+        task.run();
+        done = true;
+    };
+    const bool onGui = juce::MessageManager::existsAndIsCurrentThread();
+    if (onGui && parentWindow != nullptr)
+    {
+        setCentrePosition(parentWindow->getLocalBounds().getCentre());
+        parentWindow->addAndMakeVisible(this);
+        enterModalState(false);
+    }
+    if (worker.Start(body) != X_OK)
+        body();
+    while (!done.load())
+    {
+        if (onGui)
+        {
+            GuiDeviceUI::RunEventLoopFor(PollMs);
+            if (task.progress() != shownProgress || task.status() != shownStatus)
+                repaint();
+        }
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+    }
+    worker.WaitForEnd();
+    if (isCurrentlyModal())
+        exitModalState(0);
+    if (parentWindow != nullptr)
+        parentWindow->removeChildComponent(this);
+}
+
+void ProgressWindow::paint(juce::Graphics& g)
+{
+    XPopupWindow::paint(g);
+    shownProgress = task.progress();
+    shownStatus = task.status();
+    auto area = getLocalBounds().withTrimmedTop(TitleHeight()).reduced(14, 10);
+    g.setColour(qx::gui::KeyColour("windowText", juce::Colours::white));
+    g.setFont(14.0f);
+    g.drawFittedText(juce::String(shownStatus), area.removeFromTop(22), juce::Justification::centredLeft, 1);
+    if (task.hasProgressBar())
+    {
+        auto bar = area.removeFromTop(18).withTrimmedTop(2);
+        g.setColour(qx::gui::KeyColour("progressBarBack", juce::Colour(30, 31, 34)));
+        g.fillRect(bar);
+        g.setColour(qx::gui::KeyColour("progressBarFore", juce::Colour(0, 180, 220)));
+        g.fillRect(bar.withWidth(int(bar.getWidth() * juce::jlimit(0.0, 1.0, shownProgress))));
+    }
+}
+} // namespace qx::app

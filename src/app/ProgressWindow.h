@@ -1,0 +1,35 @@
+#pragma once
+// The modal progress window of a device-link task: the task runs on a thread of its own
+// while this window shows its title, status text and progress over the main window, and the
+// GUI keeps running (meters, display, the application's loop).
+
+#include "gui/dialogs/XPopupWindow.h"
+
+namespace qx
+{
+class ProgressTask;
+}
+
+namespace qx::app
+{
+class ProgressWindow : public XPopupWindow
+{
+public:
+    ProgressWindow(qx::ProgressTask& task, juce::Component* parent);
+    ~ProgressWindow() override;
+
+    /** Shows the window, runs the task and returns when it has ended (GUI thread). */
+    void Run();
+
+    void paint(juce::Graphics& g) override;
+
+    /** How long the event loop runs between looks at the task (tests shorten it). */
+    static int PollMs;
+
+private:
+    qx::ProgressTask& task;
+    juce::Component* parentWindow;
+    double shownProgress = -1.0;
+    XString shownStatus;
+};
+} // namespace qx::app

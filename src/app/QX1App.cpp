@@ -1,0 +1,413 @@
+#include "app/QX1App.h"
+
+#include "app/AppHosts.h"
+#include "app/CustomFonts.h"
+#include "app/DocumentCommands.h"
+#include "app/GuiDeviceUI.h"
+#include "app/HardwareSetup.h"
+#include "app/MainContent.h"
+#include "app/RootFolder.h"
+#include "app/WindowPlacement.h"
+#include "app/WindowSet.h"
+#include "app/XMainWindow.h"
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "device/presets/PresetCommands.h"
+#include "device/presets/PresetsManager.h"
+#include "device/sync/DeviceLink.h"
+#include "device/usb/UsbDeviceManager.h"
+#include "documents/XParamDoc.h"
+#include "documents/XPrefDoc.h"
+#include "gui/XImageManager.h"
+#include "gui/XStyle.h"
+#include "gui/dialogs/MessageDialogs.h"
+#include "params/XParam.h"
+#include "params/XParamGroup.h"
+#include "params/linking/RegionsManager.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
+#include "params/tables/ParamTablesHost.h"
+#include "platform/SettingsRegistry.h"
+#include "runtime/XLog.h"
+#include "runtime/XMessage.h"
+#include "runtime/XMessageCodes.h"
+#include "runtime/XRuntime.h"
+#include "runtime/XThread.h"
+#include "runtime/commands/XCommandManager.h"
+#include "windows/base/SubWindow.h"
+#include "windows/front/DisplayPicture.h"
+#include "windows/front/QX1Panel.h"
+
+#include <atomic>
+#include <cstdio>
+
+bool QX1App::StartLinkImmediately = false;
+
+namespace
+{
+std::atomic<QX1App*> gEditor{nullptr};
+
+XParam* AppParam(const char* path) { return ::FindParam("%s", path); }
+
+void SetNotified(const char* path, double value)
+{
+    if (XParam* p = AppParam(path))
+    {
+        p->SetValueRaw(value, false);
+        p->Notify(PN_VALUE_CHANGED);
+    }
+}
+} // namespace
+
+QX1App::QX1App()
+    : XGuiApp(kAppName),
+      hosts(std::make_unique<qx::app::AppHosts>(*this)),
+      document(std::make_unique<XParamDoc>()),
+      windows(std::make_unique<qx::app::WindowSet>())
+{
+    gEditor.store(this);
+}
+
+QX1App::~QX1App()
+{
+    // Everything that watches parameters goes before the parameters do.
+    link.reset();
+    document.reset();
+    prefs.reset();
+    RegionsManager::Instance().Clear();
+    globals.reset();
+    compareOutputs.clear();
+    compareInputs.clear();
+    outputs.clear();
+    inputs.clear();
+    hosts->Uninstall();
+    QX1App* self = this;
+    gEditor.compare_exchange_strong(self, nullptr);
+}
+
+QX1App* QX1App::Get() { return gEditor.load(); }
+
+XString QX1App::Version() const
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%d.%d", 1, 5, 1);
+    return text;
+}
+
+XDocument* QX1App::CurrentDocument() { return document.get(); }
+
+void QX1App::SetStatus(const char* message) { qx::GetParamTablesHost().SetStatusText(message); }
+
+// ---- start-up -----------------------------------------------------------------------------
+
+bool QX1App::InitEditor()
+{
+    hosts->Install();
+    document->SetHost(hosts.get());
+    qx::app::CustomFonts::RegisterFolder(
+        juce::File(juce::String(SystemFolder())).getChildFile("Custom Fonts").getFullPathName().toStdString());
+
+    // 6.1 The USB device manager starts scanning on a thread of its own: a unit found makes
+    // the scan settle for seconds, and the main window need not wait for that.
+    UsbDeviceManager& usb = UsbDeviceManager::instance();
+    usb.setAutoReconnect(false);
+    usbStarter = std::make_unique<XThread>("USBStart", 3);
+    if (usbStarter->Start([&usb] { usb.init(); }) != X_OK)
+        usb.init();
+
+    // 6.2 to 6.4
+    BuildParameterGroups();
+
+    // 6.5
+    deviceUI = std::make_unique<qx::app::GuiDeviceUI>(qx::app::GuiDeviceUI::Hooks{
+        [this] { return MainWindow(); },
+        [this] { RefreshWindows(); },
+        [this] {
+            if (display)
+                display->Refresh();
+        },
+        [this] { RefreshWindows(); },
+        [this] { PostQuitRequest(); },
+    });
+    link = std::make_unique<DeviceLink>(*deviceUI);
+    BuildCommandTable();
+    BuildMainWindow();
+    AddDelegate(X_QUIT_APPLICATION, [this](XMessage* m) {
+        if (QuitRequested())
+            MessageReceived(m);
+    });
+
+    // 6.6, 6.7
+    SetStatus("no connection...");
+    if (XParam* config = AppParam("preset\\CurrentConfig"))
+    {
+        config->ResetToDefault();
+        config->Notify(PN_VALUE_CHANGED);
+    }
+
+    // 6.8 to 6.10: after the main window has been drawn once, unless asked otherwise.
+    if (StartLinkImmediately)
+        StartDeviceLink();
+    else
+    {
+        // When the main window is up; a window that is never drawn (minimised at once) must
+        // not keep the unit waiting, hence the fallback.
+        auto start = [] {
+            if (QX1App* app = QX1App::Get(); app != nullptr && !XQuitting())
+                app->StartDeviceLink();
+        };
+        window->onFirstPaint = start;
+        juce::Timer::callAfterDelay(1000, [start] { juce::MessageManager::callAsync(start); });
+    }
+    return true;
+}
+
+void QX1App::BuildParameterGroups()
+{
+    inputs.push_back(std::make_unique<ChannelInput>("InputA"));
+    inputs.push_back(std::make_unique<ChannelInput>("InputB"));
+    for (int i = 1; i <= 6; ++i)
+        outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
+    for (auto& g : inputs)
+        document->AddGroup(g.get());
+    for (auto& g : outputs)
+        document->AddGroup(g.get());
+    for (int i = 1; i <= 2; ++i)
+        compareInputs.push_back(std::make_unique<CompareChannelInput>(i - 1, "CompreInputChannel" + std::to_string(i)));
+    for (int i = 1; i <= 6; ++i)
+        compareOutputs.push_back(
+            std::make_unique<CompareChannelOutput>(i - 1, "CompreOutputChannel" + std::to_string(i)));
+
+    BuildRegions();
+    PresetsManager::instance().ensureEntries();
+    globals = std::make_unique<qx::GlobalParamGroups>();
+    document->AddGroup(&globals->Preset());
+    Prefs().CollectPreferences(&globals->App());
+
+    XParam* ab = AppParam("QX1\\ToolbarAB");
+    for (auto& g : inputs)
+        g->SetABSelector(ab);
+    for (auto& g : outputs)
+        g->SetABSelector(ab);
+}
+
+void QX1App::BuildCommandTable()
+{
+    XCommandManager& manager = Commands();
+    qx::app::DocumentContext context;
+    context.document = [this] { return static_cast<XDocument*>(document.get()); };
+    context.parent = [this] { return MainWindow(); };
+    context.appName = AppName();
+    context.executableFolder = qx::app::ExecutableFolder();
+
+    auto add = [&](std::unique_ptr<XCommand> command, const char* contextName, const char* key) {
+        manager.Register(command.get(), contextName, key);
+        tableCommands.push_back(std::move(command));
+    };
+    add(std::make_unique<qx::app::NewDocumentCmd>(context), "File", "Ctrl+N");
+    add(std::make_unique<qx::app::OpenDocumentCmd>(context), "File", "Ctrl+O");
+    add(std::make_unique<qx::app::SaveDocumentCmd>(context), "File", "Ctrl+S");
+    add(std::make_unique<qx::app::SaveDocumentAsCmd>(context), "File", "Ctrl+Shift+S");
+    auto store = std::make_unique<QX1StoreCmd>(*link);
+    QX1StoreCmd& storeRef = *store;
+    add(std::move(store), "File", "Ctrl+T");
+    add(std::make_unique<QX1RecallCmd>(*link, storeRef), "File", "Ctrl+R");
+    add(std::make_unique<EraseFlashUserPresetsCmd>(*link), "File", "");
+    add(std::make_unique<QX1SaveAllUserPresetCmd>(*link,
+                                                  [this](const XString& path) { return document->WriteFile(path); }),
+        "File", "");
+    hardware = std::make_unique<qx::app::HardwareSetup>(
+        *link, manager, SystemFolder(), qx::app::ExecutableFolder(),
+        [this](const XString& path) { return document->WriteFile(path); });
+}
+
+void QX1App::BuildMainWindow()
+{
+    XImageManager::Get().AddSkin("QX1");
+    style = std::make_unique<AppStyle>();
+    XStyleRegistry::SetCurrentStyle(style.get());
+    XStyleRegistry::RegisterStyle(style.get(), "default");
+
+    window = std::make_unique<XMainWindow>(AppName(), kMainWidth, kMainHeight);
+    window->onCloseBox = [this] { PostQuitRequest(); };
+    window->setVisible(true);
+    SetMainWindow(window.get());
+
+    placements = std::make_unique<qx::app::WindowPlacement>(SettingsRegistry::instance(), Vendor(), AppName());
+    display = std::make_unique<DisplayPicture>();
+    qx::app::MainContentActions actions;
+    actions.runCommand = [this](const XString& name) { Commands().PostRunCommand(name); };
+    actions.quit = [this] { PostQuitRequest(); };
+    actions.compareClicked = [this] { ToggleListenMode(); };
+    content = std::make_unique<qx::app::MainContent>(window->Content(), display.get(), actions);
+
+    SubWindow::SetAfterFirstBuild([this](SubWindow& w) { AfterFirstBuild(w); });
+    windows->Create(window->Content(), Commands());
+    window->Content().grabKeyboardFocus();
+}
+
+void QX1App::AfterFirstBuild(SubWindow& w)
+{
+    // Values set while a window builds are not edits of the preset.
+    SetNotified("QX1\\documentDirty", 0.0);
+    if (document)
+        document->SetModified(false);
+    RegionsManager::Instance().ApplyPresetLock();
+    if (placements && w.SaveWindowPos())
+        placements->Restore(w.Title(), w, false);
+}
+
+void QX1App::StartDeviceLink()
+{
+    if (linkStarted || linkStarting || !link)
+        return;
+    linkStarting = true;
+    if (usbStarter)
+    {
+        while (!usbStarter->HasEnded())
+            qx::app::GuiDeviceUI::RunEventLoopFor(5);
+        usbStarter->WaitForEnd();
+        usbStarter.reset();
+    }
+    link->startUp(*this);
+    if (XQuitting() || !link)
+        return;
+    linkStarted = true;
+    if (document)
+        document->SetModified(false);
+    SetNotified("QX1\\enableChannelLinking", 1.0);
+}
+
+// ---- running ------------------------------------------------------------------------------
+
+void QX1App::ShowEditorWindow(int32_t windowId, bool show)
+{
+    if (windows)
+        windows->Show(windowId, show);
+}
+
+void QX1App::RefreshWindows()
+{
+    if (window)
+        window->Content().repaint();
+}
+
+void QX1App::ToggleListenMode()
+{
+    DeviceLink* l = Link();
+    if (l == nullptr || !l->linkUp())
+        return;
+    XParam* listen = AppParam("global\\ListenMode");
+    l->switchListenMode(listen != nullptr && listen->GetValue() != 0.0 ? 0 : 1);
+}
+
+bool QX1App::IsListenSwapInProgress() const
+{
+    DeviceLink* l = Link();
+    return l != nullptr && l->isListenSwapInProgress();
+}
+
+void QX1App::SendToUnit(XParam* param)
+{
+    DeviceLink* l = Link();
+    if (l == nullptr || param == nullptr || !l->linkUp())
+        return;
+    const int32_t wireId = l->watcher().wireIdOf(param);
+    if (wireId >= 0)
+        l->watcher().sendParam(param, wireId);
+}
+
+void QX1App::RequestUnitStateAfter(uint32_t milliseconds)
+{
+    juce::Timer::callAfterDelay(int(milliseconds), [] {
+        QX1App* a = QX1App::Get();
+        DeviceLink* l = a != nullptr ? a->Link() : nullptr;
+        if (l != nullptr && l->isConnected())
+            l->readAll();
+    });
+}
+
+void QX1App::PulseDuties()
+{
+    if (display)
+        display->Refresh();
+}
+
+void QX1App::IdleDuties()
+{
+    if (linkStarted && link && !linkShutDown)
+        link->idleTick();
+}
+
+void QX1App::MessageReceived(XMessage* message) { XGuiApp::MessageReceived(message); }
+
+void QX1App::RecordWindowPlacements()
+{
+    if (!placements)
+        return;
+    if (window)
+        placements->Save(AppName(), *window, true, true);
+    for (int32_t i = 0; i < windows->Count(); ++i)
+        if (SubWindow* w = windows->At(i); w != nullptr && w->isVisible() && w->SaveWindowPos())
+            placements->Save(w->Title(), *w, false, false);
+}
+
+// ---- quitting -----------------------------------------------------------------------------
+
+bool QX1App::QuitRequested()
+{
+    static bool asking = false;
+    if (asking)
+        return false;
+    asking = true;
+    XMessageDialogOptions options;
+    options.okLabel = "Yes";
+    options.cancelLabel = "No";
+    options.parent = MainWindow();
+    const int answer = ShowMessageDialog(XMessageKind::OKCancel, "Quit " + AppName() + "?",
+                                         "Are you sure you want to quit " + AppName() + "?", options);
+    asking = false;
+    if (answer != X_DIALOG_OK)
+        return false;
+    SetStatus("quitting Qorvex...");
+    StopUsb();
+    return true;
+}
+
+void QX1App::StopUsb()
+{
+    if (linkShutDown)
+        return;
+    linkShutDown = true;
+    // The departure message, its pause and the USB stop (bounded by the transport's
+    // stop time-out) are the link's own shutdown.
+    if (link && linkStarted)
+        link->shutdown();
+    else
+        UsbDeviceManager::instance().stop();
+}
+
+void QX1App::QuitEditor()
+{
+    StopUsb();
+    if (usbStarter)
+    {
+        usbStarter->WaitForEnd();
+        usbStarter.reset();
+    }
+}
+
+void QX1App::DeleteWindows()
+{
+    SubWindow::SetAfterFirstBuild(nullptr);
+    windows->Destroy(&Commands());
+    content.reset();
+    window.reset();
+    display.reset();
+    hardware.reset();
+    for (auto it = tableCommands.rbegin(); it != tableCommands.rend(); ++it)
+        Commands().Unregister(it->get());
+    tableCommands.clear();
+    XStyleRegistry::Clear();
+    style.reset();
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The editor's application object: the parameter groups, the current preset document, the
+// main window with its editor windows, the command table and the device link.
+
+#include "app/XGuiApp.h"
+#include "runtime/XSignal.h"
+
+#include <memory>
+
+class ChannelInput;
+class ChannelOutput;
+class CompareChannelInput;
+class CompareChannelOutput;
+class DeviceLink;
+class DisplayPicture;
+class SubWindow;
+class XMainWindow;
+class XParam;
+class XParamDoc;
+class XStyle;
+class XThread;
+
+namespace qx
+{
+class GlobalParamGroups;
+}
+
+namespace qx::app
+{
+class AppHosts;
+class GuiDeviceUI;
+class HardwareSetup;
+class MainContent;
+class WindowPlacement;
+class WindowSet;
+} // namespace qx::app
+
+class QX1App : public XGuiApp
+{
+public:
+    static constexpr const char* kAppName = "Qorvex Editor";
+    static constexpr int kMainWidth = 1024;
+    static constexpr int kMainHeight = 768;
+
+    QX1App();
+    ~QX1App() override;
+
+    /** The running editor, or null. */
+    static QX1App* Get();
+
+    // XApplication
+    XString Vendor() const override { return "Brenvik"; }
+    XString Version() const override;
+    XDocument* CurrentDocument() override;
+    XString DefaultDocumentType() const override { return "qx1"; }
+    bool QuitRequested() override;
+
+    // What the rest of the editor reaches through the application
+    XParamDoc* PresetDocument() const { return document.get(); }
+    /** The device link once started, else null. */
+    DeviceLink* Link() const { return linkStarted ? link.get() : nullptr; }
+    XMainWindow* Window() const { return window.get(); }
+    qx::app::MainContent* Content() const { return content.get(); }
+    qx::app::WindowSet& Windows() { return *windows; }
+    DisplayPicture* Display() const { return display.get(); }
+    qx::app::GuiDeviceUI& DeviceUI() { return *deviceUI; }
+    /** Sets the status text ("Software Rev| <version> ... Status| <message>"). */
+    void SetStatus(const char* message);
+    /** Shows or hides the editor window of a window-state parameter id. */
+    void ShowEditorWindow(int32_t windowId, bool show);
+    /** Repaints the front panel and every shown window. */
+    void RefreshWindows();
+    /** The listen-mode toggle of the compare button. */
+    void ToggleListenMode();
+    /** The device link's part of channel linking. */
+    bool IsListenSwapInProgress() const;
+    void SendToUnit(XParam* param);
+    /** Asks the connected unit for all its values after a delay (without blocking). */
+    void RequestUnitStateAfter(uint32_t milliseconds);
+    /** True once the device link has started (the first connect has been tried). */
+    bool IsLinkStarted() const { return linkStarted; }
+
+    void RecordWindowPlacements() override;
+    void PulseDuties() override;
+    void IdleDuties() override;
+    void MessageReceived(XMessage* message) override;
+
+    /** Starts the device link at once rather than after the main window has been drawn
+        (tests). */
+    static bool StartLinkImmediately;
+
+protected:
+    bool InitEditor() override;
+    void QuitEditor() override;
+    void DeleteWindows() override;
+
+private:
+    void BuildParameterGroups();
+    void BuildCommandTable();
+    void BuildMainWindow();
+    void StartDeviceLink();
+    void AfterFirstBuild(SubWindow& window);
+    void StopUsb();
+
+    std::unique_ptr<qx::app::AppHosts> hosts;
+    std::unique_ptr<XParamDoc> document;
+    XList<std::unique_ptr<ChannelInput>> inputs;
+    XList<std::unique_ptr<ChannelOutput>> outputs;
+    XList<std::unique_ptr<CompareChannelInput>> compareInputs;
+    XList<std::unique_ptr<CompareChannelOutput>> compareOutputs;
+    std::unique_ptr<qx::GlobalParamGroups> globals;
+    std::unique_ptr<XStyle> style;
+    std::unique_ptr<qx::app::GuiDeviceUI> deviceUI;
+    std::unique_ptr<DeviceLink> link;
+    std::unique_ptr<XThread> usbStarter;
+    std::unique_ptr<DisplayPicture> display;
+    std::unique_ptr<XMainWindow> window;
+    std::unique_ptr<qx::app::MainContent> content;
+    std::unique_ptr<qx::app::WindowSet> windows;
+    std::unique_ptr<qx::app::WindowPlacement> placements;
+    XList<std::unique_ptr<XCommand>> tableCommands;
+    std::unique_ptr<qx::app::HardwareSetup> hardware;
+    bool linkStarted = false;
+    bool linkStarting = false;
+    bool linkShutDown = false;
+};

@@ -1,0 +1,132 @@
+#include "app/WindowSet.h"
+
+#include "app/ShowViewCmd.h"
+#include "gui/controls/XText.h"
+#include "params/XParam.h"
+#include "params/XParamGroup.h"
+#include "runtime/XLog.h"
+#include "runtime/commands/XCommandManager.h"
+#include "windows/EditorWindows.h"
+
+namespace qx::app
+{
+const WindowSet::Entry WindowSet::kEntries[13] = {
+    {"Creating Configuration Window", "configWndCmd", "F2", 72},
+    {"Creating Crossover Window", "xOvrWndCmd", "F7", 73},
+    {"Creating Master EQ Window", "mstrEqWndCmd", "F4", 74},
+    {"Creating Master Graphic EQ Window", "mstrGEqWndCmd", "F5", 75},
+    {"Creating Input Delay Window", "inputDelayWndCmd", "F6", 76},
+    {"Creating Output Delay Window", "outputDelayWndCmd", "F9", 78},
+    {"Creating System Overview Window", "sysOvrWndCmd", "F3", 71},
+    {"Creating Output Eq Window", "chEqWndCmd", "F8", 77},
+    {"Creating Output Levels Window", "outputLvlsWndCmd", "F10", 79},
+    {"Creating Frequency Response Window", "freqRespWndCmd", "F11", 80},
+    {"Creating Front Panel Access Window", "frontPanelWndCmd", "F12", 0},
+    {"Creating Presets Window", "presetsWndCmd", "", 0},
+    {"Creating Contact Closure Window", "contactClosureWndCmd", "", 0},
+};
+
+namespace
+{
+SubWindow* MakeWindow(int index)
+{
+    switch (index)
+    {
+    case 0: return new ConfigWindow();
+    case 1: return new CrossOverWindow();
+    case 2: return new InputPEQWindow();
+    case 3: return new MasterGraphicEqWindow();
+    case 4: return new InputDelayWindow();
+    case 5: return new ChannelDelayWindow();
+    case 6: return new SystemOverviewWindow();
+    case 7: return new ChannelEqWindow();
+    case 8: return new OutputLevelsWindow();
+    case 9: return new FreqResponseWindow();
+    case 10: return new FrontPanelWindow();
+    case 11: return new PresetsWindow();
+    default: return new ContactClosureWindow();
+    }
+}
+
+XParam* WindowParam(int32_t id)
+{
+    if (id == 0)
+        return nullptr;
+    XParamGroup* group = FindGroup("QX1");
+    return group != nullptr ? group->FindParam(id) : nullptr;
+}
+} // namespace
+
+WindowSet::WindowSet() = default;
+WindowSet::~WindowSet() = default;
+
+void WindowSet::Create(XView& parent, XCommandManager& manager)
+{
+    parentView = &parent;
+    for (int i = 0; i < 13; ++i)
+    {
+        const Entry& e = kEntries[i];
+        LogBoot("%s", e.bootLine);
+        SubWindow* window = MakeWindow(i);
+        window->setVisible(false);
+        parent.AddChildView(window);
+        window->setVisible(false);
+        window->setTopLeftPosition(20 + 24 * (i % 8), 70 + 24 * (i % 8));
+        window->SetWindowParam(WindowParam(e.windowParamId));
+        windows.push_back(window);
+        auto command = std::make_unique<ShowViewCmd>(e.commandName, window);
+        manager.Register(command.get(), "Windows", e.shortcut);
+        commands.push_back(std::move(command));
+    }
+    LogBoot("Creating Downloader Output Window");
+    downloader = new XText("DownloaderOutput");
+    downloader->SetMultiline(true);
+    downloader->SetTransparent(true);
+    downloader->setBounds(parent.getLocalBounds().reduced(10));
+    downloader->setVisible(false);
+    parent.AddChildView(downloader);
+    downloader->setVisible(false);
+    downloader->toBack();
+}
+
+void WindowSet::Destroy(XCommandManager* manager)
+{
+    for (auto it = commands.rbegin(); it != commands.rend(); ++it)
+        if (manager != nullptr)
+            manager->Unregister(it->get());
+    commands.clear();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        (*it)->setVisible(false);
+    windows.clear(); // the parent view deletes them with itself
+}
+
+SubWindow* WindowSet::At(int32_t index) const
+{
+    return index >= 0 && index < Count() ? windows[size_t(index)] : nullptr;
+}
+
+SubWindow* WindowSet::FindByCommand(const XString& commandName) const
+{
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (juce::String(kEntries[i].commandName).equalsIgnoreCase(juce::String(commandName)))
+            return windows[i];
+    return nullptr;
+}
+
+SubWindow* WindowSet::FindByParamId(int32_t id) const
+{
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (kEntries[i].windowParamId == id && id != 0)
+            return windows[i];
+    return nullptr;
+}
+
+bool WindowSet::Show(int32_t paramId, bool show)
+{
+    SubWindow* w = FindByParamId(paramId);
+    if (w == nullptr)
+        return false;
+    w->ShowWindow(show);
+    return true;
+}
+} // namespace qx::app

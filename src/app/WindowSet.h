@@ -1,0 +1,55 @@
+#pragma once
+// The editor windows of the main window: created once, hidden, at start-up, each with its
+// window-showing command and (for ten of them) its window-state parameter; destroyed at
+// shutdown.
+
+#include "runtime/XTypes.h"
+
+#include <memory>
+
+class ShowViewCmd;
+class SubWindow;
+class XCommandManager;
+class XText;
+class XView;
+
+namespace qx::app
+{
+class WindowSet
+{
+public:
+    struct Entry
+    {
+        const char* bootLine;
+        const char* commandName;
+        const char* shortcut; // empty: none
+        int32_t windowParamId; // 0: none
+    };
+    /** The windows in creation order. */
+    static const Entry kEntries[13];
+
+    WindowSet();
+    ~WindowSet();
+
+    /** Creates every window as a hidden child of parent and registers its command in the
+        context "Windows"; then the firmware download output view behind all others. */
+    void Create(XView& parent, XCommandManager& commands);
+    /** Hides and deletes the windows, last created first (the commands go with them). */
+    void Destroy(XCommandManager* commands);
+
+    int32_t Count() const { return int32_t(windows.size()); }
+    SubWindow* At(int32_t index) const;
+    SubWindow* FindByCommand(const XString& commandName) const;
+    /** The window whose state parameter has this id, or null. */
+    SubWindow* FindByParamId(int32_t id) const;
+    /** Shows or hides the window of a window-state parameter id; false when none. */
+    bool Show(int32_t paramId, bool show);
+    XText* DownloaderOutput() const { return downloader; }
+
+private:
+    XList<SubWindow*> windows; // owned by the parent view
+    XList<std::unique_ptr<ShowViewCmd>> commands;
+    XText* downloader = nullptr;
+    XView* parentView = nullptr;
+};
+} // namespace qx::app

@@ -1,0 +1,25 @@
+#include "windows/base/SkinImages.h"
+
+#include "gui/XFontDictionary.h"
+#include "gui/XImageManager.h"
+#include "params/XParamGroup.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace qx::win
+{
+XImage* Image(const XString& name) { return XImageManager::Get().GetImage(name); }
+
+XParam* Param(const char* format, ...)
+{
+    char path[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(path, sizeof(path), format, args);
+    va_end(args);
+    return ::FindParam("%s", path);
+}
+
+XFont* Font(const char* key) { return XFontDictionary::Get().FindFont(key); }
+} // namespace qx::win

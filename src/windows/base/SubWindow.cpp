@@ -1,0 +1,119 @@
+#include "windows/base/SubWindow.h"
+
+#include "gui/XImage.h"
+#include "gui/XPict.h"
+#include "gui/XStyle.h"
+#include "params/XParam.h"
+#include "windows/base/SkinImages.h"
+
+#include <cmath>
+
+namespace
+{
+std::function<void(SubWindow&)>& AfterFirstBuild()
+{
+    static std::function<void(SubWindow&)> hook;
+    return hook;
+}
+constexpr int kTitleRepaintHeight = 28;
+} // namespace
+
+void SubWindow::SetAfterFirstBuild(std::function<void(SubWindow&)> hook) { AfterFirstBuild() = std::move(hook); }
+
+SubWindow::SubWindow(const XString& windowName, const XString& backgroundImage)
+    : XPopupWindow(windowName, X_WIN_CANMOVE | X_WIN_HIDEONCLOSE)
+{
+    SetOptions(Options() & ~uint32_t(X_WIN_NOTITLE));
+    SetTitle(windowName);
+    background = new XPict("Background", qx::win::Image(backgroundImage));
+    background->SetTransparent(true);
+    const XImage* image = background->ImageAt(0);
+    const int w = image != nullptr ? image->Width() : 400;
+    const int h = image != nullptr ? image->Height() : 200;
+    background->setBounds(2 - BorderWidth(), 2, w, h);
+    Content()->AddChildView(background);
+    const XStyle* style = Style();
+    const int titleHeight = style != nullptr ? style->TitleBarHeight() : TitleHeight();
+    setSize(w + 6, h + titleHeight + 4);
+    setVisible(false);
+
+    for (const char* path : {"preset\\currentconfig", "preset\\programName", "QX1_ZEBL\\CurrentPreset"})
+        if (XParam* p = qx::win::Param("%s", path))
+        {
+            p->AddWatcher(this, 0, false);
+            titleParams.push_back(p);
+        }
+}
+
+SubWindow::~SubWindow()
+{
+    for (XParam* p : titleParams)
+        p->RemoveWatcher(this);
+    if (windowParam != nullptr)
+        windowParam->RemoveWatcher(this);
+}
+
+void SubWindow::SetWindowParam(XParam* param)
+{
+    if (windowParam != nullptr)
+        windowParam->RemoveWatcher(this);
+    windowParam = param;
+    if (windowParam != nullptr)
+        windowParam->AddWatcher(this, 0, false);
+}
+
+void SubWindow::ShowWindow(bool show)
+{
+    if (show)
+    {
+        BuildOnce();
+        setVisible(true);
+        toFront(true);
+    }
+    else
+        setVisible(false);
+}
+
+void SubWindow::BuildOnce()
+{
+    if (built)
+        return;
+    built = true;
+    Build();
+    if (AfterFirstBuild())
+        AfterFirstBuild()(*this);
+}
+
+void SubWindow::visibilityChanged()
+{
+    XPopupWindow::visibilityChanged();
+    if (isVisible())
+        BuildOnce();
+    // The window parameter follows the window whichever way it was shown or hidden; set on
+    // the program path so its show/hide hook does not run again.
+    if (windowParam != nullptr && (windowParam->GetValue() > 0.0) != isVisible())
+        windowParam->SetValueRaw(isVisible() ? 1.0 : 0.0, true);
+}
+
+void SubWindow::ParamChanged(int32_t code, XParam* param, int32_t key)
+{
+    if (code != PN_VALUE_CHANGED && code != PN_VALUE_EDITED)
+    {
+        XPopupWindow::ParamChanged(code, param, key);
+        return;
+    }
+    if (param != nullptr && param == windowParam)
+    {
+        const bool wanted = param->GetValue() > 0.0;
+        if (wanted != isVisible())
+            ShowWindow(wanted);
+        return;
+    }
+    for (XParam* p : titleParams)
+        if (p == param)
+        {
+            repaint(0, 0, getWidth(), kTitleRepaintHeight);
+            return;
+        }
+    XPopupWindow::ParamChanged(code, param, key);
+}

@@ -1,0 +1,3 @@
+#include "windows/config/ConfigWindow.h"
+
+ConfigWindow::ConfigWindow() : SubWindow(kTitle, "Configuration\\configbg.png") {}

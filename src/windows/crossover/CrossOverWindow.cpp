@@ -1,0 +1,3 @@
+#include "windows/crossover/CrossOverWindow.h"
+
+CrossOverWindow::CrossOverWindow() : SubWindow(kTitle, "xover\\CrossoverBg.png") {}

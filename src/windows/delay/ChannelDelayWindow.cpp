@@ -1,0 +1,3 @@
+#include "windows/delay/ChannelDelayWindow.h"
+
+ChannelDelayWindow::ChannelDelayWindow() : SubWindow(kTitle, "OutputDelay\\OutputDelayBg.png") {}

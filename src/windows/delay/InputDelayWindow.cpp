@@ -1,0 +1,3 @@
+#include "windows/delay/InputDelayWindow.h"
+
+InputDelayWindow::InputDelayWindow() : SubWindow(kTitle, "InputDelay\\InputDelayBg.png") {}

@@ -1,0 +1,3 @@
+#include "windows/freqresp/FreqResponseWindow.h"
+
+FreqResponseWindow::FreqResponseWindow() : SubWindow(kTitle, "outputFreqRespBg.png") {}

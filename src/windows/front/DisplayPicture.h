@@ -1,0 +1,34 @@
+#pragma once
+// The picture view of the unit's display: draws the 192 x 38 display picture the device
+// link mirrors from the unit, stretched over the view with hard pixel edges.
+
+#include "gui/XView.h"
+
+namespace qx
+{
+class UnitDisplayImage;
+}
+
+class DisplayPicture : public XView
+{
+public:
+    static constexpr int kWidth = 192;
+    static constexpr int kHeight = 38;
+
+    /** Shows the process-wide display picture unless given another one. */
+    explicit DisplayPicture(qx::UnitDisplayImage* source = nullptr);
+
+    /** Copies the picture when it changed since the last copy and repaints; false when
+        nothing changed (GUI thread). */
+    bool Refresh();
+    /** The copy drawn by paint. */
+    const juce::Image& Picture() const { return picture; }
+
+    void paint(juce::Graphics& g) override;
+
+private:
+    qx::UnitDisplayImage& source;
+    juce::Image picture;
+    uint32_t copiedRevision = 0;
+    bool copied = false;
+};

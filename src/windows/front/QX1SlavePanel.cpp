@@ -1,0 +1,86 @@
+#include "windows/front/QX1SlavePanel.h"
+
+#include "gui/XImage.h"
+#include "gui/XPict.h"
+#include "gui/controls/XText.h"
+#include "params/XParam.h"
+#include "windows/base/SkinImages.h"
+
+using qx::win::Image;
+using qx::win::Param;
+
+namespace
+{
+XPict* Picture(XView& parent, const char* image, int x, int y)
+{
+    auto* pict = new XPict("Picture", Image(image));
+    pict->SetTransparent(true);
+    const XImage* img = pict->ImageAt(0);
+    pict->setBounds(x, y, img != nullptr ? img->Width() : 0, img != nullptr ? img->Height() : 0);
+    pict->setInterceptsMouseClicks(false, false);
+    parent.AddChildView(pict);
+    return pict;
+}
+
+ImageMeterStick* Stick(XView& parent, const char* dim, const char* lit, int x, int y, XParam* param)
+{
+    auto* stick = new ImageMeterStick("SlaveMeter", Image(dim), Image(lit));
+    const XImage* img = Image(lit);
+    stick->setBounds(x, y, img != nullptr ? img->Width() : 12, img != nullptr ? img->Height() : 80);
+    stick->SetParam(param);
+    parent.AddChildView(stick);
+    return stick;
+}
+} // namespace
+
+ImageMeterStick::ImageMeterStick(const XString& name, XImage* dim, XImage* lit)
+    : XMeterStick(name), dimImage(dim), litImage(lit)
+{
+    SetTransparent(true);
+    setInterceptsMouseClicks(false, false);
+}
+
+void ImageMeterStick::paint(juce::Graphics& g)
+{
+    const double fraction = Param() != nullptr ? Param()->GetNormalised() : 0.0;
+    if (dimImage != nullptr)
+        g.drawImageAt(dimImage->Image(), 0, 0);
+    const auto lit = FillBounds(fraction);
+    if (litImage != nullptr && !lit.isEmpty())
+    {
+        juce::Graphics::ScopedSaveState keep(g);
+        g.reduceClipRegion(lit);
+        g.drawImageAt(litImage->Image(), 0, 0);
+    }
+}
+
+QX1SlavePanel::QX1SlavePanel() : XView("QX1SlavePanel")
+{
+    SetTransparent(true);
+    XPict* bg = Picture(*this, "qx1DeviceBg.png", 0, 0);
+    setSize(std::max(bg->getWidth(), 1004), std::max(bg->getHeight(), 150));
+
+    for (int k = 0; k < 6; ++k)
+    {
+        XPict* nameBg = Picture(*this, "Device\\deviceLableBg.png", 496 + 85 * k, 3);
+        auto* name = new XText("SlaveOutputName");
+        name->SetTransparent(true);
+        name->SetTextColor({255, 255, 255, 255});
+        name->SetJustification(X_JUSTIFY_CENTER);
+        name->SetLabel("Output " + std::to_string(k + 1));
+        name->setBounds(nameBg->getBounds().reduced(2));
+        AddChildView(name);
+
+        outputs[k] = Stick(*this, "Device\\deviceMeterDim.png", "Device\\deviceMeterLit.png", 508 + 85 * k, 30,
+                           Param("QX1_slave\\slaveMeterOut%d", k + 1));
+        Picture(*this, "Device\\deviceFaderBg.png", 538 + 85 * k, 27);
+        Picture(*this, "Device\\deviceFaderSlider_disabled.png", 538 + 85 * k, 27 + 36);
+        Picture(*this, "Device\\deviceButtonMute_disabled.png", 496 + 85 * k, 120);
+    }
+    inputs[0] = Stick(*this, "Device\\deviceLedMeterDim.png", "Device\\deviceLEdMeterLit.png", 76, 28,
+                      Param("QX1_slave\\slaveMeterInA"));
+    inputs[1] = Stick(*this, "Device\\deviceLedMeterDim.png", "Device\\deviceLEdMeterLit.png", 103, 28,
+                      Param("QX1_slave\\slaveMeterInB"));
+    slaveText = Picture(*this, "Device\\SLAVE_text.png", 169, 55);
+    slaveText->SetShowParam(Param("QX1_ZEBL\\MSState"), 0);
+}

@@ -1,0 +1,3 @@
+#include "windows/frontpanel/FrontPanelWindow.h"
+
+FrontPanelWindow::FrontPanelWindow() : SubWindow(kTitle, "FrontPanelAccess\\frontPanelAccessBg.png") {}

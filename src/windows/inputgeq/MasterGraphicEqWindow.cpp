@@ -1,0 +1,3 @@
+#include "windows/inputgeq/MasterGraphicEqWindow.h"
+
+MasterGraphicEqWindow::MasterGraphicEqWindow() : SubWindow(kTitle, "InputGraphicEq\\InputGraphicEqBg.png") {}

@@ -1,0 +1,3 @@
+#include "windows/inputpeq/InputPEQWindow.h"
+
+InputPEQWindow::InputPEQWindow() : SubWindow(kTitle, "InputParametricEq\\InputParametricEqBg.png") {}

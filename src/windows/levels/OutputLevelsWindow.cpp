@@ -1,0 +1,3 @@
+#include "windows/levels/OutputLevelsWindow.h"
+
+OutputLevelsWindow::OutputLevelsWindow() : SubWindow(kTitle, "outputLevelsbg.png") {}

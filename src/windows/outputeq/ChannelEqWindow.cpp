@@ -1,0 +1,3 @@
+#include "windows/outputeq/ChannelEqWindow.h"
+
+ChannelEqWindow::ChannelEqWindow() : SubWindow(kTitle, "ChannelEq\\ChannelEqBg.png") {}

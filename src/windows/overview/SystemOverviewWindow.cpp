@@ -1,0 +1,3 @@
+#include "windows/overview/SystemOverviewWindow.h"
+
+SystemOverviewWindow::SystemOverviewWindow() : SubWindow(kTitle, "systemOverviewBg.png") {}

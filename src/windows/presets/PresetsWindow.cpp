@@ -1,0 +1,3 @@
+#include "windows/presets/PresetsWindow.h"
+
+PresetsWindow::PresetsWindow() : SubWindow(kTitle, "PresetsWindow\\PresetsWindowBg.png") {}

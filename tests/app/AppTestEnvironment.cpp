@@ -1,0 +1,35 @@
+// One GUI library and private settings and device folders for the whole program: nothing
+// a test does reaches the user's configuration or a real unit.
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+
+namespace
+{
+class AppEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        scratch = juce::File::createTempFile("qx-app-tests");
+        scratch.createDirectory();
+        setenv("XDG_CONFIG_HOME", scratch.getChildFile("config").getFullPathName().toRawUTF8(), 1);
+        const juce::File devices = scratch.getChildFile("devices");
+        devices.createDirectory();
+        setenv("QX1_DEVICE_DIR", devices.getFullPathName().toRawUTF8(), 1);
+        gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+    void TearDown() override
+    {
+        gui.reset();
+        scratch.deleteRecursively();
+    }
+
+private:
+    juce::File scratch;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+};
+
+::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+} // namespace

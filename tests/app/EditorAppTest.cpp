@@ -1,0 +1,263 @@
+// The editor started as a whole, once, on a private device folder: the start-up without a
+// unit, the main window and its window set, the toolbar toggles and F2, the quit question,
+// preset files through the menu commands, and a simulated unit plugged in later.
+#include "app/FileChoosers.h"
+#include "app/MainContent.h"
+#include "app/MainMenuBar.h"
+#include "app/QX1App.h"
+#include "app/WindowSet.h"
+#include "app/XMainWindow.h"
+#include "device/LinkTiming.h"
+#include "device/sync/DeviceLink.h"
+#include "documents/XParamDoc.h"
+#include "gui/controls/XButton.h"
+#include "gui/dialogs/XDialog.h"
+#include "params/XParam.h"
+#include "params/XParamGroup.h"
+#include "runtime/XTypes.h"
+#include "runtime/commands/XCommandManager.h"
+#include "windows/base/SubWindow.h"
+
+#include "SimServer.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace
+{
+struct Shown
+{
+    XString title;
+    XString text;
+};
+
+XList<Shown> gShown;
+std::function<XDialogResult(const XString& title)> gAnswer;
+
+XParam* P(const char* path)
+{
+    XParam* p = ::FindParam("%s", path);
+    EXPECT_NE(p, nullptr) << path;
+    return p;
+}
+
+/** Runs the GUI's event loop (which pumps the application) until done or the time is up. */
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+    return true;
+}
+
+void Pump(int ms) { PumpUntil([] { return false; }, ms); }
+
+class EditorAppTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        auto& t = qx::linkTiming();
+        t.openSettleMs = 10;
+        t.closeSettleMs = 5;
+        t.scanSettleMs = 20;
+        t.connectPauseMs = 10;
+        t.identityPollMs = 10;
+        t.registerPauseMs = 0;
+        t.afterCompareRequestMs = 10;
+        t.reconnectIntervalMs = 100;
+        t.reconnectPauseMs = 10;
+        t.shutdownPauseMs = 0;
+        t.stopTimeoutMs = 300;
+        t.presetPauseMs = 0;
+        XApplication::ShutdownPauseMs = 0;
+        XDialog::SetAnswerHook([](XDialog& d) {
+            const auto* ok = dynamic_cast<XOKDialog*>(&d);
+            gShown.push_back({d.Title(), ok != nullptr ? ok->Text() : XString()});
+            return gAnswer ? gAnswer(d.Title()) : X_DIALOG_OK;
+        });
+        QX1App::StartLinkImmediately = true;
+        app = new QX1App();
+        app->initialise("");
+    }
+    static void TearDownTestSuite()
+    {
+        if (app != nullptr)
+        {
+            app->shutdown();
+            delete app;
+            app = nullptr;
+        }
+        XDialog::SetAnswerHook(nullptr);
+        qx::app::FileChoosers::SetHook(nullptr);
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(app, nullptr);
+        gShown.clear();
+        gAnswer = nullptr;
+    }
+    static bool Shows(const XString& title)
+    {
+        for (const auto& s : gShown)
+            if (s.title == title)
+                return true;
+        return false;
+    }
+    static SubWindow* ConfigWindow() { return app->Windows().FindByCommand("configWndCmd"); }
+    static bool Key(int code, juce::ModifierKeys mods = {}) { return XDispatchKeyToCommands(juce::KeyPress(code, mods, 0)); }
+
+    static QX1App* app;
+};
+
+QX1App* EditorAppTest::app = nullptr;
+
+TEST_F(EditorAppTest, StartsOfflineWithTheHardwareDialogAndNoConnectionStatus)
+{
+    // The start-up's own dialogs happened before SetUp cleared the record: look at the result.
+    EXPECT_TRUE(app->IsStarted());
+    EXPECT_TRUE(app->IsLinkStarted());
+    XParam* status = P("QX1\\Status");
+    EXPECT_NE(juce::String(status->GetValueText()).indexOf("Status| no connection..."), -1) << status->GetValueText();
+    EXPECT_EQ(P("QX1\\enableChannelLinking")->GetValue(), 1.0);
+    EXPECT_FALSE(app->PresetDocument()->IsModified());
+    EXPECT_FALSE(app->Content()->CompareButton()->isVisible()) << "no unit: no compare button";
+}
+
+TEST_F(EditorAppTest, MainWindowHoldsMenusToolbarStatusBarAndHiddenWindows)
+{
+    XMainWindow* w = app->Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Content().getWidth(), 1024);
+    EXPECT_EQ(w->Content().getHeight(), 768);
+    EXPECT_EQ(w->getName(), juce::String("Qorvex Editor"));
+    auto& menus = app->Content()->Menus();
+    EXPECT_EQ(menus.getMenuBarNames(), juce::StringArray({"File", "Window", "Hardware"}));
+    const juce::PopupMenu file = menus.getMenuForIndex(0, "File");
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it(file); it.next();)
+        if (!it.getItem().isSeparator)
+            texts.add(it.getItem().text + "|" + it.getItem().shortcutKeyDescription);
+    EXPECT_EQ(texts[0], "New...|Ctrl + N");
+    EXPECT_EQ(texts[3], "Save As...|Ctrl + Shift + S");
+    EXPECT_EQ(texts[texts.size() - 1], "Exit|");
+
+    for (const char* tip : {"New File", "Open File", "Save File", "Store Preset", "Recall Preset", "Configuration",
+                            "System Overview", "Input PEQ", "Input GEQ", "Input Delay", "Crossover", "Output PEQ",
+                            "Output Delay", "Output Levels", "Frequency Response"})
+        EXPECT_NE(app->Content()->ToolbarButton(tip), nullptr) << tip;
+
+    ASSERT_EQ(app->Windows().Count(), 13);
+    for (int i = 0; i < 13; ++i)
+    {
+        EXPECT_FALSE(app->Windows().At(i)->isVisible());
+        XCommand* cmd = app->Commands().FindCommand(qx::app::WindowSet::kEntries[i].commandName);
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_EQ(cmd->Label(), app->Windows().At(i)->Title());
+    }
+    EXPECT_EQ(app->Content()->StatusBar()->getBounds(), juce::Rectangle<int>(0, 746, 1024, 22));
+}
+
+TEST_F(EditorAppTest, F2AndTheToolbarToggleTheConfigurationWindow)
+{
+    SubWindow* config = ConfigWindow();
+    XButton* button = app->Content()->ToolbarButton("Configuration");
+    ASSERT_NE(config, nullptr);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Key(juce::KeyPress::F2Key));
+    ASSERT_TRUE(PumpUntil([&] { return config->isVisible(); }));
+    EXPECT_TRUE(PumpUntil([&] { return button->IsLit(); })) << "the button lights with its window";
+    EXPECT_TRUE(app->Commands().FindCommand("configWndCmd")->IsChecked());
+
+    Key(juce::KeyPress::F2Key);
+    ASSERT_TRUE(PumpUntil([&] { return !config->isVisible(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !button->IsLit(); }));
+
+    button->Press();
+    button->Release(true);
+    EXPECT_TRUE(PumpUntil([&] { return config->isVisible(); })) << "a click on the button shows the window";
+    button->Press();
+    button->Release(true);
+    EXPECT_TRUE(PumpUntil([&] { return !config->isVisible(); }));
+}
+
+TEST_F(EditorAppTest, CtrlQAndExitAskAndNoLeavesEverythingRunning)
+{
+    gAnswer = [](const XString&) { return X_DIALOG_CANCEL; };
+    ASSERT_TRUE(Key('Q', juce::ModifierKeys::ctrlModifier));
+    ASSERT_TRUE(PumpUntil([] { return Shows("Quit Qorvex Editor?"); }));
+    EXPECT_EQ(gShown.back().text, "Are you sure you want to quit Qorvex Editor?");
+    Pump(30);
+    EXPECT_TRUE(app->Window()->isVisible());
+
+    gShown.clear();
+    app->Content()->Menus().Select(0, qx::app::MainMenuBar::kExitItem);
+    ASSERT_TRUE(PumpUntil([] { return Shows("Quit Qorvex Editor?"); })) << "Exit behaves like Ctrl+Q";
+
+    gShown.clear();
+    app->Window()->closeButtonPressed();
+    ASSERT_TRUE(PumpUntil([] { return Shows("Quit Qorvex Editor?"); })) << "so does the close box";
+    Pump(30);
+    EXPECT_TRUE(app->Window()->isVisible());
+    EXPECT_EQ(juce::String(P("QX1\\Status")->GetValueText()).indexOf("quitting"), -1);
+}
+
+TEST_F(EditorAppTest, SaveAsThenOpenRestoresThePreset)
+{
+    juce::File dir = juce::File::createTempFile("qx-app-presets");
+    dir.createDirectory();
+    const XString path = dir.getChildFile("Stage.qx1").getFullPathName().toStdString();
+    qx::app::FileChoosers::SetHook([&](const qx::app::ChooserRequest&, XString& out) {
+        out = path;
+        return true;
+    });
+    XParam* gain = P("Output2\\outputGain");
+    gain->SetValue(-7.0, true);
+    const double saved = gain->GetValue();
+    app->Commands().PostRunCommand("SaveDocumentAsCmd");
+    ASSERT_TRUE(PumpUntil([&] { return juce::File(path).existsAsFile(); }));
+    EXPECT_TRUE(app->Window()->getName().contains("Stage"));
+
+    gain->SetValue(-3.0, true);
+    gAnswer = [](const XString&) { return X_DIALOG_NO; }; // do not save the change
+    app->Commands().PostRunCommand("OpenDocumentCmd");
+    ASSERT_TRUE(PumpUntil([&] { return gain->GetValue() == saved; }));
+    EXPECT_TRUE(Shows("Save?"));
+    qx::app::FileChoosers::SetHook(nullptr);
+    dir.deleteRecursively();
+}
+
+TEST_F(EditorAppTest, ASimulatedUnitPluggedInLaterConnects)
+{
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.meterIntervalMs = 50;
+    config.displayIntervalMs = 50;
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    gAnswer = [](const XString&) { return X_DIALOG_OK; };
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 1.0; }, 8000));
+    EXPECT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+    EXPECT_TRUE(PumpUntil([] { return app->Content()->CompareButton()->isVisible(); }));
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+}
+
+// Last: "Yes" ends the editor.
+TEST_F(EditorAppTest, ZYesConfirmsTheQuit)
+{
+    gAnswer = [](const XString&) { return X_DIALOG_OK; };
+    EXPECT_TRUE(app->QuitRequested());
+    EXPECT_NE(juce::String(P("QX1\\Status")->GetValueText()).indexOf("quitting Qorvex..."), -1);
+}
+} // namespace

@@ -1,0 +1,147 @@
+// The LED meters: lit counts against their thresholds, peak hold, the front-panel meter's
+// indicator lights, and repainting only when what is shown changes.
+#include "WindowsWorld.h"
+
+#include "gui/XImageManager.h"
+#include "gui/controls/XControl.h"
+#include "windows/front/QX1Panel.h"
+#include "windows/front/XLEDMeter.h"
+#include "windows/front/XQX1FrontPanelLEDMeter.h"
+
+namespace
+{
+class LEDMeterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Set("QX1_ZEBL\\globalVuMode", 0);
+        Set("InputA\\inputMeter", -69);
+        for (int k = 1; k <= 6; ++k)
+        {
+            Set(("Output" + std::to_string(k) + "\\outputGuiMeter").c_str(), -96);
+            Set(("Output" + std::to_string(k) + "\\gainReduction").c_str(), 0);
+            Set(("Output" + std::to_string(k) + "\\outputMeter").c_str(), -96);
+        }
+        panel = std::make_unique<QX1Panel>(nullptr);
+        host.Root().addAndMakeVisible(*panel);
+        Refresh();
+    }
+    void TearDown() override
+    {
+        host.Root().removeChildComponent(panel.get());
+        panel.reset();
+        XControl::RefreshPendingControls();
+    }
+    /** The controls' 100 ms refresh, run now. */
+    static void Refresh() { XControl::RefreshPendingControls(); }
+
+    HostWindow host;
+    std::unique_ptr<QX1Panel> panel;
+};
+
+TEST_F(LEDMeterTest, InputLevelsLightSegmentsUpToTheFirstThresholdNotReached)
+{
+    struct Case
+    {
+        double level;
+        int lit;
+    };
+    const Case cases[] = {{-69, 0}, {-52, 1}, {-42.5, 1}, {-22, 5}, {-16.01, 6}, {-1.01, 7}, {-0.5, 8}, {0, 8}};
+    XLEDMeter* meter = panel->InputMeter(0);
+    for (const Case& c : cases)
+    {
+        Set("InputA\\inputMeter", c.level);
+        Refresh();
+        EXPECT_EQ(meter->LitCount(), c.lit) << c.level;
+    }
+    EXPECT_EQ(meter->LabelText(4), "0");
+    EXPECT_EQ(meter->LabelText(7), "Clip");
+}
+
+TEST_F(LEDMeterTest, PeakHoldFallsStraightToOneAfterThirtyLowerUpdates)
+{
+    Set("QX1_ZEBL\\globalVuMode", 1);
+    XLEDMeter* meter = panel->InputMeter(0);
+    Set("InputA\\inputMeter", -19); // 6 segments
+    Refresh();
+    ASSERT_EQ(meter->HeldCount(), 6);
+    for (int i = 0; i < 29; ++i)
+    {
+        Set("InputA\\inputMeter", i % 2 == 0 ? -42.0 : -52.0); // 1 segment, alternating so each is a change
+        Refresh();
+        EXPECT_EQ(meter->HeldCount(), 6) << i;
+    }
+    Set("InputA\\inputMeter", -42.0);
+    Refresh();
+    EXPECT_EQ(meter->HeldCount(), 1);
+}
+
+TEST_F(LEDMeterTest, HeldLightIsDrawnOnlyInVuMode)
+{
+    XLEDMeter* meter = panel->InputMeter(0);
+    const auto seg5 = meter->SegmentBounds(5).getCentre();
+    for (int vu : {1, 0})
+    {
+        Set("QX1_ZEBL\\globalVuMode", vu);
+        Set("InputA\\inputMeter", -19); // 6 segments: held = 6
+        Refresh();
+        Set("InputA\\inputMeter", -52); // 1 segment lit
+        Refresh();
+        const juce::Image shot = meter->createComponentSnapshot(meter->getLocalBounds());
+        const juce::Colour lit = shot.getPixelAt(meter->SegmentBounds(0).getCentreX(), meter->SegmentBounds(0).getCentreY());
+        const juce::Colour held = shot.getPixelAt(seg5.x, seg5.y);
+        if (vu == 1)
+            EXPECT_EQ(held, lit) << "the held segment is drawn lit";
+        else
+            EXPECT_NE(held, lit) << "no held light without VU mode";
+        Set("InputA\\inputMeter", -69);
+        Refresh();
+    }
+}
+
+TEST_F(LEDMeterTest, LimiterAndClipLightsFollowTheirOwnParameters)
+{
+    auto* meter = panel->OutputStrip(2)->Meter();
+    Set("Output3\\outputGuiMeter", -96);
+    Set("Output3\\gainReduction", -0.1);
+    Refresh();
+    EXPECT_TRUE(meter->BelowLightLit()) << "Lim lights whatever the output level";
+    EXPECT_FALSE(meter->AtOrAboveLightLit());
+    Set("Output3\\gainReduction", 0);
+    Set("Output3\\outputMeter", 0);
+    Refresh();
+    EXPECT_FALSE(meter->BelowLightLit());
+    EXPECT_TRUE(meter->AtOrAboveLightLit()) << "an output meter value of 0 lights Clip";
+    EXPECT_EQ(meter->LabelText(6), "Lim");
+    EXPECT_EQ(meter->LabelText(7), "Clip");
+}
+
+TEST_F(LEDMeterTest, RepaintsOnlyWhenWhatIsShownChanges)
+{
+    XLEDMeter* meter = panel->InputMeter(1);
+    Set("InputB\\inputMeter", -30); // 3 segments
+    Refresh();
+    const int before = meter->RepaintRequests();
+    Set("InputB\\inputMeter", -29); // still 3
+    Refresh();
+    Set("InputB\\inputMeter", -31);
+    Refresh();
+    EXPECT_EQ(meter->RepaintRequests(), before);
+    Set("InputB\\inputMeter", -20); // 5
+    Refresh();
+    EXPECT_EQ(meter->RepaintRequests(), before + 1);
+}
+
+TEST_F(LEDMeterTest, HiddenMeterOnlyRecordsItsCount)
+{
+    XLEDMeter* meter = panel->InputMeter(0);
+    panel->setVisible(false);
+    const int before = meter->RepaintRequests();
+    Set("InputA\\inputMeter", -22);
+    Refresh();
+    EXPECT_EQ(meter->LitCount(), 5);
+    EXPECT_EQ(meter->RepaintRequests(), before) << "a hidden meter costs no painting";
+    panel->setVisible(true);
+}
+} // namespace

@@ -1,0 +1,3 @@
+#include "WindowsWorld.h"
+
+static ::testing::Environment* const gWorld = ::testing::AddGlobalTestEnvironment(new WindowsWorld);

@@ -1,0 +1,84 @@
+#pragma once
+// The editor's parameter tree and the generated skin, built once for the whole program (the
+// application keeps both for its whole run, and channel groups cannot be torn down in any
+// order), with the GUI library running.
+
+#include "gui/XColorDictionary.h"
+#include "gui/XFontDictionary.h"
+#include "gui/XImageManager.h"
+#include "params/ParamHost.h"
+#include "params/XParam.h"
+#include "params/XParamGroup.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class WindowsWorld : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        XImageManager::Get().InitImageSource(QX_SYSTEM_DIR, false);
+        XImageManager::Get().AddSkin("QX1");
+        LoadGlobalColors();
+        XFontDictionary::Get().LoadFonts();
+        inputs.push_back(std::make_unique<ChannelInput>("InputA"));
+        inputs.push_back(std::make_unique<ChannelInput>("InputB"));
+        for (int i = 1; i <= 6; ++i)
+            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
+        globals = std::make_unique<qx::GlobalParamGroups>();
+    }
+    void TearDown() override
+    {
+        globals.reset();
+        outputs.clear();
+        inputs.clear();
+        XImageManager::Get().Reset();
+        gui.reset();
+    }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+    std::vector<std::unique_ptr<ChannelInput>> inputs;
+    std::vector<std::unique_ptr<ChannelOutput>> outputs;
+    std::unique_ptr<qx::GlobalParamGroups> globals;
+};
+
+inline XParam* P(const char* path)
+{
+    XParam* p = ::FindParam("%s", path);
+    EXPECT_NE(p, nullptr) << path;
+    return p;
+}
+
+/** Sets a parameter as the device link does (program path, notified). */
+inline void Set(const char* path, double value)
+{
+    if (XParam* p = P(path))
+        p->SetValueRaw(value, true);
+}
+
+/** A window on the desktop to put views in, so that they are showing. */
+class HostWindow
+{
+public:
+    HostWindow(int w = 1100, int h = 500)
+    {
+        root.setSize(w, h);
+        root.addToDesktop(0);
+        root.setVisible(true);
+    }
+    ~HostWindow() { root.removeAllChildren(); }
+    juce::Component& Root() { return root; }
+
+private:
+    juce::Component root;
+};
