@@ -54,16 +54,15 @@ void identify(Context& ctx)
     DeviceCommWatcher& w = unit.watcher();
     const bool compatible = w.isCompatible();
     const int32_t lock = w.lockState();
-    // The link keeps whether the code is the one it works with, not the code itself; a slaved
-    // unit counts as compatible whatever its code.
-    char code[32];
-    std::snprintf(code, sizeof code, "0x%08X", DeviceCommWatcher::kCompatibleCode);
-    const XString codeText = compatible && lock != DeviceCommWatcher::kSlaved ? XString(code) : XString();
+    const XString state = w.identityState();
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", unsigned(w.identityCode()));
     if (ctx.out.json())
     {
         juce::var o = JsonObject();
         JsonSet(o, "path", JsonText(unit.devicePath()));
-        JsonSet(o, "identityCode", codeText.empty() ? juce::var() : JsonText(codeText));
+        JsonSet(o, "identityCode", JsonText(code));
+        JsonSet(o, "identityState", JsonText(state));
         JsonSet(o, "lockState", JsonText(lockText(lock)));
         JsonSet(o, "locked", lock == DeviceCommWatcher::kLockedOut);
         JsonSet(o, "slaved", lock == DeviceCommWatcher::kSlaved);
@@ -71,10 +70,10 @@ void identify(Context& ctx)
         ctx.out.emit(o);
         return;
     }
+    // The state text is the unit's own; quoted so that an empty or unknown one stays visible.
     ctx.out.line("unit:          " + unit.devicePath());
-    ctx.out.line("identity code: " + (codeText.empty() ? XString(compatible ? "(slaved unit)" : XString("not ") + code)
-                                                        : codeText));
-    ctx.out.line("lock state:    " + lockText(lock));
+    ctx.out.line("identity code: " + XString(code));
+    ctx.out.line("lock state:    " + lockText(lock) + " (state \"" + state + "\")");
     ctx.out.line("compatible:    " + XString(compatible ? "yes" : "no (firmware out of date)"));
 }
 
@@ -88,7 +87,10 @@ void AddUnitInfoCommands(XList<CommandSpec>& t)
                  0, 0, {}, devices});
     t.push_back({"identify", "", "the unit's identity code, lock state and compatibility",
                  "Connects without synchronising anything and reports what the unit said.\n"
-                 "With --json: {\"path\", \"identityCode\", \"lockState\", \"locked\", \"slaved\", \"compatible\"}.",
+                 "The identity code is shown in hex (0x42010501 is the firmware qx1ctl works with); the\n"
+                 "state is the unit's own text: \"\" normal, \"L\" locked out, \"S\" slaved.\n"
+                 "With --json: {\"path\", \"identityCode\", \"identityState\", \"lockState\", \"locked\",\n"
+                 "\"slaved\", \"compatible\"}.",
                  0, 0, {}, identify});
 }
 

@@ -80,6 +80,12 @@ void DeviceCommWatcher::post(XMessage& message)
         app->PostMessage(&message);
 }
 
+XString DeviceCommWatcher::identityState() const
+{
+    std::lock_guard<std::mutex> lock(identityMutex_);
+    return identityState_;
+}
+
 void DeviceCommWatcher::onIdentity(HVMsgBuf& in)
 {
     const uint8_t marker = in.ReadUInt8();
@@ -94,6 +100,11 @@ void DeviceCommWatcher::onIdentity(HVMsgBuf& in)
         lock = kSlaved;
         compatible = true;
     }
+    {
+        std::lock_guard<std::mutex> guard(identityMutex_);
+        identityState_ = state;
+    }
+    identityCode_ = code;
     compatible_ = compatible;
     lockState_ = lock;
     awaitingIdentity_ = false;

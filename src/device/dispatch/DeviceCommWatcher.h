@@ -137,6 +137,11 @@ public:
     void setCompatible(bool on) { compatible_.store(on); }
     int32_t lockState() const { return lockState_.load(); }
     void setLockState(int32_t state) { lockState_.store(state); }
+    /** What the unit said in its last Identity: the code and the state text ("", "L" or "S").
+        0 and "" before the first; unregistration leaves them (the compatible flag is the
+        judgement, these are the record). */
+    uint32_t identityCode() const { return identityCode_.load(); }
+    XString identityState() const;
     bool isRegistered() const { return registered_.load(); }
     bool isAwaitingIdentity() const { return awaitingIdentity_.load(); }
     void setAwaitingIdentity(bool on) { awaitingIdentity_.store(on); }
@@ -211,6 +216,9 @@ private:
 
     std::atomic<bool> compatible_{false};
     std::atomic<int32_t> lockState_{kUnlocked};
+    std::atomic<uint32_t> identityCode_{0};
+    mutable std::mutex identityMutex_;
+    XString identityState_;
     std::atomic<bool> registered_{false};
     std::atomic<bool> awaitingIdentity_{false};
     std::atomic<bool> ready_{true};

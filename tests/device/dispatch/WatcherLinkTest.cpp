@@ -87,6 +87,26 @@ TEST_F(LinkTest, UnitValuesAreAppliedAndNotEchoed)
         ADD_FAILURE() << "sent: id " << int(b[10]) << " wire " << (b.size() > 13 ? (b[12] | (b[13] << 8)) : -1);
 }
 
+TEST_F(LinkTest, TheIdentityTakenOnTheReceiveThreadIsReadableElsewhereAndOutlivesUnregistration)
+{
+    EXPECT_EQ(watcher->identityCode(), 0u);
+    EXPECT_EQ(watcher->identityState(), "");
+    watcher->setAwaitingIdentity(true);
+    Bytes identity{1};
+    Put32(identity, 0x42010400u);
+    Put16(identity, 1);
+    identity.push_back('L');
+    ASSERT_TRUE(peer->send(Packet(2, identity)));
+    ASSERT_TRUE(qxtest::eventually([&] { return !watcher->isAwaitingIdentity(); }));
+    EXPECT_EQ(watcher->identityCode(), 0x42010400u);
+    EXPECT_EQ(watcher->identityState(), "L");
+    EXPECT_FALSE(watcher->isCompatible());
+
+    watcher->unregisterParams();
+    EXPECT_EQ(watcher->identityCode(), 0x42010400u);
+    EXPECT_EQ(watcher->identityState(), "L");
+}
+
 TEST_F(LinkTest, GarbageDoesNotStopTheLink)
 {
     Bytes garbage(1024);

@@ -266,12 +266,16 @@ TEST_F(ReceiveTest, IdentityDecidesCompatibilityAndLockState)
         Receive(Packet(2, p));
         EXPECT_EQ(watcher->isCompatible(), c.compatible) << int(c.marker) << " " << c.state;
         EXPECT_EQ(watcher->lockState(), c.lock) << c.state;
+        EXPECT_EQ(watcher->identityCode(), c.code) << c.state;
+        EXPECT_EQ(watcher->identityState(), c.state);
         EXPECT_FALSE(watcher->isAwaitingIdentity());
     }
     // Cut short after the marker: the code reads as all ones, so not compatible.
     watcher->setCompatible(true);
     Receive(Packet(2, {1}));
     EXPECT_FALSE(watcher->isCompatible());
+    EXPECT_EQ(watcher->identityCode(), 0xFFFFFFFFu);
+    EXPECT_EQ(watcher->identityState(), "");
 }
 
 TEST_F(ReceiveTest, DisplayBlocksPaintTheUnitsRowsAndTheLastOnePostsAnUpdate)

@@ -18,20 +18,38 @@ TEST_F(UnitCommands, DevicesAndIdentify)
     ASSERT_EQ(devices.code, 0) << devices.err;
     EXPECT_NE(devices.out.find(deviceDir() + "/unit"), std::string::npos);
 
-    const CtlRun id = ctl({"--json", "identify"});
-    ASSERT_EQ(id.code, 0) << id.err;
-    EXPECT_NE(id.out.find("\"identityCode\":\"0x42010501\""), std::string::npos) << id.out;
-    EXPECT_NE(id.out.find("\"lockState\":\"normal\""), std::string::npos);
-    EXPECT_NE(id.out.find("\"compatible\":true"), std::string::npos);
-
-    auto config = unitConfig();
-    config.firmwareCurrent = false;
-    config.lock = qx::sim::LockState::Locked;
-    startUnit(config);
-    const CtlRun old = ctl({"--json", "identify"});
-    ASSERT_EQ(old.code, 0) << old.err;
-    EXPECT_NE(old.out.find("\"compatible\":false"), std::string::npos) << old.out;
-    EXPECT_NE(old.out.find("\"locked\":true"), std::string::npos);
+    // What the unit says is reported as said, the code of an out-of-date or slaved unit included.
+    struct Case
+    {
+        bool current;
+        qx::sim::LockState lock;
+        const char* json;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, qx::sim::LockState::Normal,
+         R"("identityCode":"0x42010501","identityState":"","lockState":"normal","locked":false,"slaved":false,"compatible":true)",
+         "identity code: 0x42010501\nlock state:    normal (state \"\")\ncompatible:    yes\n"},
+        {false, qx::sim::LockState::Locked,
+         R"("identityCode":"0x42010400","identityState":"L","lockState":"locked out","locked":true,"slaved":false,"compatible":false)",
+         "identity code: 0x42010400\nlock state:    locked out (state \"L\")\ncompatible:    no (firmware out of date)\n"},
+        {false, qx::sim::LockState::Slaved,
+         R"("identityCode":"0x42010400","identityState":"S","lockState":"slaved","locked":false,"slaved":true,"compatible":true)",
+         "identity code: 0x42010400\nlock state:    slaved (state \"S\")\ncompatible:    yes\n"},
+    };
+    for (const Case& c : cases)
+    {
+        auto config = unitConfig();
+        config.firmwareCurrent = c.current;
+        config.lock = c.lock;
+        startUnit(config);
+        const CtlRun json = ctl({"--json", "identify"});
+        ASSERT_EQ(json.code, 0) << json.err;
+        EXPECT_NE(json.out.find(c.json), std::string::npos) << json.out;
+        const CtlRun text = ctl({"identify"});
+        ASSERT_EQ(text.code, 0) << text.err;
+        EXPECT_NE(text.out.find(c.text), std::string::npos) << text.out;
+    }
 }
 
 TEST_F(UnitCommands, PullPushRoundTripParameterByParameter)
