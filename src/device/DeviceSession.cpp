@@ -19,7 +19,7 @@ DeviceSession::DeviceSession(qx::IDeviceUI& ui, Options options, UsbDeviceManage
       bootLoader_(std::make_unique<UsbBootLoader>(manager))
 {
     hardwareContext_ = std::make_unique<qx::HardwareContext>(
-        qx::HardwareContext{*link_, *bootLoader_, images_, options_.systemFolder});
+        qx::HardwareContext{*link_, *bootLoader_, images_, options_.systemFolder, options_.firmwareFolder});
     hardware_ = qx::MakeHardwareCommands(*hardwareContext_);
     store_ = std::make_unique<QX1StoreCmd>(*link_);
     recall_ = std::make_unique<QX1RecallCmd>(*link_, *store_);

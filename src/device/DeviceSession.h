@@ -30,6 +30,7 @@ public:
     struct Options
     {
         XString systemFolder;      // the installation's "System" folder (firmware images)
+        XString firmwareFolder;    // the firmware images' folder; empty: "Firmware" in systemFolder
         XString applicationFolder; // the executable's folder (default target of the read-back)
     };
 

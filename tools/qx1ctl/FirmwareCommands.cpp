@@ -10,9 +10,7 @@
 #include "device/sync/LinkParams.h"
 #include "params/XParam.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 namespace lp = qx::linkparams;
@@ -20,52 +18,20 @@ namespace lp = qx::linkparams;
 namespace qx::ctl {
 namespace {
 
-// The link reads the images from a "Firmware" folder inside the installation's System folder;
-// the user names the images' own folder, so a private System folder links to it.
-class ImageFolder
-{
-public:
-    explicit ImageFolder(const XString& imagesDir)
-    {
-        std::error_code ec;
-        const fs::path images = fs::absolute(imagesDir, ec);
-        if (!fs::is_directory(images, ec))
-            throw CommandError("no such folder: " + imagesDir);
-        XString tmpl = (fs::temp_directory_path(ec) / "qx1ctl-system-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr)
-            throw CommandError("cannot create a temporary folder");
-        system_ = tmpl;
-        fs::create_directory_symlink(images, fs::path(system_) / "Firmware", ec);
-        if (ec)
-        {
-            cleanUp();
-            throw CommandError("cannot use the images of " + imagesDir + ": " + ec.message());
-        }
-    }
-    ~ImageFolder() { cleanUp(); }
-    const XString& systemFolder() const { return system_; }
-
-private:
-    void cleanUp()
-    {
-        std::error_code ec;
-        fs::remove(fs::path(system_) / "Firmware", ec); // the link only, never the images
-        fs::remove(system_, ec);
-    }
-    XString system_;
-};
-
 void firmware(Context& ctx)
 {
     if (!ctx.inv.has("--images"))
         throw UsageError("firmware needs --images DIR");
     const XString imagesDir = ctx.inv.value("--images");
-    ImageFolder folder(imagesDir);
+    std::error_code ec;
+    const XString folder = fs::absolute(imagesDir, ec).string();
+    if (ec || !fs::is_directory(folder, ec))
+        throw CommandError("no such folder: " + imagesDir);
     {
         // Refuse before the unit goes into its boot loader: a missing image would strand it there.
         qx::FirmwareImages check;
         XString error;
-        if (!check.load(folder.systemFolder(), error))
+        if (!check.loadFolder(folder, error))
             throw CommandError(error);
     }
     if (!ctx.inv.global.yes)
@@ -73,13 +39,12 @@ void firmware(Context& ctx)
     const XString presetsDir = ctx.inv.value("--save-presets");
     if (!presetsDir.empty())
     {
-        std::error_code ec;
         fs::create_directories(presetsDir, ec);
         if (!fs::is_directory(presetsDir, ec))
             throw CommandError("cannot create the folder " + presetsDir);
     }
 
-    UnitSession unit(ctx, TerminalDeviceUI::Direction::None, UnitSession::Access::Firmware, folder.systemFolder());
+    UnitSession unit(ctx, TerminalDeviceUI::Direction::None, UnitSession::Access::Firmware, folder);
     lp::Set("QX1\\SaveUserPreset", presetsDir.empty() ? 0 : 1);
     if (!presetsDir.empty())
         if (XParam* p = lp::Find("QX1\\SaveUserPresetPath"))

@@ -18,13 +18,13 @@
 namespace qx::ctl {
 
 UnitSession::UnitSession(Context& ctx, TerminalDeviceUI::Direction direction, Access access,
-                         const XString& systemFolder)
+                         const XString& firmwareFolder)
     : ctx_(ctx)
 {
     ctx_.ui.setDirection(direction);
     try
     {
-        open(direction, access, systemFolder);
+        open(direction, access, firmwareFolder);
     }
     catch (...)
     {
@@ -58,7 +58,7 @@ DeviceCommWatcher& UnitSession::watcher() { return session_->link().watcher(); }
 
 int UnitSession::transferLimitMs() { return std::max(2000, qx::linkTiming().transferStallMs * 6); }
 
-void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, const XString& systemFolder)
+void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, const XString& firmwareFolder)
 {
     const XString dir = ctx_.deviceDir();
     const XList<XString> units = qx::discoverDevices(dir);
@@ -78,7 +78,7 @@ void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, con
 
     DeviceSession::Options options;
     options.applicationFolder = std::filesystem::current_path().string();
-    options.systemFolder = systemFolder;
+    options.firmwareFolder = firmwareFolder;
     session_ = std::make_unique<DeviceSession>(ctx_.ui, options, *manager_);
     session_->setPresetWriter([this](const XString& path) { return ctx_.model.document().WriteFile(path); });
     LinkingHooks hooks;

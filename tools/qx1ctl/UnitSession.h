@@ -32,9 +32,9 @@ public:
     };
 
     /** Connects and synchronises: with FromUnit the model holds the unit's settings when this
-        returns, with ToUnit the unit holds the model's. `systemFolder` holds "Firmware". */
+        returns, with ToUnit the unit holds the model's. `firmwareFolder` holds the firmware images. */
     UnitSession(Context& ctx, TerminalDeviceUI::Direction direction, Access access,
-                const XString& systemFolder = XString());
+                const XString& firmwareFolder = XString());
     ~UnitSession();
     UnitSession(const UnitSession&) = delete;
     UnitSession& operator=(const UnitSession&) = delete;
@@ -62,7 +62,7 @@ public:
     static int transferLimitMs();
 
 private:
-    void open(TerminalDeviceUI::Direction direction, Access access, const XString& systemFolder);
+    void open(TerminalDeviceUI::Direction direction, Access access, const XString& firmwareFolder);
     void close();
 
     Context& ctx_;

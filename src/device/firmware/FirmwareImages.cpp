@@ -19,13 +19,18 @@ const std::array<FirmwareImageSpec, 4>& FirmwareImageSpecs()
 
 const FirmwareImageSpec& FirmwareImageSpecOf(FirmwareImageId id) { return FirmwareImageSpecs()[size_t(id)]; }
 
-bool FirmwareImages::load(const XString& systemFolder, XString& error)
+XString FirmwareImages::defaultFolder(const XString& systemFolder)
+{
+    return (std::filesystem::path(systemFolder) / "Firmware").string();
+}
+
+bool FirmwareImages::loadFolder(const XString& folder, XString& error)
 {
     loaded_ = false;
     std::array<XList<uint8_t>, 4> data;
     for (const FirmwareImageSpec& spec : FirmwareImageSpecs())
     {
-        const std::filesystem::path path = std::filesystem::path(systemFolder) / "Firmware" / spec.fileName;
+        const std::filesystem::path path = std::filesystem::path(folder) / spec.fileName;
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
         char text[1024];
@@ -62,7 +67,7 @@ bool FirmwareImages::load(const XString& systemFolder, XString& error)
 
 bool FirmwareImages::writeGenerated(const XString& systemFolder, uint32_t seed, XString& error)
 {
-    const std::filesystem::path folder = std::filesystem::path(systemFolder) / "Firmware";
+    const std::filesystem::path folder = defaultFolder(systemFolder);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     uint32_t x = seed | 1u;

@@ -1,7 +1,7 @@
 #pragma once
 // The four images a firmware update writes. They are the unit's data: the installation carries
-// them as files in "System/Firmware/", and an update refuses to start unless every file is there
-// with exactly the size the unit's memory layout needs.
+// them as files in "System/Firmware/" (a caller may name another folder), and an update refuses
+// to start unless every file is there with exactly the size the unit's memory layout needs.
 
 #include "runtime/XTypes.h"
 
@@ -21,7 +21,7 @@ enum class FirmwareImageId
 struct FirmwareImageSpec
 {
     FirmwareImageId id;
-    const char* fileName; // inside System/Firmware
+    const char* fileName; // inside the images' folder
     const char* description;
     size_t size;
 };
@@ -33,9 +33,14 @@ const FirmwareImageSpec& FirmwareImageSpecOf(FirmwareImageId id);
 class FirmwareImages
 {
 public:
-    /** Reads all four files from `systemFolder` + "/Firmware". False, with a message naming the
-        file, when one is missing, unreadable or of the wrong size; nothing is kept then. */
-    bool load(const XString& systemFolder, XString& error);
+    /** The installation's images folder: `systemFolder` + "/Firmware". */
+    static XString defaultFolder(const XString& systemFolder);
+
+    /** Reads all four files from `folder`. False, with a message naming the file, when one is
+        missing, unreadable or of the wrong size; nothing is kept then. */
+    bool loadFolder(const XString& folder, XString& error);
+    /** loadFolder(defaultFolder(systemFolder)). */
+    bool load(const XString& systemFolder, XString& error) { return loadFolder(defaultFolder(systemFolder), error); }
     bool loaded() const { return loaded_; }
     const XList<uint8_t>& image(FirmwareImageId id) const { return data_[size_t(id)]; }
 

@@ -12,7 +12,8 @@ bool HardwareContext::ensureImages(XString& error)
 {
     if (images.loaded())
         return true;
-    return images.load(systemFolder, error);
+    return images.loadFolder(firmwareFolder.empty() ? FirmwareImages::defaultFolder(systemFolder) : firmwareFolder,
+                             error);
 }
 
 HardwareCommand::HardwareCommand(const XString& name, const XString& title, bool needsBootLoader,

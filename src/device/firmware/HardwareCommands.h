@@ -21,6 +21,8 @@ struct HardwareContext
     UsbBootLoader& bootLoader;
     FirmwareImages& images;
     XString systemFolder;
+    /** Where the images are; empty: the System folder's "Firmware". */
+    XString firmwareFolder{};
 
     /** Loads the images once; false with a message when a file is missing or of the wrong size. */
     bool ensureImages(XString& error);

@@ -114,6 +114,30 @@ TEST_F(FirmwareTest, MissingOrWrongSizedImageRefusesBeforeTouchingTheUnit)
     EXPECT_NE(error.find("is missing"), XString::npos) << error;
 }
 
+TEST_F(FirmwareTest, ANamedImagesFolderIsUsedInsteadOfTheSystemFolders)
+{
+    startOutdated(true);
+    const auto images = dir_ / "images";
+    std::filesystem::copy(dir_ / "System" / "Firmware", images);
+    // The System folder's own images would be refused.
+    std::filesystem::resize_file(dir_ / "System" / "Firmware" / "DSP.bin", 100);
+    std::filesystem::resize_file(images / "Controller.bin", 58431);
+    ui_.answer("New Firmware Available", qx::kDialogNo);
+    startSession(images.string());
+    XString error;
+    EXPECT_FALSE(session_->updateFirmware(&error));
+    EXPECT_NE(error.find((images / "Controller.bin").string() + "\" has 58431 bytes instead of 58432"), XString::npos)
+        << error;
+    EXPECT_NE(unit("status").find("mode=application"), XString::npos);
+
+    std::filesystem::copy_file(dir_ / "System" / "Firmware" / "Controller.bin", images / "Controller.bin",
+                               std::filesystem::copy_options::overwrite_existing);
+    lp::Set("QX1\\SaveUserPreset", 0);
+    ASSERT_TRUE(session_->updateFirmware(&error)) << error;
+    EXPECT_TRUE(pumpUntil([&] { return L().isConnected() && L().watcher().isCompatible(); }, 20000));
+    EXPECT_NE(unit("status").find("identity=current"), XString::npos) << unit("status");
+}
+
 TEST_F(FirmwareTest, UnplugDuringUpdateEndsWithAnErrorNotAHang)
 {
     startOutdated(true);

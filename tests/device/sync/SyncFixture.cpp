@@ -145,11 +145,12 @@ void SyncFixture::startLink()
     link_->startUp(*looper_);
 }
 
-void SyncFixture::startSession()
+void SyncFixture::startSession(const XString& firmwareFolder)
 {
     system_ = dir_ / "System";
     DeviceSession::Options options;
     options.systemFolder = system_.string();
+    options.firmwareFolder = firmwareFolder;
     options.applicationFolder = dir_.string();
     session_ = std::make_unique<DeviceSession>(ui_, options, *manager_);
     session_->start(*looper_);

@@ -40,8 +40,9 @@ protected:
     void startUnit() { startUnit(unitConfig()); }
     /** Creates the link and runs its start-up (connect included). */
     void startLink();
-    /** Creates a whole session (presets and firmware included) and starts it. */
-    void startSession();
+    /** Creates a whole session (presets and firmware included) and starts it; the firmware
+        images come from `firmwareFolder` when given. */
+    void startSession(const XString& firmwareFolder = {});
     /** The link of the session, or the bare link. */
     DeviceLink& L() { return session_ ? session_->link() : *link_; }
     /** Ends the link and starts over with a fresh USB manager (as a new editor run would). */

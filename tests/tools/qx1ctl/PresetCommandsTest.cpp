@@ -116,7 +116,17 @@ TEST_F(PresetCommands, FirmwareUpdateKeepsAndSavesUserPresets)
 {
     XString error;
     ASSERT_TRUE(qx::FirmwareImages::writeGenerated(path("sys"), 7, error)) << error;
-    const std::string images = path("sys/Firmware");
+    // Any folder will do; it need not be called "Firmware" nor sit in a System folder.
+    const std::string images = path("images");
+    std::filesystem::rename(path("sys/Firmware"), images);
+    std::filesystem::copy(images, path("short"));
+    std::filesystem::resize_file(path("short/AmplifierTable.bin"), 659);
+    const CtlRun shortImage = ctl({"--yes", "firmware", "--images", path("short")});
+    EXPECT_EQ(shortImage.code, 1);
+    EXPECT_NE(shortImage.err.find(path("short/AmplifierTable.bin") + "\" has 659 bytes instead of 660"),
+              std::string::npos)
+        << shortImage.err;
+
     const CtlRun noYes = ctl({"firmware", "--images", images});
     EXPECT_EQ(noYes.code, 1);
     EXPECT_NE(noYes.err.find("needs --yes"), std::string::npos);
