@@ -31,7 +31,9 @@ struct World
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static World world;
+    // Never destroyed: shutting the GUI library down from an exit handler runs into its
+    // own static objects already gone.
+    static World& world = *new World();
     const std::string text(reinterpret_cast<const char*>(data), size);
     // The same bytes are also the include files "a.txt" and "b.txt", so includes, macros
     // and "addtoview" reach hostile text, themselves and each other.

@@ -23,8 +23,14 @@ XRect gPrevious{0, 0, 0, 0};
 
 // Parameters defined by description files live for the rest of the run; the registry
 // refers to them by path.
+// The list is never destroyed: a parameter must outlive every view and the registry
+// that may still name it while the process exits.
 std::mutex gCreatedLock;
-std::vector<XParam*> gCreatedParams;
+std::vector<XParam*>& CreatedParams()
+{
+    static auto* list = new std::vector<XParam*>();
+    return *list;
+}
 
 bool StartsNoCase(const XString& s, const char* prefix)
 {
@@ -815,7 +821,7 @@ void XDescriptionLoader::CreateParam(const Block& block)
         return;
     }
     std::lock_guard hold(gCreatedLock);
-    gCreatedParams.push_back(p);
+    CreatedParams().push_back(p);
 }
 
 XStatus LoadDescription(XView* view, const XString& file)
