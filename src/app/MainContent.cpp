@@ -275,6 +275,7 @@ void MainContent::BuildCompareLabels(XView& view)
         auto* label = new CompareLabel();
         label->setBounds(x, y, w, h);
         view.AddChildView(label);
+        label->Update(); // adding made it visible
         compareLabels.push_back(label);
     };
     add(60, 130, 90, 25); // over the input meters

@@ -19,6 +19,7 @@
 #include "runtime/commands/XCommandManager.h"
 
 #include <atomic>
+#include <unistd.h>
 
 int XGuiApp::PumpIntervalMs = 10;
 
@@ -103,6 +104,12 @@ XGuiApp::XGuiApp(const XString& name) : XApplication(name), commands(std::make_u
 
 XGuiApp::~XGuiApp()
 {
+    if (wakePipe[0] >= 0)
+    {
+        juce::LinuxEventLoop::unregisterFdCallback(wakePipe[0]);
+        ::close(wakePipe[0]);
+        ::close(wakePipe[1]);
+    }
     XGuiApp* self = this;
     gGuiApp.compare_exchange_strong(self, nullptr);
 }
@@ -198,6 +205,25 @@ bool XGuiApp::Pulse()
     return false;
 }
 
+void XGuiApp::QuitEventLoop()
+{
+    quit();
+    // The GUI library's loop on this platform may go back to waiting for events after the
+    // quit message was handled inside a nested loop (a modal dialog run by the pass that
+    // asked to quit); and once quitting, it accepts no more messages. An event on a pipe of
+    // our own wakes it so that it sees the quit.
+    if (wakePipe[1] < 0 && ::pipe(wakePipe) == 0)
+        juce::LinuxEventLoop::registerFdCallback(wakePipe[0], [](int fd) {
+            char byte;
+            [[maybe_unused]] auto n = ::read(fd, &byte, 1);
+        });
+    if (wakePipe[1] >= 0)
+    {
+        const char byte = 1;
+        [[maybe_unused]] auto n = ::write(wakePipe[1], &byte, 1);
+    }
+}
+
 void XGuiApp::PostQuitRequest()
 {
     XMessage m(X_QUIT_APPLICATION);
@@ -212,7 +238,7 @@ void XGuiApp::MessageReceived(XMessage* message)
     {
     case X_QUIT_APPLICATION:
     case X_EXIT_APPLICATION:
-        quit();
+        QuitEventLoop();
         return;
     case X_RUN_COMMAND:
         commands->RunCommand(message, mainWindow);

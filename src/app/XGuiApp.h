@@ -57,6 +57,8 @@ public:
     /** Duties run after each pump pass, outside the looper's lock (GUI thread, about every
         100 ms). */
     virtual void IdleDuties() {}
+    /** Ends the GUI library's event loop (the shutdown hook follows). */
+    void QuitEventLoop();
     /** Posts X_QUIT_APPLICATION to the application (the confirmation runs first). */
     void PostQuitRequest();
     /** True once the start-up sequence has completed. */
@@ -86,4 +88,5 @@ private:
     uint32_t lastFlush = 0;
     uint32_t lastIdle = 0;
     bool inIdle = false;
+    int wakePipe[2] = {-1, -1};
 };

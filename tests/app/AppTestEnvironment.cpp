@@ -18,6 +18,11 @@ public:
         const juce::File devices = scratch.getChildFile("devices");
         devices.createDirectory();
         setenv("QX1_DEVICE_DIR", devices.getFullPathName().toRawUTF8(), 1);
+        // Counted as a stand-alone application, the GUI library installs its X error handlers
+        // (as the editor's own start does): a window manager's missing atoms are then
+        // reported instead of ending the process.
+        if (juce::JUCEApplicationBase::createInstance == nullptr)
+            juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase*>(nullptr); };
         gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     }
     void TearDown() override

@@ -37,6 +37,7 @@ struct Shown
 };
 
 XList<Shown> gShown;
+XList<Shown> gStartupShown;
 std::function<XDialogResult(const XString& title)> gAnswer;
 
 XParam* P(const char* path)
@@ -88,6 +89,7 @@ protected:
         QX1App::StartLinkImmediately = true;
         app = new QX1App();
         app->initialise("");
+        gStartupShown = gShown;
     }
     static void TearDownTestSuite()
     {
@@ -123,7 +125,9 @@ QX1App* EditorAppTest::app = nullptr;
 
 TEST_F(EditorAppTest, StartsOfflineWithTheHardwareDialogAndNoConnectionStatus)
 {
-    // The start-up's own dialogs happened before SetUp cleared the record: look at the result.
+    ASSERT_FALSE(gStartupShown.empty());
+    EXPECT_EQ(gStartupShown.back().title, "USB Connection");
+    EXPECT_EQ(gStartupShown.back().text, "The hardware was not found. Please check cabling.");
     EXPECT_TRUE(app->IsStarted());
     EXPECT_TRUE(app->IsLinkStarted());
     XParam* status = P("QX1\\Status");

@@ -7,6 +7,7 @@
 #include "windows/front/QX1Panel.h"
 #include "windows/front/XLEDMeter.h"
 #include "windows/front/XQX1FrontPanelLEDMeter.h"
+#include "params/tables/ChannelOutput.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ TEST_F(LEDMeterTest, PeakHoldFallsStraightToOneAfterThirtyLowerUpdates)
         Refresh();
         EXPECT_EQ(meter->HeldCount(), 6) << i;
     }
-    Set("InputA\\inputMeter", -42.0);
+    Set("InputA\\inputMeter", -52.0); // the thirtieth lower update (the last loop pass set -42)
     Refresh();
     EXPECT_EQ(meter->HeldCount(), 1);
 }
@@ -103,8 +104,11 @@ TEST_F(LEDMeterTest, HeldLightIsDrawnOnlyInVuMode)
 TEST_F(LEDMeterTest, LimiterAndClipLightsFollowTheirOwnParameters)
 {
     auto* meter = panel->OutputStrip(2)->Meter();
-    Set("Output3\\outputGuiMeter", -96);
-    Set("Output3\\gainReduction", -0.1);
+    // The gain reduction reads 0 while the output is muted or its limiter bypassed.
+    Set("Output3\\outputMute", 0);
+    GetOutputChannel(2)->FindParam(qx::kOutLimitBypassId)->SetValueRaw(0, true);
+    Set("Output3\\outputMeter", -96);
+    Set("Output3\\gainReduction", -0.5);
     Refresh();
     EXPECT_TRUE(meter->BelowLightLit()) << "Lim lights whatever the output level";
     EXPECT_FALSE(meter->AtOrAboveLightLit());

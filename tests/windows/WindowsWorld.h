@@ -25,6 +25,11 @@ class WindowsWorld : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // Counted as a stand-alone application, the GUI library installs its X error handlers
+        // (as the editor's own start does): a window manager's missing atoms are then
+        // reported instead of ending the process.
+        if (juce::JUCEApplicationBase::createInstance == nullptr)
+            juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase*>(nullptr); };
         gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         XImageManager::Get().InitImageSource(QX_SYSTEM_DIR, false);
         XImageManager::Get().AddSkin("QX1");
@@ -70,15 +75,21 @@ inline void Set(const char* path, double value)
 class HostWindow
 {
 public:
-    HostWindow(int w = 1100, int h = 500)
+    HostWindow(int w = 1100, int h = 500) : window("host", juce::Colours::black, 0, true)
     {
+        window.setUsingNativeTitleBar(true);
         root.setSize(w, h);
-        root.addToDesktop(0);
-        root.setVisible(true);
+        window.setContentNonOwned(&root, true);
+        window.setVisible(true);
     }
-    ~HostWindow() { root.removeAllChildren(); }
+    ~HostWindow()
+    {
+        root.removeAllChildren();
+        window.clearContentComponent();
+    }
     juce::Component& Root() { return root; }
 
 private:
+    juce::DocumentWindow window;
     juce::Component root;
 };

@@ -157,10 +157,16 @@ void XLEDMeter::SetPosition(uint32_t count)
     // A hidden meter only records its count; it is painted whole when shown again.
     if (!isShowing())
         return;
+    // What the meter shows is compared with what it last asked to show, so that a burst of
+    // updates before the next paint asks once.
     const int32_t shownHeld = PeakLightShown() ? heldCount : 0;
     const bool indicators = IndicatorsChanged();
-    if (litCount != paintedLit || shownHeld != paintedHeld || indicators)
+    if (litCount != shownLit || shownHeld != shownPeak || indicators)
+    {
+        shownLit = litCount;
+        shownPeak = shownHeld;
         RequestRepaint();
+    }
 }
 
 bool XLEDMeter::PeakLightShown() const
@@ -195,6 +201,6 @@ void XLEDMeter::paint(juce::Graphics& g)
     for (int32_t i = 0; i < segments; ++i)
         DrawSegment(g, i, i < litCount || (peak && i == heldCount - 1));
     DrawIndicators(g);
-    paintedLit = litCount;
-    paintedHeld = peak ? heldCount : 0;
+    shownLit = litCount;
+    shownPeak = peak ? heldCount : 0;
 }

@@ -78,8 +78,8 @@ private:
     int32_t litCount = 0;
     int32_t heldCount = 0;
     int32_t holdCounter = 0;
-    int32_t paintedLit = -1;
-    int32_t paintedHeld = -1;
+    int32_t shownLit = -1;
+    int32_t shownPeak = -1;
     int32_t repaintRequests = 0;
     XParam* vuMode = nullptr;
 };

@@ -74,7 +74,14 @@ void XQX1FrontPanelLEDMeter::DeliverParamChange(int32_t code, XParam* param, int
     XLEDMeter::DeliverParamChange(code, param, key);
 }
 
-bool XQX1FrontPanelLEDMeter::IndicatorsChanged() { return belowLit != paintedBelow || aboveLit != paintedAbove; }
+bool XQX1FrontPanelLEDMeter::IndicatorsChanged()
+{
+    if (belowLit == paintedBelow && aboveLit == paintedAbove)
+        return false;
+    paintedBelow = belowLit;
+    paintedAbove = aboveLit;
+    return true;
+}
 
 void XQX1FrontPanelLEDMeter::DrawIndicators(juce::Graphics& g) const
 {
