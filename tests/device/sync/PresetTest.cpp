@@ -84,7 +84,10 @@ TEST_F(PresetTest, RecallBringsTheStoredValuesIntoBothStates)
     EXPECT_EQ(session_->recall(6), QX1RecallCmd::Outcome::Recalled);
     EXPECT_DOUBLE_EQ(lp::Value("Output1\\outputGain"), -20);
     EXPECT_DOUBLE_EQ(lp::Value("CompreOutputChannel1\\outputGain"), -20);
-    EXPECT_EQ(lp::Value("QX1\\CheckSendGetAllIsFromRecall"), 0);
+    // The read-everything that follows a recall may still be finishing on a loaded machine.
+    EXPECT_TRUE(pumpUntil([&] {
+        return lp::Value("QX1\\CheckSendGetAllIsFromRecall") == 0 && !L().watcher().isReceivingAll();
+    }));
     EXPECT_EQ(differingWireIds(), std::vector<int>{});
 }
 
