@@ -121,11 +121,11 @@ Invocation ParseCommandLine(int argc, const char* const* argv, const XList<Optio
                                      !(std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
         if (looksLikeOption)
         {
-            const OptionSpec* spec = nullptr;
+            const OptionSpec* option = nullptr;
             for (const OptionSpec& o : options)
                 if (name == o.name)
-                    spec = &o;
-            if (spec == nullptr)
+                    option = &o;
+            if (option == nullptr)
             {
                 // "-oo dB" and the like are value texts, not options, once the command is known.
                 if (!inv.command.empty() && name.rfind("--", 0) != 0)
@@ -135,12 +135,12 @@ Invocation ParseCommandLine(int argc, const char* const* argv, const XList<Optio
                 }
                 throw UsageError("unknown option " + name);
             }
-            if (spec->valueName != nullptr)
-                takeValue(inv.values[spec->name]);
+            if (option->valueName != nullptr)
+                takeValue(inv.values[option->name]);
             else if (hasInline)
                 throw UsageError(name + " takes no value");
             else
-                inv.flags[spec->name] = true;
+                inv.flags[option->name] = true;
             continue;
         }
         if (inv.command.empty())

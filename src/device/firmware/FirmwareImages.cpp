@@ -28,34 +28,34 @@ bool FirmwareImages::loadFolder(const XString& folder, XString& error)
 {
     loaded_ = false;
     std::array<XList<uint8_t>, 4> data;
-    for (const FirmwareImageSpec& spec : FirmwareImageSpecs())
+    for (const FirmwareImageSpec& image : FirmwareImageSpecs())
     {
-        const std::filesystem::path path = std::filesystem::path(folder) / spec.fileName;
+        const std::filesystem::path path = std::filesystem::path(folder) / image.fileName;
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
         char text[1024];
         if (ec)
         {
             std::snprintf(text, sizeof text, "The %s image \"%s\" is missing.\nThe unit was not changed.",
-                          spec.description, path.string().c_str());
+                          image.description, path.string().c_str());
             error = text;
             return false;
         }
-        if (size != spec.size)
+        if (size != image.size)
         {
             std::snprintf(text, sizeof text,
                           "The %s image \"%s\" has %llu bytes instead of %zu.\nThe unit was not changed.",
-                          spec.description, path.string().c_str(), static_cast<unsigned long long>(size), spec.size);
+                          image.description, path.string().c_str(), static_cast<unsigned long long>(size), image.size);
             error = text;
             return false;
         }
-        XList<uint8_t>& bytes = data[size_t(spec.id)];
-        bytes.resize(spec.size);
+        XList<uint8_t>& bytes = data[size_t(image.id)];
+        bytes.resize(image.size);
         std::ifstream in(path, std::ios::binary);
         if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
         {
             std::snprintf(text, sizeof text, "The %s image \"%s\" could not be read.\nThe unit was not changed.",
-                          spec.description, path.string().c_str());
+                          image.description, path.string().c_str());
             error = text;
             return false;
         }
@@ -71,9 +71,9 @@ bool FirmwareImages::writeGenerated(const XString& systemFolder, uint32_t seed, 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     uint32_t x = seed | 1u;
-    for (const FirmwareImageSpec& spec : FirmwareImageSpecs())
+    for (const FirmwareImageSpec& image : FirmwareImageSpecs())
     {
-        XList<uint8_t> bytes(spec.size);
+        XList<uint8_t> bytes(image.size);
         for (uint8_t& b : bytes)
         {
             x ^= x << 13;
@@ -81,10 +81,10 @@ bool FirmwareImages::writeGenerated(const XString& systemFolder, uint32_t seed, 
             x ^= x << 5;
             b = uint8_t(x);
         }
-        std::ofstream out(folder / spec.fileName, std::ios::binary | std::ios::trunc);
+        std::ofstream out(folder / image.fileName, std::ios::binary | std::ios::trunc);
         if (!out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())))
         {
-            error = "could not write " + (folder / spec.fileName).string();
+            error = "could not write " + (folder / image.fileName).string();
             return false;
         }
     }

@@ -582,15 +582,15 @@ XString XDescriptionLoader::FormatWith(const XString& format, int64_t n)
             // Widths are kept small: a description cannot ask for megabytes of padding.
             const int w = width.empty() ? -1 : std::min(64, std::atoi(width.substr(0, 3).c_str()));
             const int p = precision.empty() ? -1 : std::min(64, std::atoi(precision.substr(0, 3).c_str()));
-            XString spec = "%" + flags;
+            XString conversion = "%" + flags;
             if (w >= 0)
-                spec += std::to_string(w);
+                conversion += std::to_string(w);
             if (p >= 0)
-                spec += "." + std::to_string(p);
-            spec += "ll";
-            spec += conv;
+                conversion += "." + std::to_string(p);
+            conversion += "ll";
+            conversion += conv;
             char buffer[160];
-            std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<long long>(n));
+            std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<long long>(n));
             out += buffer;
             i = j + 1;
         }
