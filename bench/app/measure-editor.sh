@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/release}
 editor=$build/bin/qorvex-editor
 sim=$build/tools/qx1-sim/qx1-sim
-[ -x "$editor" ] && [ -x "$sim" ] || { echo "build qorvex-editor and qx1-sim first" >&2; exit 1; }
+input=$build/bench/app/qx-xinput
+[ -x "$editor" ] && [ -x "$sim" ] && [ -x "$input" ] || { echo "build qorvex-editor, qx1-sim and qx-xinput first" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -40,7 +41,13 @@ pid=$!
 until window_shown; do sleep 0.005; done
 t1=$(ms)
 echo "start to main window shown (unit attached): $((t1 - t0)) ms"
-sleep 12 # connect and the first synchronisation
+# Answer the connect question ("Unit to editor") and let the first synchronisation finish.
+# (The question is a child of the main window; with no window manager the pointer decides
+# where keys go.)
+sleep 5
+"$input" click 600 600
+"$input" key Return
+sleep 10
 hz=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 c0=$(cpu); s0=$(ms)

@@ -216,9 +216,8 @@ void QX1App::BuildCommandTable()
     add(std::make_unique<QX1SaveAllUserPresetCmd>(*link,
                                                   [this](const XString& path) { return document->WriteFile(path); }),
         "File", "");
-    hardware = std::make_unique<qx::app::HardwareSetup>(
-        *link, manager, SystemFolder(), qx::app::ExecutableFolder(),
-        [this](const XString& path) { return document->WriteFile(path); });
+    // The hardware commands join the table when the link starts: their boot loader
+    // registers with the USB manager, which is busy opening a unit until then.
 }
 
 void QX1App::BuildMainWindow()
@@ -227,6 +226,15 @@ void QX1App::BuildMainWindow()
     style = std::make_unique<AppStyle>();
     XStyleRegistry::SetCurrentStyle(style.get());
     XStyleRegistry::RegisterStyle(style.get(), "default");
+
+    // A display server that reports no refresh rate (a virtual frame buffer, some remote
+    // desktops) makes the GUI library drive each window's repaint timer at 100 Hz, waking
+    // the GUI thread a hundred times a second for nothing. The fastest thing the editor
+    // shows is its meters (a few updates a second): 30 Hz is plenty there.
+    auto& displays = const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays());
+    for (auto& d : displays.displays)
+        if (!d.verticalFrequencyHz.has_value() || *d.verticalFrequencyHz <= 0.0)
+            d.verticalFrequencyHz = 30.0;
 
     window = std::make_unique<XMainWindow>(AppName(), kMainWidth, kMainHeight);
     window->onCloseBox = [this] { PostQuitRequest(); };
@@ -269,6 +277,9 @@ void QX1App::StartDeviceLink()
         usbStarter->WaitForEnd();
         usbStarter.reset();
     }
+    hardware = std::make_unique<qx::app::HardwareSetup>(
+        *link, Commands(), SystemFolder(), qx::app::ExecutableFolder(),
+        [this](const XString& path) { return document->WriteFile(path); });
     link->startUp(*this);
     if (XQuitting() || !link)
         return;

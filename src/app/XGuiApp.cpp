@@ -13,15 +13,17 @@
 #include "runtime/XLog.h"
 #include "runtime/XMessage.h"
 #include "runtime/XMessageCodes.h"
+#include "runtime/XPort.h"
 #include "runtime/XRuntime.h"
 #include "runtime/XThread.h"
 #include "runtime/commands/BuiltinCommands.h"
 #include "runtime/commands/XCommandManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unistd.h>
 
-int XGuiApp::PumpIntervalMs = 10;
+int XGuiApp::PumpIntervalMs = 40;
 
 namespace
 {
@@ -56,14 +58,29 @@ public:
 private:
     void run() override
     {
+        uint32_t lastPass = XTickCount();
+        int sleepMs = interval;
         while (!threadShouldExit())
         {
-            wait(interval);
+            wait(sleepMs);
             if (threadShouldExit())
                 break;
-            bool expected = false;
-            if (!posted.compare_exchange_strong(expected, true))
+            if (posted.load())
                 continue; // the last pass has not run yet: never queue more than one
+            // Only wake the GUI thread when there is something to do: a message in the
+            // application's port, a looper timer due, or the 100 ms duties. An idle editor
+            // then costs a few wake-ups a second instead of one per pump period.
+            const uint32_t now = XTickCount();
+            const int32_t timer = app.MillisecondsToNextTimer();
+            const bool due = PortCount(app.Port()) > 0 || timer == 0 || now - lastPass >= kIdlePeriodMs;
+            // Sleep until the next timer or duty when that comes before the next look at the
+            // port; messages from other threads wait at most one period.
+            const int32_t duty = int32_t(kIdlePeriodMs) - int32_t(now - lastPass);
+            sleepMs = std::max(1, std::min({interval, duty > 0 ? duty : interval, timer > 0 ? timer : interval}));
+            if (!due)
+                continue;
+            lastPass = now;
+            posted = true;
             std::weak_ptr<bool> guard = alive;
             juce::MessageManager::callAsync([this, guard] {
                 auto a = guard.lock();
@@ -172,7 +189,7 @@ bool XGuiApp::InitApplication()
     LoadGlobalColors();
     defaultStyle = std::make_unique<XStyle>();
     XStyleRegistry::SetCurrentStyle(defaultStyle.get());
-    tooltips = std::make_unique<juce::TooltipWindow>(nullptr, 700);
+    if (std::getenv("QX_NO_TOOLTIPS") == nullptr) tooltips = std::make_unique<juce::TooltipWindow>(nullptr, 700);
     return InitEditor();
 }
 

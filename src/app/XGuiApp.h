@@ -63,7 +63,8 @@ public:
     void PostQuitRequest();
     /** True once the start-up sequence has completed. */
     bool IsStarted() const { return started; }
-    /** The pump's period (10 ms). */
+    /** How often the pump looks for messages from other threads (40 ms); looper timers
+        and the 100 ms duties wake it on time. */
     static int PumpIntervalMs;
 
 protected:

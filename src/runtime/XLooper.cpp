@@ -246,6 +246,15 @@ int32_t XLooper::CountTimers()
     return n;
 }
 
+int32_t XLooper::MillisecondsToNextTimer()
+{
+    XSmartLock hold(lock);
+    if (!timers)
+        return -1;
+    const int32_t left = ticksUntil(timers->due, XTickCount());
+    return left > 0 ? left : 0;
+}
+
 void XLooper::AddWatcher(uint32_t what, XHandler* handler)
 {
     if (!handler)

@@ -84,6 +84,8 @@ public:
     /** Removes the timer later, on the looper's thread (posts a 'Tmer' message). */
     void CancelTimerAsync(XHandler* target, int32_t timerId);
     int32_t CountTimers();
+    /** Milliseconds until the first timer is due (0 when it is overdue), -1 without timers. */
+    int32_t MillisecondsToNextTimer();
 
     // Watchers: after dispatch, a copy marked "isEcho" goes to every handler watching the code.
     void AddWatcher(uint32_t what, XHandler* handler);

@@ -2,6 +2,8 @@
 
 #include "device/display/UnitDisplayImage.h"
 
+#include <algorithm>
+
 DisplayPicture::DisplayPicture(qx::UnitDisplayImage* src)
     : XView("DisplayPicture"),
       source(src != nullptr ? *src : qx::unitDisplayImage()),
@@ -19,21 +21,74 @@ bool DisplayPicture::Refresh()
         return false;
     copied = true;
     copiedRevision = revision;
-    const std::vector<uint8_t> rgb = source.snapshot();
-    juce::Image::BitmapData bits(picture, juce::Image::BitmapData::writeOnly);
+    std::vector<uint8_t> rgb = source.snapshot();
+    rgb.resize(size_t(kWidth) * kHeight * 3);
+    // Only the rows that changed are copied and repainted.
+    int first = kHeight, last = -1;
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-        {
-            const size_t i = (size_t(y) * kWidth + size_t(x)) * 3;
-            if (i + 2 < rgb.size())
-                bits.setPixelColour(x, y, juce::Colour(rgb[i], rgb[i + 1], rgb[i + 2]));
-        }
-    repaint();
+    {
+        const size_t row = size_t(y) * kWidth * 3;
+        if (pixels.size() == rgb.size() && std::equal(rgb.begin() + long(row), rgb.begin() + long(row + kWidth * 3),
+                                                      pixels.begin() + long(row)))
+            continue;
+        first = std::min(first, y);
+        last = y;
+    }
+    pixels.swap(rgb);
+    if (last < 0)
+        return true;
+    {
+        juce::Image::BitmapData bits(picture, 0, first, kWidth, last - first + 1, juce::Image::BitmapData::writeOnly);
+        for (int y = first; y <= last; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const uint8_t* p = &pixels[(size_t(y) * kWidth + size_t(x)) * 3];
+                bits.setPixelColour(x, y - first, juce::Colour(p[0], p[1], p[2]));
+            }
+    }
+    ScaleRows(first, last);
+    if (getHeight() > 0)
+    {
+        const int top = first * getHeight() / kHeight;
+        const int bottom = ((last + 1) * getHeight() + kHeight - 1) / kHeight;
+        repaint(0, top, getWidth(), bottom - top);
+    }
     return true;
+}
+
+void DisplayPicture::ScaleRows(int first, int last)
+{
+    if (!scaled.isValid() || pixels.empty())
+        return;
+    const int w = scaled.getWidth(), h = scaled.getHeight();
+    const int top = first * h / kHeight;
+    const int bottom = std::min(h, ((last + 1) * h + kHeight - 1) / kHeight);
+    juce::Image::BitmapData out(scaled, juce::Image::BitmapData::writeOnly);
+    for (int y = top; y < bottom; ++y)
+    {
+        const int sy = std::min(kHeight - 1, y * kHeight / h);
+        for (int x = 0; x < w; ++x)
+        {
+            const int sx = std::min(kWidth - 1, x * kWidth / w);
+            const uint8_t* p = &pixels[(size_t(sy) * kWidth + size_t(sx)) * 3];
+            out.setPixelColour(x, y, juce::Colour(p[0], p[1], p[2]));
+        }
+    }
+}
+
+void DisplayPicture::resized()
+{
+    XView::resized();
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+    scaled = juce::Image(juce::Image::RGB, getWidth(), getHeight(), true);
+    ScaleRows(0, kHeight - 1);
 }
 
 void DisplayPicture::paint(juce::Graphics& g)
 {
-    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
-    g.drawImage(picture, getLocalBounds().toFloat());
+    if (scaled.isValid())
+        g.drawImageAt(scaled, 0, 0);
+    else
+        g.drawImage(picture, getLocalBounds().toFloat());
 }

@@ -4,6 +4,8 @@
 
 #include "gui/XView.h"
 
+#include <vector>
+
 namespace qx
 {
 class UnitDisplayImage;
@@ -25,10 +27,16 @@ public:
     const juce::Image& Picture() const { return picture; }
 
     void paint(juce::Graphics& g) override;
+    void resized() override;
 
 private:
+    /** Scales rows [first, last] of the picture into the view-sized copy (hard pixel edges). */
+    void ScaleRows(int first, int last);
+
     qx::UnitDisplayImage& source;
     juce::Image picture;
+    juce::Image scaled; // the picture at the view's size: painting is a plain copy
+    std::vector<uint8_t> pixels;
     uint32_t copiedRevision = 0;
     bool copied = false;
 };

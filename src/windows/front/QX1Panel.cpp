@@ -138,10 +138,23 @@ QX1Panel::QX1Panel(DisplayPicture* displayView) : XView("QX1Panel"), display(dis
     }
     usb = Picture(*this, "Device\\usb2.png", 10, 80);
     usb->SetShowParam(Param("QX1\\usbActive"), 1);
+    globalFocusChanged(nullptr);
+    juce::Desktop::getInstance().addFocusChangeListener(this);
+}
+
+void QX1Panel::globalFocusChanged(juce::Component* focused)
+{
+    for (Channel* strip : strips)
+        if (strip != nullptr && strip->GainField() != nullptr)
+        {
+            juce::TextEditor& editor = strip->GainField()->Editor();
+            editor.setCaretVisible(focused == &editor);
+        }
 }
 
 QX1Panel::~QX1Panel()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
     if (display != nullptr)
         removeChildComponent(display);
 }

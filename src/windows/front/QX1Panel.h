@@ -12,7 +12,7 @@ class XSlider;
 class XText;
 class XTextEditView;
 
-class QX1Panel : public XView
+class QX1Panel : public XView, private juce::FocusChangeListener
 {
 public:
     /** One output strip (85 x 142): name, gain fader and field, meter with its limiter and
@@ -54,6 +54,10 @@ public:
     DisplayPicture* Display() const { return display; }
 
 private:
+    // A caret blinks on a timer even when its field has no focus: the six gain fields show
+    // theirs only while being typed in.
+    void globalFocusChanged(juce::Component* focused) override;
+
     DisplayPicture* display;
     XLEDMeter* inputA = nullptr;
     XLEDMeter* inputB = nullptr;
