@@ -66,6 +66,10 @@ bool DocumentCommand::ChooseFile(bool save, const XString& startFolder, XString&
     request.kind = save ? ChooserKind::Save : ChooserKind::Open;
     request.title = label;
     request.startFolder = startFolder;
+    // A preset folder that does not exist (yet) would open the chooser somewhere unrelated.
+    if (!AsFile(startFolder).isDirectory())
+        request.startFolder =
+            juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getFullPathName().toStdString();
     request.pattern = "*." + docType;
     request.warnAboutOverwriting = true;
     if (!FileChoosers::Choose(request, chosen) || chosen.empty())

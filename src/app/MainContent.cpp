@@ -274,6 +274,8 @@ void MainContent::BuildCompareLabels(XView& view)
     auto add = [&](int x, int y, int w, int h) {
         auto* label = new CompareLabel();
         label->setBounds(x, y, w, h);
+        if (w < 60)
+            label->SetMultiline(true); // "Compare" over "Mode" in a fader's width
         view.AddChildView(label);
         label->Update(); // adding made it visible
         compareLabels.push_back(label);

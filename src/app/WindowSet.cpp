@@ -8,6 +8,8 @@
 #include "runtime/commands/XCommandManager.h"
 #include "windows/EditorWindows.h"
 
+#include <algorithm>
+
 namespace qx::app
 {
 const WindowSet::Entry WindowSet::kEntries[13] = {
@@ -71,7 +73,11 @@ void WindowSet::Create(XView& parent, XCommandManager& manager)
         window->setVisible(false);
         parent.AddChildView(window);
         window->setVisible(false);
-        window->setTopLeftPosition(20 + 24 * (i % 8), 70 + 24 * (i % 8));
+        // Until a placement is remembered: centred over the area below the front panel,
+        // as far down as the window fits above the status bar.
+        const int x = std::max(0, (parent.getWidth() - window->getWidth()) / 2);
+        const int y = std::clamp(parent.getHeight() - 22 - window->getHeight(), 60, 232);
+        window->setTopLeftPosition(x, y);
         window->SetWindowParam(WindowParam(e.windowParamId));
         windows.push_back(window);
         auto command = std::make_unique<ShowViewCmd>(e.commandName, window);

@@ -71,13 +71,16 @@ private:
             // application's port, a looper timer due, or the 100 ms duties. An idle editor
             // then costs a few wake-ups a second instead of one per pump period.
             const uint32_t now = XTickCount();
-            const int32_t timer = app.MillisecondsToNextTimer();
-            const bool due = PortCount(app.Port()) > 0 || timer == 0 || now - lastPass >= kIdlePeriodMs;
+            // The looper's timers are read by the GUI thread after each pass: the looper's lock
+            // is held while a message is dispatched, and a dispatch may run a modal dialog.
+            const int64_t due = timerDue.load();
+            const int32_t timer = due < 0 ? -1 : std::max<int32_t>(0, int32_t(uint32_t(due) - now));
+            const bool work = PortCount(app.Port()) > 0 || timer == 0 || now - lastPass >= kIdlePeriodMs;
             // Sleep until the next timer or duty when that comes before the next look at the
             // port; messages from other threads wait at most one period.
             const int32_t duty = int32_t(kIdlePeriodMs) - int32_t(now - lastPass);
             sleepMs = std::max(1, std::min({interval, duty > 0 ? duty : interval, timer > 0 ? timer : interval}));
-            if (!due)
+            if (!work)
                 continue;
             lastPass = now;
             posted = true;
@@ -97,6 +100,8 @@ private:
         if (XQuitting())
             return;
         app.ProcessMessages(false);
+        const int32_t next = app.MillisecondsToNextTimer();
+        timerDue = next < 0 ? int64_t(-1) : int64_t(uint32_t(XTickCount() + uint32_t(next)));
         const uint32_t now = XTickCount();
         if (!app.inIdle && now - app.lastIdle >= kIdlePeriodMs)
         {
@@ -110,6 +115,7 @@ private:
     XGuiApp& app;
     std::shared_ptr<bool> alive;
     std::atomic<bool> posted{false};
+    std::atomic<int64_t> timerDue{-1}; // tick of the looper's next timer, -1 none
     int interval = 10;
 };
 

@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         dir = juce::File::createTempFile("qx-doc-commands");
-        dir.getChildFile("bin").createDirectory();
+        dir.getChildFile("bin/Presets").createDirectory();
         factory = dir.getChildFile("Qorvex Presets/Factory Presets");
         factory.createDirectory();
         user = dir.getChildFile("Qorvex Presets/User Presets");

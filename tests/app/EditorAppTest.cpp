@@ -14,6 +14,7 @@
 #include "gui/dialogs/XDialog.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "runtime/XMessage.h"
 #include "runtime/XTypes.h"
 #include "runtime/commands/XCommandManager.h"
 #include "windows/base/SubWindow.h"
@@ -255,6 +256,38 @@ TEST_F(EditorAppTest, ASimulatedUnitPluggedInLaterConnects)
     EXPECT_TRUE(PumpUntil([] { return app->Content()->CompareButton()->isVisible(); }));
     sim.stop();
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+}
+
+// A command that waits in a nested event loop (as a modal dialog does) must not stop the
+// application's loop: messages posted meanwhile still arrive.
+TEST_F(EditorAppTest, LooperKeepsRunningWhileACommandWaitsInANestedLoop)
+{
+    struct Receiver : XHandler
+    {
+        Receiver() : XHandler("nested-test") {}
+        void MessageReceived(XMessage*) override { ++received; }
+        int received = 0;
+    } receiver;
+    app->AddHandler(&receiver);
+    struct WaitingCommand : XCommand
+    {
+        explicit WaitingCommand(Receiver& r) : XCommand("nestedWaitCmd"), target(r) {}
+        void Execute(XMessage*) override
+        {
+            XMessage m(XFourCC("nest"));
+            target.PostMessage(&m);
+            arrived = PumpUntil([this] { return target.received > 0; }, 2000);
+        }
+        Receiver& target;
+        bool arrived = false;
+    } command(receiver);
+    app->Commands().Register(&command, "Global", "");
+    app->Commands().PostRunCommand("nestedWaitCmd");
+    EXPECT_TRUE(PumpUntil([&] { return receiver.received > 0; }, 4000));
+    Pump(50);
+    EXPECT_TRUE(command.arrived) << "the message arrived while the command was still waiting";
+    app->Commands().Unregister(&command);
+    app->RemoveHandler(&receiver);
 }
 
 // Last: "Yes" ends the editor.

@@ -31,6 +31,7 @@ SubWindow::SubWindow(const XString& windowName, const XString& backgroundImage)
     const int w = image != nullptr ? image->Width() : 400;
     const int h = image != nullptr ? image->Height() : 200;
     background->setBounds(2 - BorderWidth(), 2, w, h);
+    Content()->SetTransparent(true); // the frame shows around the picture
     Content()->AddChildView(background);
     const XStyle* style = Style();
     const int titleHeight = style != nullptr ? style->TitleBarHeight() : TitleHeight();
