@@ -10,13 +10,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace qx::app
 {
@@ -70,18 +68,24 @@ bool DemoSimulator::Start(const XString& simulator, int timeoutMs, XString& erro
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    const int rc = posix_spawn(&pid, simulator.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    const pid_t child = fork();
+    if (child == 0)
     {
-        pid = -1;
-        error = "cannot start " + simulator + ": " + std::strerror(rc);
+        // The simulated unit goes when the editor goes, however the editor ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int devNull = open("/dev/null", O_RDONLY);
+        if (devNull >= 0)
+            dup2(devNull, 0);
+        execv(simulator.c_str(), argv.data());
+        _exit(127);
+    }
+    if (child < 0)
+    {
+        error = "cannot start " + simulator + ": " + std::strerror(errno);
         Stop();
         return false;
     }
+    pid = child;
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (qx::discoverDevices(deviceDir).empty())

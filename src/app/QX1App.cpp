@@ -242,6 +242,7 @@ void QX1App::BuildMainWindow()
     SetMainWindow(window.get());
 
     placements = std::make_unique<qx::app::WindowPlacement>(SettingsRegistry::instance(), Vendor(), AppName());
+    placements->Restore(AppName(), *window, false);
     display = std::make_unique<DisplayPicture>();
     qx::app::MainContentActions actions;
     actions.runCommand = [this](const XString& name) { Commands().PostRunCommand(name); };
@@ -371,10 +372,7 @@ bool QX1App::QuitRequested()
     if (asking)
         return false;
     asking = true;
-    XMessageDialogOptions options;
-    options.okLabel = "Yes";
-    options.cancelLabel = "No";
-    options.parent = MainWindow();
+    const XMessageDialogOptions options{"Yes", "No", "", "", MainWindow(), 0};
     const int answer = ShowMessageDialog(XMessageKind::OKCancel, "Quit " + AppName() + "?",
                                          "Are you sure you want to quit " + AppName() + "?", options);
     asking = false;
