@@ -118,11 +118,11 @@ int RunQx1ctl(int argc, const char* const* argv)
     ApplyLinkTimingFromEnvironment();
 
     const XString word = FindCommandWord(argc, argv);
-    const CommandSpec* spec = word.empty() ? nullptr : FindCommand(word);
+    const CommandSpec* command = word.empty() ? nullptr : FindCommand(word);
     Invocation inv;
     try
     {
-        inv = ParseCommandLine(argc, argv, spec != nullptr ? spec->options : XList<OptionSpec>{});
+        inv = ParseCommandLine(argc, argv, command != nullptr ? command->options : XList<OptionSpec>{});
     }
     catch (const CommandError& e)
     {
@@ -131,7 +131,7 @@ int RunQx1ctl(int argc, const char* const* argv)
         return e.exitCode();
     }
     Output out(inv.global.json, inv.global.quiet);
-    if (spec == nullptr)
+    if (command == nullptr)
     {
         if (inv.command.empty() || inv.global.help)
         {
@@ -143,12 +143,12 @@ int RunQx1ctl(int argc, const char* const* argv)
     }
     if (inv.global.help)
     {
-        std::fputs(CommandHelp(*spec).c_str(), stdout);
+        std::fputs(CommandHelp(*command).c_str(), stdout);
         return kExitOk;
     }
-    if (int(inv.args.size()) < spec->minArgs || int(inv.args.size()) > spec->maxArgs)
+    if (int(inv.args.size()) < command->minArgs || int(inv.args.size()) > command->maxArgs)
     {
-        out.failure("usage: qx1ctl " + synopsis(*spec) + " (see qx1ctl " + spec->name + " --help)");
+        out.failure("usage: qx1ctl " + synopsis(*command) + " (see qx1ctl " + command->name + " --help)");
         return kExitUsage;
     }
     // The run ends as the editor's shutdown does: notifications stop before the parameters go.
@@ -162,7 +162,7 @@ int RunQx1ctl(int argc, const char* const* argv)
         TerminalDeviceUI ui(out, inv.global.yes);
         Shutdown shutdown;
         Context ctx{inv, out, model, ui};
-        spec->run(ctx);
+        command->run(ctx);
     }
     catch (const CommandError& e)
     {

@@ -55,6 +55,6 @@ int RunQx1ctl(int argc, const char* const* argv);
 
 /** Help texts. */
 XString ProgramHelp();
-XString CommandHelp(const CommandSpec& spec);
+XString CommandHelp(const CommandSpec& command);
 
 } // namespace qx::ctl
