@@ -48,7 +48,8 @@ private:
 class CompareLabel : public XText
 {
 public:
-    CompareLabel() : XText("CompareLabel")
+    /** alsoWhile: a second switch that must be 1 too (the slave panel's), or null. */
+    explicit CompareLabel(XParam* alsoWhile = nullptr) : XText("CompareLabel"), extra(alsoWhile)
     {
         SetLabel("Compare Mode");
         SetTransparent(true);
@@ -63,6 +64,11 @@ public:
                 p->AddWatcher(this, 0, false);
                 watched.push_back(p);
             }
+        if (extra != nullptr)
+        {
+            extra->AddWatcher(this, 0, false);
+            watched.push_back(extra);
+        }
         Update();
     }
     ~CompareLabel() override
@@ -75,6 +81,8 @@ public:
         if (code == PN_DESTROYED)
         {
             watched.erase(std::remove(watched.begin(), watched.end(), p), watched.end());
+            if (p == extra)
+                extra = nullptr;
             return;
         }
         std::weak_ptr<bool> alive = life;
@@ -86,10 +94,11 @@ public:
     void Update()
     {
         XParam* lock = qx::win::Param("QX1\\lockUIForEditCompare");
-        setVisible(lock != nullptr && lock->GetValue() == 0.0);
+        setVisible(lock != nullptr && lock->GetValue() == 0.0 && (extra == nullptr || extra->GetValue() == 1.0));
     }
 
 private:
+    XParam* extra;
     XList<XParam*> watched;
     std::shared_ptr<bool> life = std::make_shared<bool>(true);
 };
@@ -271,20 +280,29 @@ void MainContent::BuildToolbar(XView& view)
 
 void MainContent::BuildCompareLabels(XView& view)
 {
-    auto add = [&](int x, int y, int w, int h) {
-        auto* label = new CompareLabel();
+    // The labels over the slave panel show only while it does.
+    XParam* slave = Param("QX1\\rs232Active");
+    auto add = [&](int x, int y, int w, int h, XParam* alsoWhile = nullptr) {
+        auto* label = new CompareLabel(alsoWhile);
         label->setBounds(x, y, w, h);
-        if (w < 60)
-            label->SetMultiline(true); // "Compare" over "Mode" in a fader's width
+        if (w < 90)
+        {
+            label->SetMultiline(true); // "Compare" over "Mode"
+            if (XFont* f = qx::win::Font("small"))
+                label->SetFont(f);
+        }
         view.AddChildView(label);
         label->Update(); // adding made it visible
         compareLabels.push_back(label);
     };
     add(60, 130, 90, 25); // over the input meters
+    // Over each output strip, centred where a fader's width (36 pixels from x = 547 + 85 i)
+    // would put it, but wider: "Compare Mode" does not fit 36 pixels, even in two lines.
     for (int i = 0; i < 6; ++i)
     {
-        add(547 + 85 * i, 130, 36, 25);
-        add(547 + 85 * i, 288, 36, 25);
+        const int centre = 547 + 85 * i + 18;
+        add(centre - 28, 130, 56, 26);
+        add(centre - 28, 288, 56, 26, slave);
     }
     add(10, 400, view.getWidth() - 20, 25); // the lower area
 }

@@ -16,6 +16,7 @@ ProgressWindow::ProgressWindow(qx::ProgressTask& t, juce::Component* parent)
     : XPopupWindow("ProgressWindow", X_WIN_NOCLOSE), task(t), parentWindow(parent)
 {
     SetTitle(task.title());
+    Content()->SetTransparent(true);
     setSize(360, task.hasProgressBar() ? 110 : 90);
 }
 
@@ -58,6 +59,7 @@ void ProgressWindow::Run()
 
 void ProgressWindow::paint(juce::Graphics& g)
 {
+    g.fillAll(qx::gui::KeyColour("windowBackground", juce::Colour(64, 64, 65)));
     XPopupWindow::paint(g);
     shownProgress = task.progress();
     shownStatus = task.status();

@@ -22,6 +22,8 @@ public:
     void Run();
 
     void paint(juce::Graphics& g) override;
+    /** Framed like a dialog: the title alone, without the preset in it. */
+    bool IsDialog() const override { return true; }
 
     /** How long the event loop runs between looks at the task (tests shorten it). */
     static int PollMs;
