@@ -79,4 +79,7 @@ struct LinkTiming
 /** The process-wide timing, read at the moment each wait happens. */
 LinkTiming& linkTiming();
 
+/** The waits shortened to milliseconds, for tests and scripted runs against a simulated unit. */
+LinkTiming ShortLinkTiming();
+
 } // namespace qx
