@@ -11,7 +11,7 @@ set(QX_JUCE_DEFINITIONS
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_USE_XRANDR=1
   JUCE_USE_XINERAMA=1
-  JUCE_USE_XSHM=1
+  JUCE_USE_XSHM=0
   JUCE_USE_XRENDER=0
   JUCE_USE_XCURSOR=1
   JUCE_CHECK_MEMORY_LEAKS=0
@@ -38,11 +38,16 @@ if(QX_BUILD_GUI)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(QX_FREETYPE REQUIRED IMPORTED_TARGET freetype2 fontconfig libpng libjpeg)
   set(_m ${JUCE_MODULES_DIR})
+  include(${CMAKE_CURRENT_LIST_DIR}/juce/QxJucePatches.cmake)
+  qx_patch_juce_gui_basics(${_m} ${CMAKE_BINARY_DIR}/juce-patched _gui_basics_source)
   add_library(qx_juce_gui STATIC
     ${_m}/juce_data_structures/juce_data_structures.cpp
     ${_m}/juce_graphics/juce_graphics.cpp
-    ${_m}/juce_gui_basics/juce_gui_basics.cpp
+    ${_gui_basics_source}
     ${_m}/juce_gui_extra/juce_gui_extra.cpp)
+  # The patched copy of the module's unity source finds the module's other files here.
+  set_source_files_properties(${_gui_basics_source} PROPERTIES
+    COMPILE_OPTIONS "-iquote;${_m}/juce_gui_basics")
   target_link_libraries(qx_juce_gui PUBLIC qx_juce_core PkgConfig::QX_FREETYPE)
   target_compile_definitions(qx_juce_gui PUBLIC
     JUCE_MODULE_AVAILABLE_juce_data_structures=1

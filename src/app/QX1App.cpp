@@ -227,15 +227,6 @@ void QX1App::BuildMainWindow()
     XStyleRegistry::SetCurrentStyle(style.get());
     XStyleRegistry::RegisterStyle(style.get(), "default");
 
-    // A display server that reports no refresh rate (a virtual frame buffer, some remote
-    // desktops) makes the GUI library drive each window's repaint timer at 100 Hz, waking
-    // the GUI thread a hundred times a second for nothing. The fastest thing the editor
-    // shows is its meters (a few updates a second): 30 Hz is plenty there.
-    auto& displays = const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays());
-    for (auto& d : displays.displays)
-        if (!d.verticalFrequencyHz.has_value() || *d.verticalFrequencyHz <= 0.0)
-            d.verticalFrequencyHz = 30.0;
-
     window = std::make_unique<XMainWindow>(AppName(), kMainWidth, kMainHeight);
     window->onCloseBox = [this] { PostQuitRequest(); };
     window->setVisible(true);

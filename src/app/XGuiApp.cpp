@@ -6,6 +6,7 @@
 #include "gui/XColorDictionary.h"
 #include "gui/XImageManager.h"
 #include "gui/XStyle.h"
+#include "gui/XTooltips.h"
 #include "gui/controls/XControl.h"
 #include "gui/dialogs/XDialog.h"
 #include "gui/dialogs/XPopupWindow.h"
@@ -21,9 +22,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
-int XGuiApp::PumpIntervalMs = 40;
 
 namespace
 {
@@ -32,91 +36,146 @@ constexpr uint32_t kFlushPeriodMs = 2000;
 constexpr uint32_t kIdlePeriodMs = 100;
 } // namespace
 
-/** Pumps the application looper from the GUI's event loop. A thread of its own posts one
-    pass at a time as a message rather than using a timer of the GUI library: the GUI
-    library's timers slow to a crawl while one of their callbacks runs a nested event loop
-    (a modal dialog, a responsive wait), and the looper must keep its pace then. */
-class XGuiApp::Pump : private juce::Thread
+/** Pumps the application looper on the GUI thread, from the GUI library's event loop.
+
+    The event loop waits on two descriptors of the pump besides its own: an eventfd that the
+    application's port signals when a message arrives in it, and a timerfd set for the next
+    looper timer or the 100 ms duties. No other thread and no timer of the GUI library is
+    involved: the library's timers slow to a crawl while one of their callbacks runs a nested
+    event loop (a modal dialog, a responsive wait), and the looper must keep its pace then.
+    Descriptors are watched by nested loops too, so passes go on inside a modal dialog.
+
+    Work due within a few milliseconds of other work shares its pass: the duties move (by at
+    most kShareMs) onto a looper timer due near them, and a message waits for a pass due that
+    soon. Timers are never delayed. An idle editor thus wakes ten times a second. */
+class XGuiApp::Pump
 {
 public:
-    explicit Pump(XGuiApp& a) : juce::Thread("AppPump"), app(a), alive(std::make_shared<bool>(true)) {}
-    ~Pump() override { Stop(); }
+    /** How far the duties move, and messages wait, to share a pass. */
+    static constexpr uint32_t kShareMs = 25;
 
-    void Start(int intervalMs)
+    explicit Pump(XGuiApp& a) : app(a)
     {
-        interval = intervalMs;
-        startThread();
+        messageFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (messageFd < 0 || timerFd < 0)
+        {
+            LogStatus("Pump: no event descriptors (%s)", std::strerror(errno));
+            return;
+        }
+        qx::SetPortSignal(app.Port(), messageFd);
+        juce::LinuxEventLoop::registerFdCallback(messageFd, [this](int fd) { MessageArrived(fd); });
+        juce::LinuxEventLoop::registerFdCallback(timerFd, [this](int fd) { TimerExpired(fd); });
+        lastDuty = XTickCount();
+        Arm(0); // a first pass at once
     }
+
+    ~Pump() { Stop(); }
+
     void Stop()
     {
-        *alive = false;
-        signalThreadShouldExit();
-        notify();
-        stopThread(1000);
+        if (messageFd >= 0)
+        {
+            qx::SetPortSignal(app.Port(), -1);
+            juce::LinuxEventLoop::unregisterFdCallback(messageFd);
+            ::close(messageFd);
+            messageFd = -1;
+        }
+        if (timerFd >= 0)
+        {
+            juce::LinuxEventLoop::unregisterFdCallback(timerFd);
+            ::close(timerFd);
+            timerFd = -1;
+        }
     }
 
 private:
-    void run() override
+    static int32_t Until(uint32_t when, uint32_t now) { return int32_t(when - now); }
+    static void Drain(int fd)
     {
-        uint32_t lastPass = XTickCount();
-        int sleepMs = interval;
-        while (!threadShouldExit())
-        {
-            wait(sleepMs);
-            if (threadShouldExit())
-                break;
-            if (posted.load())
-                continue; // the last pass has not run yet: never queue more than one
-            // Only wake the GUI thread when there is something to do: a message in the
-            // application's port, a looper timer due, or the 100 ms duties. An idle editor
-            // then costs a few wake-ups a second instead of one per pump period.
-            const uint32_t now = XTickCount();
-            // The looper's timers are read by the GUI thread after each pass: the looper's lock
-            // is held while a message is dispatched, and a dispatch may run a modal dialog.
-            const int64_t due = timerDue.load();
-            const int32_t timer = due < 0 ? -1 : std::max<int32_t>(0, int32_t(uint32_t(due) - now));
-            const bool work = PortCount(app.Port()) > 0 || timer == 0 || now - lastPass >= kIdlePeriodMs;
-            // Sleep until the next timer or duty when that comes before the next look at the
-            // port; messages from other threads wait at most one period.
-            const int32_t duty = int32_t(kIdlePeriodMs) - int32_t(now - lastPass);
-            sleepMs = std::max(1, std::min({interval, duty > 0 ? duty : interval, timer > 0 ? timer : interval}));
-            if (!work)
-                continue;
-            lastPass = now;
-            posted = true;
-            std::weak_ptr<bool> guard = alive;
-            juce::MessageManager::callAsync([this, guard] {
-                auto a = guard.lock();
-                if (!a || !*a)
-                    return;
-                posted = false;
-                Pass();
-            });
-        }
+        uint64_t count = 0;
+        [[maybe_unused]] const auto n = ::read(fd, &count, sizeof count);
+    }
+
+    void MessageArrived(int fd)
+    {
+        Drain(fd);
+        if (PortCount(app.Port()) <= 0)
+            return; // already taken by a pass
+        // A pass due soon takes the message along; otherwise it is handled now.
+        if (Until(NextPassAt(), XTickCount()) > int32_t(kShareMs))
+            RunPass();
+    }
+
+    void TimerExpired(int fd)
+    {
+        Drain(fd);
+        RunPass();
+    }
+
+    /** When the next pass is due: the duties, or a looper timer due before them or soon after. */
+    uint32_t NextPassAt() const
+    {
+        const uint32_t dutyAt = lastDuty + kIdlePeriodMs;
+        if (timerDue >= 0 && Until(uint32_t(timerDue), dutyAt) <= int32_t(kShareMs))
+            return uint32_t(timerDue);
+        return dutyAt;
+    }
+
+    void Arm(int32_t delayMs)
+    {
+        if (timerFd < 0)
+            return;
+        itimerspec spec{};
+        const int32_t ms = std::max<int32_t>(delayMs, 0);
+        spec.it_value.tv_sec = ms / 1000;
+        spec.it_value.tv_nsec = long(ms % 1000) * 1000000L + 1; // zero would disarm it
+        ::timerfd_settime(timerFd, 0, &spec, nullptr);
+    }
+
+    void RunPass()
+    {
+        if (XQuitting())
+            return;
+        uint32_t now = XTickCount();
+        if (Until(lastDuty + kIdlePeriodMs, now) <= int32_t(kShareMs))
+            lastDuty = now; // this pass runs the duties
+        // Should the pass run a nested event loop (a modal dialog), passes go on in it at the
+        // duties' pace, and at once for messages.
+        Arm(int32_t(kIdlePeriodMs));
+        Pass();
+        if (XQuitting())
+            return;
+        now = XTickCount();
+        const int32_t wait = PortCount(app.Port()) > 0 ? 0 : Until(NextPassAt(), now);
+        Arm(wait);
     }
 
     void Pass()
     {
-        if (XQuitting())
-            return;
         app.ProcessMessages(false);
         const int32_t next = app.MillisecondsToNextTimer();
         timerDue = next < 0 ? int64_t(-1) : int64_t(uint32_t(XTickCount() + uint32_t(next)));
         const uint32_t now = XTickCount();
-        if (!app.inIdle && now - app.lastIdle >= kIdlePeriodMs)
+        if (!app.inIdle && now - app.lastIdle >= kIdlePeriodMs - kShareMs)
         {
             app.lastIdle = now;
             app.inIdle = true;
             app.IdleDuties();
             app.inIdle = false;
         }
+        // Draw what the pass changed (meters, the unit's display, refreshed controls) now,
+        // in this wake-up, rather than on the windows' next repaint tick.
+        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+            if (auto* peer = juce::ComponentPeer::getPeer(i))
+                peer->performAnyPendingRepaintsNow();
     }
 
     XGuiApp& app;
-    std::shared_ptr<bool> alive;
-    std::atomic<bool> posted{false};
-    std::atomic<int64_t> timerDue{-1}; // tick of the looper's next timer, -1 none
-    int interval = 10;
+    int messageFd = -1;
+    int timerFd = -1;
+    uint32_t lastDuty = 0;
+    int64_t timerDue = -1; // tick of the looper's next timer, -1 none
 };
 
 XGuiApp::XGuiApp(const XString& name) : XApplication(name), commands(std::make_unique<XCommandManager>())
@@ -169,7 +228,6 @@ void XGuiApp::initialise(const juce::String& commandLine)
         // 7. the looper runs on this thread, pumped by the event loop
         StartupInit();
         pump = std::make_unique<Pump>(*this);
-        pump->Start(PumpIntervalMs);
     }
     XSetBooting(false);
     started = ok;
@@ -195,7 +253,8 @@ bool XGuiApp::InitApplication()
     LoadGlobalColors();
     defaultStyle = std::make_unique<XStyle>();
     XStyleRegistry::SetCurrentStyle(defaultStyle.get());
-    if (std::getenv("QX_NO_TOOLTIPS") == nullptr) tooltips = std::make_unique<juce::TooltipWindow>(nullptr, 700);
+    tooltips = std::make_unique<XTooltips>(700);
+    XTooltips::Install(tooltips.get());
     return InitEditor();
 }
 
@@ -203,8 +262,12 @@ void XGuiApp::LoadGlobalColors() { ::LoadGlobalColors(); }
 
 void XGuiApp::SetMainWindow(juce::Component* window)
 {
+    if (mainWindow != nullptr && tooltips)
+        tooltips->Unwatch(*mainWindow);
     mainWindow = window;
     XDialog::SetMainWindow(window);
+    if (window != nullptr && tooltips)
+        tooltips->Watch(*window);
 }
 
 void XGuiApp::FlushPrefs()
@@ -223,7 +286,7 @@ bool XGuiApp::Pulse()
         if (prefsDirty)
             FlushPrefs();
     }
-    if (XControl::PulseRefresh(now))
+    if (XControl::PulseRefresh(now, Pump::kShareMs))
         PulseDuties();
     return false;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The GUI application: the GUI library's application object joined to the application
 // looper. Its start hook runs the start-up order, its shutdown hook the shutdown order;
-// while running, a timer of the GUI library pumps the looper and its pulse refreshes
-// controls and flushes preferences.
+// while running, the event loop pumps the looper (on its port's messages, its timers and
+// every 100 ms), and its pulse refreshes controls and flushes preferences.
 
 #include "app/XApplication.h"
 #include "runtime/commands/XCommand.h"
@@ -13,6 +13,7 @@
 
 class XCommandManager;
 class XStyle;
+class XTooltips;
 
 class XGuiApp : public juce::JUCEApplication, public XApplication
 {
@@ -63,9 +64,6 @@ public:
     void PostQuitRequest();
     /** True once the start-up sequence has completed. */
     bool IsStarted() const { return started; }
-    /** How often the pump looks for messages from other threads (40 ms); looper timers
-        and the 100 ms duties wake it on time. */
-    static int PumpIntervalMs;
 
 protected:
     /** Step 6 of the start-up (the editor's part); false stops the application. */
@@ -78,7 +76,7 @@ protected:
     juce::Component* mainWindow = nullptr;
     std::unique_ptr<XCommandManager> commands;
     XList<std::unique_ptr<XCommand>> hotKeys;
-    std::unique_ptr<juce::TooltipWindow> tooltips;
+    std::unique_ptr<XTooltips> tooltips;
     std::unique_ptr<XStyle> defaultStyle;
     bool started = false;
     bool shutDown = false;

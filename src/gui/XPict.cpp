@@ -70,10 +70,9 @@ void TiledPict::paint(juce::Graphics& g)
     XImage* img = ImageAt(0);
     if (!img || img->IsEmpty())
         return;
-    const int w = img->Width(), h = img->Height();
-    const int columns = (getWidth() + w - 1) / w;
-    const int rows = (getHeight() + h - 1) / h;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            g.drawImageAt(img->Image(), c * w, r * h, false);
+    // One tiled fill of the area being repainted, rather than an image drawn per tile:
+    // each drawing call pays for the clip region again, and a small repaint (a meter)
+    // needs only the tiles under it.
+    g.setTiledImageFill(img->Image(), 0, 0, 1.0f);
+    g.fillRect(g.getClipBounds().getIntersection(getLocalBounds()));
 }

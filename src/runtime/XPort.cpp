@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace
 {
 struct Packet
@@ -27,6 +29,7 @@ struct Port
     std::condition_variable cv;
     std::deque<Packet> packets;
     bool deleted = false;
+    int signalFd = -1;
 };
 
 struct PortTable
@@ -63,13 +66,22 @@ XStatus writePacket(int32_t id, int32_t code, const void* bytes, int32_t length,
     p.code = code;
     p.isMessage = isMessage;
     p.bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + length);
+    int signal = -1;
     {
         std::lock_guard lock(port->mutex);
         if (port->deleted)
             return -1;
         port->packets.push_back(std::move(p));
+        if (port->packets.size() == 1)
+            signal = port->signalFd;
     }
-    port->cv.notify_one();
+    if (signal >= 0)
+    {
+        const uint64_t one = 1; // an eventfd adds it up; a pipe gets bytes to read
+        [[maybe_unused]] const auto n = ::write(signal, &one, sizeof one);
+    }
+    // All waiters: a reader and a watcher (WaitForPort) may wait on the same port.
+    port->cv.notify_all();
     return X_OK;
 }
 
@@ -112,28 +124,44 @@ XStatus qx::WritePortMessage(int32_t id, int32_t code, const void* bytes, int32_
 
 void qx::SetPortDiscardHook(PortDiscardHook hook) { discardHook.store(hook); }
 
+XStatus qx::SetPortSignal(int32_t id, int fd)
+{
+    auto port = findPort(id);
+    if (!port)
+        return -1;
+    std::lock_guard lock(port->mutex);
+    port->signalFd = fd;
+    return X_OK;
+}
+
+namespace
+{
+/** Waits with the port's lock held until it has a packet or is deleted; false on time-out. */
+bool waitReady(Port& port, std::unique_lock<std::mutex>& lock, int32_t timeoutMs)
+{
+    auto ready = [&port] { return port.deleted || !port.packets.empty(); };
+    if (ready())
+        return true;
+    if (timeoutMs == 0)
+        return false;
+    if (timeoutMs == X_WAIT_FOREVER || timeoutMs < X_WAIT_LONG)
+    {
+        port.cv.wait(lock, ready);
+        return true;
+    }
+    const auto ms = timeoutMs == X_WAIT_LONG ? std::chrono::milliseconds(0xFFFFFFFEll)
+                                             : std::chrono::milliseconds(timeoutMs);
+    return port.cv.wait_for(lock, ms, ready);
+}
+} // namespace
+
 XStatus ReadPort(int32_t id, int32_t* code, XMemory& buffer, int32_t timeoutMs)
 {
     auto port = findPort(id);
     if (!port)
         return X_FAILURE;
     std::unique_lock lock(port->mutex);
-    auto ready = [&port] { return port->deleted || !port->packets.empty(); };
-    if (!ready())
-    {
-        if (timeoutMs == 0)
-            return X_FAILURE;
-        if (timeoutMs == X_WAIT_FOREVER || timeoutMs < X_WAIT_LONG)
-            port->cv.wait(lock, ready);
-        else
-        {
-            const auto ms = timeoutMs == X_WAIT_LONG ? std::chrono::milliseconds(0xFFFFFFFEll)
-                                                     : std::chrono::milliseconds(timeoutMs);
-            if (!port->cv.wait_for(lock, ms, ready))
-                return X_FAILURE;
-        }
-    }
-    if (port->deleted || port->packets.empty())
+    if (!waitReady(*port, lock, timeoutMs) || port->deleted || port->packets.empty())
         return X_FAILURE;
     Packet p = std::move(port->packets.front());
     port->packets.pop_front();
@@ -141,6 +169,17 @@ XStatus ReadPort(int32_t id, int32_t* code, XMemory& buffer, int32_t timeoutMs)
     buffer.Assign(p.bytes.data(), p.bytes.size());
     if (code)
         *code = p.code;
+    return X_OK;
+}
+
+XStatus WaitForPort(int32_t id, int32_t timeoutMs)
+{
+    auto port = findPort(id);
+    if (!port)
+        return X_FAILURE;
+    std::unique_lock lock(port->mutex);
+    if (!waitReady(*port, lock, timeoutMs) || port->deleted || port->packets.empty())
+        return X_FAILURE;
     return X_OK;
 }
 

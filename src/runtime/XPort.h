@@ -17,6 +17,9 @@ XStatus WritePort(int32_t id, int32_t code, const void* bytes, int32_t length);
     timeoutMs: 0 does not wait, -1 waits forever, -2 waits 0xFFFFFFFE ms. Returns 0, or
     X_FAILURE on time-out, when the port does not exist or is deleted while waiting. */
 XStatus ReadPort(int32_t id, int32_t* code, XMemory& buffer, int32_t timeoutMs);
+/** Waits until the port holds a packet without taking it (timeouts as ReadPort). Returns 0
+    when one is there, X_FAILURE on time-out or when the port does not exist or is deleted. */
+XStatus WaitForPort(int32_t id, int32_t timeoutMs);
 /** Deletes a port and its pending packets, waking its readers; 0, or -1 when it does not exist. */
 XStatus DeletePort(int32_t id);
 /** Deletes every port. */
@@ -35,4 +38,9 @@ namespace qx
 XStatus WritePortMessage(int32_t id, int32_t code, const void* bytes, int32_t length);
 using PortDiscardHook = void (*)(const uint8_t* bytes, size_t length);
 void SetPortDiscardHook(PortDiscardHook hook);
+/** Has the port signal an event file descriptor (eventfd, or the write end of a pipe)
+    each time a packet arrives in it while it is empty, so that an event loop can wait on
+    the port together with its other sources. -1 stops the signal. The reader should drain
+    the signal before it drains the port. Returns 0, or -1 when the port does not exist. */
+XStatus SetPortSignal(int32_t id, int fd);
 } // namespace qx

@@ -66,4 +66,13 @@ juce::Colour KeyColour(const char* key, juce::Colour fallback)
 juce::Colour ToColour(const XRGB& c) { return juce::Colour(c.red, c.green, c.blue, c.alpha); }
 
 juce::Rectangle<int> ToRect(const XRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+
+bool IsShownInWindow(const juce::Component& c)
+{
+    const juce::Component* at = &c;
+    for (; at->getParentComponent() != nullptr; at = at->getParentComponent())
+        if (!at->isVisible())
+            return false;
+    return at->isVisible() && at->isOnDesktop();
+}
 } // namespace qx::gui

@@ -20,4 +20,8 @@ bool HasStyleWord(const XMessage& m, const char* word);
 juce::Colour KeyColour(const char* key, juce::Colour fallback);
 juce::Colour ToColour(const XRGB& c);
 juce::Rectangle<int> ToRect(const XRect& r);
+/** True when the component and all its parents are visible and it sits in a window. Unlike
+    juce::Component::isShowing it never asks the display server whether the window is
+    minimised (a round trip each call on X11), so it is cheap enough for every meter update. */
+bool IsShownInWindow(const juce::Component& c);
 } // namespace qx::gui

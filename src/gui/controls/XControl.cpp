@@ -479,9 +479,9 @@ int XControl::RefreshPendingControls()
     return n;
 }
 
-bool XControl::PulseRefresh(uint32_t nowMs)
+bool XControl::PulseRefresh(uint32_t nowMs, uint32_t earlyMs)
 {
-    if (gRefreshedOnce && nowMs - gLastRefresh < kRefreshPeriodMs)
+    if (gRefreshedOnce && nowMs - gLastRefresh < kRefreshPeriodMs - std::min(earlyMs, kRefreshPeriodMs))
         return false;
     gRefreshedOnce = true;
     gLastRefresh = nowMs;

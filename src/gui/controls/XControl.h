@@ -108,9 +108,9 @@ public:
     // Pending refresh list (any thread may queue; refreshing is on the GUI thread)
     /** Refreshes every queued control now. Returns how many were refreshed. */
     static int RefreshPendingControls();
-    /** Calls RefreshPendingControls when 100 ms have passed since its last refresh;
-        the application's pulse calls it on every pass. */
-    static bool PulseRefresh(uint32_t nowMs);
+    /** Calls RefreshPendingControls when 100 ms (less earlyMs) have passed since its last
+        refresh; the application's pulse calls it on every pass. */
+    static bool PulseRefresh(uint32_t nowMs, uint32_t earlyMs = 0);
     static size_t PendingCount();
     static constexpr uint32_t kRefreshPeriodMs = 100;
 

@@ -60,11 +60,15 @@ void XText::paint(juce::Graphics& g)
 
 XTextEditView::XTextEditView(const XString& name) : XControl(name)
 {
-    addAndMakeVisible(editor);
-    editor.addListener(this);
+    setWantsKeyboardFocus(true);
+    setMouseCursor(juce::MouseCursor::IBeamCursor);
 }
 
-XTextEditView::~XTextEditView() { editor.removeListener(this); }
+XTextEditView::~XTextEditView()
+{
+    if (editor)
+        editor->removeListener(this);
+}
 
 XStatus XTextEditView::Configure(const XMessage& m)
 {
@@ -75,26 +79,80 @@ XStatus XTextEditView::Configure(const XMessage& m)
         readOnly = true;
     FlagItem(m, "numeric", &numeric);
     FlagItem(m, "readonly", &readOnly);
-    editor.setReadOnly(readOnly);
-    if (numeric)
-        editor.setInputRestrictions(0, "0123456789.-+");
-    editor.setFont(EffectiveFont());
-    editor.setColour(juce::TextEditor::textColourId, ToColour(textColor));
-    editor.setColour(juce::TextEditor::backgroundColourId, ToColour(backColor));
-    editor.setJustification(JuceJustification());
+    if (!justificationSet)
+        justification = JuceJustification();
+    if (!coloursSet)
+    {
+        background = ToColour(backColor);
+        textColour = ToColour(textColor);
+    }
+    if (editor)
+        StyleEditor(*editor);
     if (!Param())
-        editor.setText(juce::String(label), false);
+        ShowText(juce::String(label));
     return X_OK;
 }
 
-XString XTextEditView::Text() const { return editor.getText().toStdString(); }
+void XTextEditView::SetEditJustification(juce::Justification j)
+{
+    justification = j;
+    justificationSet = true;
+    if (editor)
+        editor->setJustification(j);
+    repaint();
+}
 
-void XTextEditView::SetText(const XString& text) { editor.setText(juce::String(text), false); }
+void XTextEditView::SetEditColours(juce::Colour back, juce::Colour fore, juce::Colour line)
+{
+    background = back;
+    textColour = fore;
+    outline = line;
+    coloursSet = true;
+    if (editor)
+        StyleEditor(*editor);
+    repaint();
+}
+
+void XTextEditView::SetIndents(int left, int top)
+{
+    leftIndent = left;
+    topIndent = top;
+    if (editor)
+        editor->setIndents(left, top);
+    repaint();
+}
+
+void XTextEditView::StyleEditor(juce::TextEditor& e) const
+{
+    e.setReadOnly(readOnly);
+    e.setInputRestrictions(0, numeric ? "0123456789.-+" : juce::String());
+    e.setFont(EffectiveFont());
+    e.setColour(juce::TextEditor::textColourId, textColour);
+    e.setColour(juce::TextEditor::backgroundColourId, background);
+    e.setColour(juce::TextEditor::outlineColourId, outline);
+    e.setJustification(justification);
+    e.setIndents(leftIndent, topIndent);
+}
+
+XString XTextEditView::Text() const { return (editor ? editor->getText() : text).toStdString(); }
+
+void XTextEditView::SetText(const XString& t) { ShowText(juce::String(t)); }
+
+void XTextEditView::ShowText(const juce::String& t)
+{
+    if (editor)
+        editor->setText(t, false);
+    if (t != text)
+    {
+        text = t;
+        repaint();
+    }
+}
 
 void XTextEditView::ShowParamText()
 {
-    if (XParam* p = Param(); p && !editor.hasKeyboardFocus(true))
-        editor.setText(juce::String(p->GetValueText()), false);
+    if (XParam* p = Param(); p && !(editor && editor->hasKeyboardFocus(true)))
+        ShowText(juce::String(p->GetValueText()));
 }
 
 void XTextEditView::ParamBound(XParam*) { ShowParamText(); }
@@ -111,24 +169,96 @@ bool XTextEditView::Commit()
     XParam* p = Param();
     if (!p || readOnly || !AcceptsInput())
         return false;
-    const XString text = Text();
-    const bool ok = p->SetValueFromText(text.c_str(), true);
+    const XString entered = Text();
+    const bool ok = p->SetValueFromText(entered.c_str(), true);
     if (!ok)
-        editor.setText(juce::String(p->GetValueText()), false);
+        ShowText(juce::String(p->GetValueText()));
+    else if (editor)
+        text = editor->getText();
     NotifyUse();
     return ok;
 }
 
-bool XTextEditView::Undo() { return editor.undo(); }
+bool XTextEditView::Undo() { return editor ? editor->undo() : false; }
+
+void XTextEditView::BeginEditing()
+{
+    if (!editor)
+    {
+        editor = std::make_unique<juce::TextEditor>();
+        StyleEditor(*editor);
+        editor->setSelectAllWhenFocused(true);
+        editor->setText(text, false);
+        editor->setBounds(getLocalBounds());
+        editor->addListener(this);
+        addAndMakeVisible(*editor);
+    }
+    if (isShowing())
+        editor->grabKeyboardFocus();
+}
+
+void XTextEditView::EndEditingLater()
+{
+    juce::Component::SafePointer<XTextEditView> self(this);
+    juce::MessageManager::callAsync([self] {
+        if (self == nullptr || self->editor == nullptr || self->editor->hasKeyboardFocus(true))
+            return;
+        self->text = self->editor->getText();
+        self->editor->removeListener(self.getComponent());
+        self->editor.reset();
+        self->repaint();
+    });
+}
+
+void XTextEditView::mouseDown(const juce::MouseEvent&)
+{
+    if (enabled)
+        BeginEditing();
+}
+
+void XTextEditView::focusGained(FocusChangeType cause)
+{
+    XControl::focusGained(cause);
+    // The view itself takes the focus only from the keyboard (tab order): pass it on.
+    if (enabled && !(editor && editor->hasKeyboardFocus(true)))
+        BeginEditing();
+}
 
 void XTextEditView::resized()
 {
     XControl::resized();
-    editor.setBounds(getLocalBounds());
+    if (editor)
+        editor->setBounds(getLocalBounds());
+}
+
+void XTextEditView::paint(juce::Graphics& g)
+{
+    if (editor)
+        return;
+    // Laid out as the text editor lays out a single line: its border, then the indents.
+    g.fillAll(background);
+    if (!outline.isTransparent())
+    {
+        g.setColour(outline);
+        g.drawRect(getLocalBounds());
+    }
+    const auto area = getLocalBounds().withTrimmedLeft(1 + leftIndent).withTrimmedTop(1 + topIndent)
+                          .withTrimmedRight(3).withTrimmedBottom(1);
+    g.setFont(EffectiveFont());
+    g.setColour(textColour.withMultipliedAlpha(enabled ? 1.0f : 0.5f));
+    g.drawText(text, area, justification, true);
 }
 
 void XTextEditView::textEditorReturnKeyPressed(juce::TextEditor&) { Commit(); }
 
-void XTextEditView::textEditorFocusLost(juce::TextEditor&) { Commit(); }
+void XTextEditView::textEditorFocusLost(juce::TextEditor&)
+{
+    Commit();
+    EndEditingLater();
+}
 
-void XTextEditView::textEditorEscapeKeyPressed(juce::TextEditor&) { ShowParamText(); }
+void XTextEditView::textEditorEscapeKeyPressed(juce::TextEditor&)
+{
+    if (XParam* p = Param())
+        ShowText(juce::String(p->GetValueText()));
+}

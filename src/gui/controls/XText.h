@@ -28,6 +28,10 @@ private:
     bool drawShadow = false;
 };
 
+/** Editable text. The GUI library's text editor exists only while the text is being
+    edited: every live text editor keeps the library's desktop-wide mouse tracking running
+    (a look at the pointer ten times a second), so at rest the view paints its text itself
+    and a click or the keyboard focus brings the editor in. */
 class XTextEditView : public XControl, private juce::TextEditor::Listener
 {
 public:
@@ -44,9 +48,23 @@ public:
         to the parameter's value). */
     bool Commit();
     bool Undo();
-    juce::TextEditor& Editor() { return editor; }
+
+    /** How the text sits and looks (at rest and while edited). */
+    void SetEditJustification(juce::Justification j);
+    void SetEditColours(juce::Colour background, juce::Colour text, juce::Colour outline);
+    void SetIndents(int left, int top);
+
+    /** Brings in the text editor and gives it the keyboard focus (all text selected). */
+    void BeginEditing();
+    /** True while the text editor exists. */
+    bool IsEditing() const { return editor != nullptr; }
+    /** The text editor while editing, else null. */
+    juce::TextEditor* ActiveEditor() const { return editor.get(); }
 
     void resized() override;
+    void paint(juce::Graphics& g) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void focusGained(FocusChangeType cause) override;
     void SetPosition(uint32_t position) override;
 
 protected:
@@ -57,8 +75,19 @@ private:
     void textEditorFocusLost(juce::TextEditor&) override;
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
     void ShowParamText();
+    void ShowText(const juce::String& text);
+    void StyleEditor(juce::TextEditor& e) const;
+    /** Lets the editor go after the current event (it may be the one calling). */
+    void EndEditingLater();
 
-    juce::TextEditor editor;
+    std::unique_ptr<juce::TextEditor> editor;
+    juce::String text;
+    juce::Justification justification = juce::Justification::centredLeft;
+    bool justificationSet = false;
+    juce::Colour background{juce::Colours::white}, textColour{juce::Colours::black};
+    juce::Colour outline{juce::Colours::transparentBlack};
+    bool coloursSet = false;
+    int leftIndent = 4, topIndent = 4;
     bool numeric = false;
     bool readOnly = false;
 };

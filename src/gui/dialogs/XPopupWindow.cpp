@@ -1,6 +1,7 @@
 #include "gui/dialogs/XPopupWindow.h"
 
 #include "gui/XStyle.h"
+#include "gui/XTooltips.h"
 #include "gui/controls/ControlSupport.h"
 #include "runtime/XMessage.h"
 #include "runtime/XMessageCodes.h"
@@ -221,7 +222,11 @@ void XPopupWindow::MessageReceived(XMessage* message)
 void XPopupWindow::ShowOnDesktop()
 {
     if (!isOnDesktop())
+    {
         addToDesktop(juce::ComponentPeer::windowHasDropShadow);
+        if (auto* tips = XTooltips::Installed())
+            tips->Watch(*this);
+    }
     setVisible(true);
     toFront(true);
 }

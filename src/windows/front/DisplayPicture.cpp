@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+namespace
+{
+/** Writes an RGB triple into an RGB image's pixel (the generic setPixelColour converts
+    through a colour and switches on the format for every pixel). */
+inline void PutPixel(juce::Image::BitmapData& bits, int x, int y, const uint8_t* rgb)
+{
+    reinterpret_cast<juce::PixelRGB*>(bits.getPixelPointer(x, y))->setARGB(255, rgb[0], rgb[1], rgb[2]);
+}
+} // namespace
+
 DisplayPicture::DisplayPicture(qx::UnitDisplayImage* src)
     : XView("DisplayPicture"),
       source(src != nullptr ? *src : qx::unitDisplayImage()),
@@ -41,10 +51,7 @@ bool DisplayPicture::Refresh()
         juce::Image::BitmapData bits(picture, 0, first, kWidth, last - first + 1, juce::Image::BitmapData::writeOnly);
         for (int y = first; y <= last; ++y)
             for (int x = 0; x < kWidth; ++x)
-            {
-                const uint8_t* p = &pixels[(size_t(y) * kWidth + size_t(x)) * 3];
-                bits.setPixelColour(x, y - first, juce::Colour(p[0], p[1], p[2]));
-            }
+                PutPixel(bits, x, y - first, &pixels[(size_t(y) * kWidth + size_t(x)) * 3]);
     }
     ScaleRows(first, last);
     if (getHeight() > 0)
@@ -70,8 +77,7 @@ void DisplayPicture::ScaleRows(int first, int last)
         for (int x = 0; x < w; ++x)
         {
             const int sx = std::min(kWidth - 1, x * kWidth / w);
-            const uint8_t* p = &pixels[(size_t(sy) * kWidth + size_t(sx)) * 3];
-            out.setPixelColour(x, y, juce::Colour(p[0], p[1], p[2]));
+            PutPixel(out, x, y, &pixels[(size_t(sy) * kWidth + size_t(sx)) * 3]);
         }
     }
 }

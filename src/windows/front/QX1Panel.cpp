@@ -92,13 +92,10 @@ QX1Panel::Channel::Channel(int32_t out) : XView("OutputStrip"), output(out)
     if (XFont* small = qx::win::Font("small"))
         gainField->SetFont(small);
     gainField->SetJustification(X_JUSTIFY_CENTER);
-    gainField->Editor().setJustification(juce::Justification::centred);
-    gainField->Editor().setColour(juce::TextEditor::backgroundColourId,
-                                  qx::gui::KeyColour("widgetBack", juce::Colour(30, 31, 34)));
-    gainField->Editor().setColour(juce::TextEditor::textColourId,
-                                  qx::gui::KeyColour("widgetText", juce::Colours::white));
-    gainField->Editor().setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-    gainField->Editor().setIndents(1, 0);
+    gainField->SetEditJustification(juce::Justification::centred);
+    gainField->SetEditColours(qx::gui::KeyColour("widgetBack", juce::Colour(30, 31, 34)),
+                              qx::gui::KeyColour("widgetText", juce::Colours::white), juce::Colours::transparentBlack);
+    gainField->SetIndents(1, 0);
     gainField->setBounds(fieldBg->getBounds().reduced(2));
     gainField->SetParam(Param("Output%d\\outputGain", n));
     AddChildView(gainField);
@@ -138,23 +135,10 @@ QX1Panel::QX1Panel(DisplayPicture* displayView) : XView("QX1Panel"), display(dis
     }
     usb = Picture(*this, "Device\\usb2.png", 10, 80);
     usb->SetShowParam(Param("QX1\\usbActive"), 1);
-    globalFocusChanged(nullptr);
-    juce::Desktop::getInstance().addFocusChangeListener(this);
-}
-
-void QX1Panel::globalFocusChanged(juce::Component* focused)
-{
-    for (Channel* strip : strips)
-        if (strip != nullptr && strip->GainField() != nullptr)
-        {
-            juce::TextEditor& editor = strip->GainField()->Editor();
-            editor.setCaretVisible(focused == &editor);
-        }
 }
 
 QX1Panel::~QX1Panel()
 {
-    juce::Desktop::getInstance().removeFocusChangeListener(this);
     if (display != nullptr)
         removeChildComponent(display);
 }

@@ -12,7 +12,7 @@ class XSlider;
 class XText;
 class XTextEditView;
 
-class QX1Panel : public XView, private juce::FocusChangeListener
+class QX1Panel : public XView
 {
 public:
     /** One output strip (85 x 142): name, gain fader and field, meter with its limiter and
@@ -56,7 +56,6 @@ public:
 private:
     // A caret blinks on a timer even when its field has no focus: the six gain fields show
     // theirs only while being typed in.
-    void globalFocusChanged(juce::Component* focused) override;
 
     DisplayPicture* display;
     XLEDMeter* inputA = nullptr;

@@ -1,6 +1,7 @@
 #include "windows/front/XLEDMeter.h"
 
 #include "gui/XImage.h"
+#include "gui/controls/ControlSupport.h"
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
 #include "windows/base/SkinImages.h"
@@ -155,7 +156,7 @@ void XLEDMeter::SetPosition(uint32_t count)
         holdCounter = 0;
     }
     // A hidden meter only records its count; it is painted whole when shown again.
-    if (!isShowing())
+    if (!qx::gui::IsShownInWindow(*this))
         return;
     // What the meter shows is compared with what it last asked to show, so that a burst of
     // updates before the next paint asks once.
