@@ -8,6 +8,10 @@
 #include <cstring>
 #include <thread>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 TEST(Port, PacketsComeOutInOrderWithTheirCodes)
 {
     const int32_t port = CreatePort("fifo", 4);
@@ -72,6 +76,69 @@ TEST(Port, BlockedReaderWakesOnWriteAndOnDelete)
     DeletePort(port);
     waiter.join();
     EXPECT_EQ(X_FAILURE, got);
+}
+
+TEST(Port, WaiterSeesAPacketWithoutTakingIt)
+{
+    const int32_t port = CreatePort("watched", 1);
+    EXPECT_EQ(X_FAILURE, WaitForPort(port, 0));
+    EXPECT_EQ(X_FAILURE, WaitForPort(port, 10));
+    XStatus watched = 1;
+    std::thread watcher([&] { watched = WaitForPort(port, X_WAIT_FOREVER); });
+    XSleep(5);
+    WritePort(port, 1, "x", 1);
+    watcher.join();
+    EXPECT_EQ(X_OK, watched);
+    EXPECT_EQ(1, PortCount(port)); // still there for the reader
+    EXPECT_EQ(X_OK, WaitForPort(port, 0));
+    std::thread late([&] {
+        XMemory buffer;
+        int32_t code = 0;
+        ReadPort(port, &code, buffer, 0);
+        watched = WaitForPort(port, X_WAIT_LONG);
+    });
+    XSleep(5);
+    DeletePort(port);
+    late.join();
+    EXPECT_EQ(X_FAILURE, watched);
+    EXPECT_EQ(X_FAILURE, WaitForPort(port, 0));
+}
+
+TEST(Port, SignalFiresWhenAnEmptyPortGetsAPacket)
+{
+    const int32_t port = CreatePort("signalled", 1);
+    const int fd = ::eventfd(0, EFD_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(X_OK, qx::SetPortSignal(port, fd));
+    auto signals = [fd] {
+        uint64_t count = 0;
+        return ::read(fd, &count, sizeof count) == sizeof count ? count : 0;
+    };
+    // Once per arrival in an empty port: a burst costs the event loop one wake-up.
+    WritePort(port, 1, "a", 1);
+    WritePort(port, 2, "b", 1);
+    EXPECT_EQ(1u, signals());
+    XMemory buffer;
+    int32_t code = 0;
+    ReadPort(port, &code, buffer, 0);
+    WritePort(port, 3, "c", 1); // not empty yet: the reader is still draining
+    EXPECT_EQ(0u, signals());
+    ReadPort(port, &code, buffer, 0);
+    ReadPort(port, &code, buffer, 0);
+    // Drained: the next packet signals again, also from another thread, and poll sees it.
+    std::thread writer([port] { WritePort(port, 4, "d", 1); });
+    pollfd pfd{fd, POLLIN, 0};
+    EXPECT_EQ(1, ::poll(&pfd, 1, 2000));
+    writer.join();
+    EXPECT_EQ(1u, signals());
+
+    ASSERT_EQ(X_OK, qx::SetPortSignal(port, -1));
+    ReadPort(port, &code, buffer, 0);
+    WritePort(port, 5, "e", 1);
+    EXPECT_EQ(0u, signals());
+    EXPECT_EQ(-1, qx::SetPortSignal(12345678, fd));
+    DeletePort(port);
+    ::close(fd);
 }
 
 TEST(Port, MissingAndDeletedPortsFail)
