@@ -55,25 +55,20 @@ std::shared_ptr<Port> findPort(int32_t id)
     return it == t.ports.end() ? nullptr : it->second;
 }
 
-XStatus writePacket(int32_t id, int32_t code, const void* bytes, int32_t length, bool isMessage)
+XStatus writePackets(int32_t id, std::deque<Packet> incoming)
 {
-    if (length < 0 || (length > 0 && !bytes))
-        return X_FAILURE;
     auto port = findPort(id);
     if (!port)
         return -1;
-    Packet p;
-    p.code = code;
-    p.isMessage = isMessage;
-    p.bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + length);
     int signal = -1;
     {
         std::lock_guard lock(port->mutex);
         if (port->deleted)
             return -1;
-        port->packets.push_back(std::move(p));
-        if (port->packets.size() == 1)
+        if (port->packets.empty() && !incoming.empty())
             signal = port->signalFd;
+        for (auto& p : incoming)
+            port->packets.push_back(std::move(p));
     }
     if (signal >= 0)
     {
@@ -83,6 +78,18 @@ XStatus writePacket(int32_t id, int32_t code, const void* bytes, int32_t length,
     // All waiters: a reader and a watcher (WaitForPort) may wait on the same port.
     port->cv.notify_all();
     return X_OK;
+}
+
+XStatus writePacket(int32_t id, int32_t code, const void* bytes, int32_t length, bool isMessage)
+{
+    if (length < 0 || (length > 0 && !bytes))
+        return X_FAILURE;
+    std::deque<Packet> one(1);
+    Packet& p = one.front();
+    p.code = code;
+    p.isMessage = isMessage;
+    p.bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + length);
+    return writePackets(id, std::move(one));
 }
 
 void discard(std::deque<Packet>& packets)
@@ -115,6 +122,18 @@ int32_t CreatePort(const char* name, int32_t capacity)
 XStatus WritePort(int32_t id, int32_t code, const void* bytes, int32_t length)
 {
     return writePacket(id, code, bytes, length, false);
+}
+
+XStatus qx::WritePortPackets(int32_t id, int32_t code, const XList<XList<uint8_t>>& packets)
+{
+    std::deque<Packet> incoming;
+    for (const auto& bytes : packets)
+    {
+        Packet& p = incoming.emplace_back();
+        p.code = code;
+        p.bytes = bytes;
+    }
+    return writePackets(id, std::move(incoming));
 }
 
 XStatus qx::WritePortMessage(int32_t id, int32_t code, const void* bytes, int32_t length)

@@ -38,6 +38,9 @@ namespace qx
 XStatus WritePortMessage(int32_t id, int32_t code, const void* bytes, int32_t length);
 using PortDiscardHook = void (*)(const uint8_t* bytes, size_t length);
 void SetPortDiscardHook(PortDiscardHook hook);
+/** Appends several packets (all with the same code) at once: a blocked reader wakes once
+    for all of them. 0, or -1 when the port does not exist. */
+XStatus WritePortPackets(int32_t id, int32_t code, const XList<XList<uint8_t>>& packets);
 /** Has the port signal an event file descriptor (eventfd, or the write end of a pipe)
     each time a packet arrives in it while it is empty, so that an event loop can wait on
     the port together with its other sources. -1 stops the signal. The reader should drain

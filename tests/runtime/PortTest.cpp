@@ -141,6 +141,35 @@ TEST(Port, SignalFiresWhenAnEmptyPortGetsAPacket)
     ::close(fd);
 }
 
+TEST(Port, PacketsWrittenTogetherArriveInOrderWithOneSignal)
+{
+    const int32_t port = CreatePort("burst", 4);
+    const int fd = ::eventfd(0, EFD_NONBLOCK);
+    ASSERT_EQ(X_OK, qx::SetPortSignal(port, fd));
+    WritePort(port, 1, "a", 1);
+    const XList<XList<uint8_t>> burst = {{'b'}, {'c', 'c'}, {}, {'d'}};
+    ASSERT_EQ(X_OK, qx::WritePortPackets(port, 9, burst));
+    uint64_t count = 0;
+    ASSERT_EQ(ssize_t(sizeof count), ::read(fd, &count, sizeof count));
+    EXPECT_EQ(1u, count) << "the burst joined a port that was not empty";
+    XMemory buffer;
+    int32_t code = 0;
+    ASSERT_EQ(X_OK, ReadPort(port, &code, buffer, 0));
+    EXPECT_EQ(1, code);
+    for (const auto& packet : burst)
+    {
+        ASSERT_EQ(X_OK, ReadPort(port, &code, buffer, 0));
+        EXPECT_EQ(9, code);
+        EXPECT_EQ(packet, XList<uint8_t>(buffer.Data(), buffer.Data() + buffer.Size()));
+    }
+    EXPECT_EQ(X_OK, qx::WritePortPackets(port, 9, {})) << "nothing to add is not an error";
+    EXPECT_EQ(0, PortCount(port));
+    EXPECT_EQ(-1, ::read(fd, &count, sizeof count)) << "and signals nothing";
+    DeletePort(port);
+    EXPECT_EQ(-1, qx::WritePortPackets(port, 9, burst));
+    ::close(fd);
+}
+
 TEST(Port, MissingAndDeletedPortsFail)
 {
     XMemory buffer;

@@ -137,6 +137,28 @@ TEST_F(LEDMeterTest, RepaintsOnlyWhenWhatIsShownChanges)
     EXPECT_EQ(meter->RepaintRequests(), before + 1);
 }
 
+TEST_F(LEDMeterTest, RepaintsOnlyTheLightsThatChange)
+{
+    XLEDMeter* meter = panel->InputMeter(1);
+    Set("InputB\\inputMeter", -30); // 3 lit
+    Refresh();
+    struct Case
+    {
+        double level;
+        int first, last; // segments repainted
+    };
+    const Case cases[] = {{-22, 3, 4}, {-52, 1, 4}, {-16.01, 1, 5}, {-0.5, 6, 7}, {-69, 0, 7}};
+    for (const Case& c : cases)
+    {
+        const int before = meter->RepaintRequests();
+        Set("InputB\\inputMeter", c.level);
+        Refresh();
+        ASSERT_EQ(meter->RepaintRequests(), before + 1) << c.level;
+        EXPECT_EQ(meter->LastRepaintArea(), meter->SegmentBounds(c.first).getUnion(meter->SegmentBounds(c.last)))
+            << c.level;
+    }
+}
+
 TEST_F(LEDMeterTest, HiddenMeterOnlyRecordsItsCount)
 {
     XLEDMeter* meter = panel->InputMeter(0);

@@ -294,8 +294,20 @@ bool UsbDeviceManager::pollRead(int& failed, int& good)
     }
     ++good;
     failed = 0;
-    if (n > 0)
-        WritePort(rcvPort_, 0, rxScratch_.Data(), n);
+    if (n <= 0)
+        return true;
+    // Take the rest of a burst (the unit sends its meters one packet each) and hand it on in
+    // one write: the receive thread then wakes once for the burst rather than once per packet.
+    burst_.clear();
+    burst_.emplace_back(rxScratch_.Data(), rxScratch_.Data() + n);
+    while (int(burst_.size()) < kBurstLimit && PortCount(rcvPort_) + int32_t(burst_.size()) < kPortCapacity)
+    {
+        const int32_t next = pipe_.readSome(rxScratch_.Data(), uint32_t(kReceiveSize));
+        if (next <= 0)
+            break; // nothing more waiting (a failure shows again on the next poll)
+        burst_.emplace_back(rxScratch_.Data(), rxScratch_.Data() + next);
+    }
+    qx::WritePortPackets(rcvPort_, 0, burst_);
     return true;
 }
 

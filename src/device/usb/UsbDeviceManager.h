@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class XThread;
 
@@ -26,6 +27,8 @@ public:
     static constexpr int32_t kPortCapacity = 32;
     static constexpr int kFailedPollLimit = 100; // more consecutive failures drop the link
     static constexpr size_t kReceiveSize = 1024;
+    /** Packets taken from the unit in one wake-up at most. */
+    static constexpr int kBurstLimit = 16;
 
     /** The process-wide manager, created on first use and never destroyed. */
     static UsbDeviceManager& instance();
@@ -119,6 +122,7 @@ private:
     CFCPipeUSB pipe_;
     qx::PipeWaiter waiter_;
     XMemory rxScratch_;
+    std::vector<std::vector<uint8_t>> burst_; // packets of one wake-up, worker thread only
     XMemory txScratch_;
 
     std::unique_ptr<Record> records_; // singly linked, newest first

@@ -164,10 +164,36 @@ void XLEDMeter::SetPosition(uint32_t count)
     const bool indicators = IndicatorsChanged();
     if (litCount != shownLit || shownHeld != shownPeak || indicators)
     {
+        if (indicators)
+            RequestRepaint();
+        else
+            RequestSegments(shownLit, shownPeak, shownHeld);
         shownLit = litCount;
         shownPeak = shownHeld;
-        RequestRepaint();
     }
+}
+
+void XLEDMeter::RequestSegments(int32_t oldLit, int32_t oldPeak, int32_t newPeak)
+{
+    // Only the segments that change: those between the old and the new lit count, and the
+    // old and new peak lights. A level moving by a step repaints one or two lights.
+    juce::Rectangle<int> area;
+    auto add = [&](int32_t i) {
+        if (i >= 0 && i < segments)
+            area = area.isEmpty() ? SegmentBounds(i) : area.getUnion(SegmentBounds(i));
+    };
+    for (int32_t i = std::min(oldLit, litCount); i < std::max(oldLit, litCount); ++i)
+        add(i);
+    if (oldPeak != newPeak)
+    {
+        add(oldPeak - 1);
+        add(newPeak - 1);
+    }
+    if (area.isEmpty())
+        return;
+    ++repaintRequests;
+    lastRepaintArea = area;
+    repaint(area);
 }
 
 bool XLEDMeter::PeakLightShown() const
@@ -178,7 +204,8 @@ bool XLEDMeter::PeakLightShown() const
 void XLEDMeter::RequestRepaint()
 {
     ++repaintRequests;
-    repaint(LightColumn());
+    lastRepaintArea = LightColumn();
+    repaint(lastRepaintArea);
 }
 
 void XLEDMeter::DrawSegment(juce::Graphics& g, int32_t index, bool lit) const
@@ -199,8 +226,10 @@ void XLEDMeter::DrawSegment(juce::Graphics& g, int32_t index, bool lit) const
 void XLEDMeter::paint(juce::Graphics& g)
 {
     const bool peak = PeakLightShown();
+    const auto clip = g.getClipBounds();
     for (int32_t i = 0; i < segments; ++i)
-        DrawSegment(g, i, i < litCount || (peak && i == heldCount - 1));
+        if (SegmentBounds(i).intersects(clip))
+            DrawSegment(g, i, i < litCount || (peak && i == heldCount - 1));
     DrawIndicators(g);
     shownLit = litCount;
     shownPeak = peak ? heldCount : 0;

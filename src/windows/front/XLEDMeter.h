@@ -44,6 +44,8 @@ public:
     juce::Rectangle<int> SegmentBounds(int32_t index) const;
     /** Repaints since construction (tests check that unchanged levels cost nothing). */
     int32_t RepaintRequests() const { return repaintRequests; }
+    /** The area the last repaint request covered. */
+    juce::Rectangle<int> LastRepaintArea() const { return lastRepaintArea; }
 
     // XControl
     uint32_t ValueToPosition(XParam* param) override;
@@ -56,6 +58,8 @@ public:
 protected:
     /** Draws segment i lit or dim. */
     void DrawSegment(juce::Graphics& g, int32_t index, bool lit) const;
+    /** Repaints the segments whose light changes from the shown state to the current one. */
+    void RequestSegments(int32_t oldLit, int32_t oldPeak, int32_t newPeak);
     /** Indicator lights of subclasses, drawn after the segments. */
     virtual void DrawIndicators(juce::Graphics&) const {}
     /** Subclasses' own state changed since the last paint. */
@@ -81,5 +85,6 @@ private:
     int32_t shownLit = -1;
     int32_t shownPeak = -1;
     int32_t repaintRequests = 0;
+    juce::Rectangle<int> lastRepaintArea;
     XParam* vuMode = nullptr;
 };
