@@ -37,6 +37,9 @@ public:
     void setWaitCursor(bool on) override;
     void refreshWindows() override;
     void displayUpdated() override;
+    /** The front panel follows the display picture on the 100 ms pulse; only a hook wants
+        each picture. */
+    bool wantsDisplayUpdates() const override { return hooks.displayUpdated != nullptr; }
     void presetListChanged() override;
     void requestQuit() override;
 

@@ -106,6 +106,10 @@ public:
     virtual void refreshWindows() {}
     /** A complete picture of the unit's display arrived. */
     virtual void displayUpdated() {}
+    /** False when nothing is done on displayUpdated (a view that follows the display
+        picture's revision on its own pulse): the link then does not wake the application
+        for each picture. */
+    virtual bool wantsDisplayUpdates() const { return true; }
     /** The unit's preset list changed (the presets window redraws its table). */
     virtual void presetListChanged() {}
     /** The application is asked to quit (the user chose so in a link dialog). */

@@ -1,6 +1,7 @@
 #include "gui/XFontDictionary.h"
 
 #include "gui/XImageManager.h"
+#include "gui/XView.h"
 #include "gui/XTokenizer.h"
 
 #include <cctype>
@@ -192,6 +193,7 @@ void XFontDictionary::LoadFonts()
 
 void XFontDictionary::Clear()
 {
+    XView::ForgetPreviousFont(); // it points at one of the fonts going away
     descs.clear();
     cache.clear();
     loaded = false;

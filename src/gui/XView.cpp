@@ -120,6 +120,8 @@ const XList<XPropertyDesc>& XView::Properties() const
     return table;
 }
 
+void XView::ForgetPreviousFont() { gPreviousFont = nullptr; }
+
 uint32_t XView::ParseResizeMask(const XString& words)
 {
     uint32_t mask = 0;

@@ -139,6 +139,9 @@ public:
 
     /** Words of the resize mask ("left,top"), and back. */
     static uint32_t ParseResizeMask(const XString& words);
+    /** Forgets the font the last configured view used (views configured without a font take
+        it): the font dictionary calls this when it lets its fonts go. */
+    static void ForgetPreviousFont();
     static const char* ResizeMaskWord(uint32_t mask);
 
 protected:

@@ -125,7 +125,7 @@ void DeviceCommWatcher::onDisplayBlock(HVMsgBuf& in)
             break; // rows only grow from here; nothing further lands on the unit's display
         display_.drawBits(row, (i % width) * 8, in.ReadUInt8());
     }
-    if (block == lastBlock)
+    if (block == lastBlock && postDisplayUpdates_.load())
     {
         XMessage message(qx::appmsg::kDisplayUpdated);
         post(message);

@@ -168,6 +168,8 @@ public:
 
     /** The application object: receives "lcdu", "stor", "pInf" and "prfg". Null drops them. */
     void setApplicationHandler(XHandler* handler) { appHandler_.store(handler); }
+    /** Whether a complete display picture posts "lcdu" (default yes). */
+    void setPostDisplayUpdates(bool on) { postDisplayUpdates_.store(on); }
     qx::UnitDisplayImage& display() { return display_; }
 
     // --- HVRPCDispatcher / XHandler ----------------------------------------------------------
@@ -207,6 +209,7 @@ private:
     void sendUInt32(uint8_t id, uint32_t value);
 
     qx::UnitDisplayImage& display_;
+    std::atomic<bool> postDisplayUpdates_{true};
 
     mutable std::mutex mapMutex_;
     XList<XParam*> registered_list_;

@@ -104,6 +104,7 @@ void DeviceLink::startUp(XLooper& appLooper)
     }
     watcher_ = std::make_unique<DeviceCommWatcher>(connection_.get());
     watcher_->setApplicationHandler(this);
+    watcher_->setPostDisplayUpdates(ui_.wantsDisplayUpdates());
     watcher_->setReadAllStarter([this] { readAll(); });
     watcher_->setReadAllFinisher([this] { finishReadAll(); });
     presetReader_ = std::make_unique<PresetReceiveThread>(*watcher_, *connection_);

@@ -189,6 +189,7 @@ void XTextEditView::BeginEditing()
         StyleEditor(*editor);
         editor->setSelectAllWhenFocused(true);
         editor->setText(text, false);
+        typed = false;
         editor->setBounds(getLocalBounds());
         editor->addListener(this);
         addAndMakeVisible(*editor);
@@ -249,11 +250,21 @@ void XTextEditView::paint(juce::Graphics& g)
     g.drawText(text, area, justification, true);
 }
 
-void XTextEditView::textEditorReturnKeyPressed(juce::TextEditor&) { Commit(); }
+void XTextEditView::textEditorReturnKeyPressed(juce::TextEditor&)
+{
+    Commit();
+    typed = false;
+}
 
 void XTextEditView::textEditorFocusLost(juce::TextEditor&)
 {
-    Commit();
+    // Clicking into the field and away again enters nothing: the text may be older than a
+    // value the parameter took meanwhile.
+    if (typed)
+        Commit();
+    else if (XParam* p = Param())
+        ShowText(juce::String(p->GetValueText()));
+    typed = false;
     EndEditingLater();
 }
 
@@ -261,4 +272,5 @@ void XTextEditView::textEditorEscapeKeyPressed(juce::TextEditor&)
 {
     if (XParam* p = Param())
         ShowText(juce::String(p->GetValueText()));
+    typed = false;
 }

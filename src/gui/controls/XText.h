@@ -74,6 +74,7 @@ private:
     void textEditorReturnKeyPressed(juce::TextEditor&) override;
     void textEditorFocusLost(juce::TextEditor&) override;
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
+    void textEditorTextChanged(juce::TextEditor&) override { typed = true; }
     void ShowParamText();
     void ShowText(const juce::String& text);
     void StyleEditor(juce::TextEditor& e) const;
@@ -90,6 +91,7 @@ private:
     int leftIndent = 4, topIndent = 4;
     bool numeric = false;
     bool readOnly = false;
+    bool typed = false; // the user changed the text since editing began or was last entered
 };
 
 class XComboTextEdit : public XTextEditView

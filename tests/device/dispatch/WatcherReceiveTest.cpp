@@ -316,6 +316,13 @@ TEST_F(ReceiveTest, DisplayBlocksPaintTheUnitsRowsAndTheLastOnePostsAnUpdate)
     Receive(Packet(4, cut));
     EXPECT_EQ(display.pixel(79, 0), Img::kBackground);
     EXPECT_EQ(display.pixel(80, 0), Img::kLit);
+
+    // An application that follows the picture on its own pulse is not told of each one.
+    watcher->setPostDisplayUpdates(false);
+    app.received.clear();
+    Receive(Packet(4, block(6, 6, 1, 0x00)));
+    EXPECT_EQ(display.pixel(100, 30), Img::kBackground);
+    EXPECT_TRUE(app.received.empty());
 }
 
 TEST_F(ReceiveTest, SlaveLinkStateDrivesTheSerialLinkFlag)

@@ -275,6 +275,22 @@ TEST_F(TextEditTest, ParameterChangesShowUnlessTheEditorHasTheFocus)
     EXPECT_EQ(view->Text(), "8");
 }
 
+TEST_F(TextEditTest, ClickingInAndAwayEntersNothing)
+{
+    view->SetParam(param.get());
+    param->SetValue(7.0, true);
+    XControl::RefreshPendingControls();
+    view->BeginEditing();
+    ASSERT_NE(view->ActiveEditor(), nullptr);
+    // The unit moves the value while the field has the focus, untouched.
+    param->SetValue(9.0, true);
+    XControl::RefreshPendingControls();
+    ASSERT_TRUE(FocusAway());
+    EXPECT_DOUBLE_EQ(param->GetValue(), 9.0) << "leaving the field entered its older text";
+    XControl::RefreshPendingControls();
+    EXPECT_EQ(view->Text(), "9");
+}
+
 TEST_F(TextEditTest, ReturnEntersTheTextAndEditingGoesOn)
 {
     view->SetParam(param.get());
