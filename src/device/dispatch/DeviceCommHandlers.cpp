@@ -141,6 +141,13 @@ void DeviceCommWatcher::onParamValue(HVMsgBuf& in)
     v.flags = in.ReadUInt8();
     if (XParam* p = mainParam(v.wireId))
         applyValue(p, v);
+    if (v.wireId >= 0 && v.wireId < kCountedWireIds)
+        valuesReceived_[size_t(v.wireId)].fetch_add(1);
+}
+
+uint32_t DeviceCommWatcher::valuesReceived(int32_t wireId) const
+{
+    return wireId >= 0 && wireId < kCountedWireIds ? valuesReceived_[size_t(wireId)].load() : 0u;
 }
 
 void DeviceCommWatcher::onParamDump(HVMsgBuf& in)

@@ -17,6 +17,7 @@
 #include "runtime/XHandler.h"
 #include "runtime/XTypes.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,10 @@ public:
     void sendParamQuery(int32_t wireId);
     /** ParamQuery with the parameter's main-map wire id (0 when it is not registered). */
     void queryParam(XParam* param);
+    /** How many values the unit has sent for a wire id (ParamValue), each counted once it
+        has been applied: an answer that repeats the value already set changes no
+        parameter, and this still tells that it came. */
+    uint32_t valuesReceived(int32_t wireId) const;
     /** `reply`, when given, receives the unit's next packet (which is dispatched as well). */
     void sendReadAllParams(HVMsgBuf* reply = nullptr);
     /** LinkWord 0, RecallPreset, then ModeWord 0 after modeWordDelayMs. Blocks for that wait. */
@@ -210,6 +215,8 @@ private:
 
     qx::UnitDisplayImage& display_;
     std::atomic<bool> postDisplayUpdates_{true};
+    static constexpr int32_t kCountedWireIds = 576;
+    std::array<std::atomic<uint32_t>, kCountedWireIds> valuesReceived_{};
 
     mutable std::mutex mapMutex_;
     XList<XParam*> registered_list_;

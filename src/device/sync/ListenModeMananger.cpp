@@ -30,12 +30,17 @@ void ListenModeMananger::run()
         return;
     listen->AddWatcher(this, kWatchKey, false);
     counter_ = 0;
+    // The unit's answer usually repeats the value just set, which changes nothing: its
+    // arrival is what ends the wait.
+    const int32_t wireId = watcher_.wireIdOf(listen);
+    const uint32_t before = watcher_.valuesReceived(wireId);
+    auto arrived = [&] { return counter_.load() >= 100 || watcher_.valuesReceived(wireId) != before; };
     watcher_.queryParam(listen);
     const auto& timing = qx::linkTiming();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timing.listenModeLimitMs);
-    while (connection_.isConnected() && counter_.load() < 100 && std::chrono::steady_clock::now() < end)
+    while (connection_.isConnected() && !arrived() && std::chrono::steady_clock::now() < end)
         XSleep(uint32_t(timing.progressStepMs));
-    answered_ = counter_.load() >= 100;
+    answered_ = arrived();
     listen->RemoveWatcher(this);
 }
 

@@ -10,6 +10,7 @@
 #include "documents/XParamDoc.h"
 #include "params/XParam.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -186,7 +187,11 @@ TEST_F(PresetTest, ListenModeSwitchWaitsForTheUnitAndSwapsWhenDirty)
     settle(400);
     const double compareGain = lp::Value("CompreOutputChannel2\\outputGain");
     const double listen = lp::Value("global\\ListenMode");
+    const auto start = std::chrono::steady_clock::now();
     L().switchListenMode(listen == 0 ? 1 : 0);
+    // The window closes on the unit's answer (which repeats the value just sent), not on
+    // its time limit.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(qx::linkTiming().listenModeLimitMs));
     EXPECT_EQ(ui_.progressTitles(), (XList<XString>{"Switching DSP Memories "}));
     EXPECT_EQ(lp::Value("QX1\\compareeditdisplaybutton"), listen == 0 ? 1 : 0);
     EXPECT_NE(unit("status").find(listen == 0 ? "listen=1" : "listen=0"), XString::npos) << unit("status");
