@@ -122,7 +122,7 @@ void drawFace(SkinWriter& out)
         g.fillRect(x + 4, kStripY + 21.0f, 77.0f, 2.0f);
         well(g, R(x + 4, kStripY + 25.0f, 36, 88), 2.0f, Colour(20, 21, 23));  // meter
         well(g, R(x + 44, kStripY + 23.0f, 34, 90), 2.0f, Colour(30, 31, 33)); // fader
-        text(g, "OUT " + juce::String(k + 1), R(x + 2, kStripY + 126.0f, 36, 12), pal::dim, sans(8.5f, true),
+        text(g, "OUT " + juce::String(k + 1), R(x + 2, kStripY + 134.0f, 36, 11), pal::dim, sans(8.5f, true),
              juce::Justification::centred, false);
     }
     out.image("qx1DeviceBg.png", c.image);
