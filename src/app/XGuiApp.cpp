@@ -126,11 +126,11 @@ private:
     {
         if (timerFd < 0)
             return;
-        itimerspec spec{};
+        itimerspec due{};
         const int32_t ms = std::max<int32_t>(delayMs, 0);
-        spec.it_value.tv_sec = ms / 1000;
-        spec.it_value.tv_nsec = long(ms % 1000) * 1000000L + 1; // zero would disarm it
-        ::timerfd_settime(timerFd, 0, &spec, nullptr);
+        due.it_value.tv_sec = ms / 1000;
+        due.it_value.tv_nsec = long(ms % 1000) * 1000000L + 1; // zero would disarm it
+        ::timerfd_settime(timerFd, 0, &due, nullptr);
     }
 
     void RunPass()
