@@ -3,6 +3,7 @@
 #include "gui/XFont.h"
 #include "gui/controls/ControlSupport.h"
 #include "windows/base/SkinImages.h"
+#include "windows/frontpanel/FlagTableLook.h"
 #include "windows/frontpanel/ListBoxButtonComponent.h"
 
 namespace qx::fp
@@ -26,6 +27,14 @@ void StyleTable(juce::TableListBox& table, int headerHeight)
     table.setHeaderHeight(headerHeight);
     table.getHeader().setStretchToFitActive(false);
     table.getHeader().setPopupMenuActive(false);
+    auto& header = table.getHeader();
+    header.setLookAndFeel(&FlagTableLook::Get());
+    header.setColour(juce::TableHeaderComponent::backgroundColourId,
+                     qx::gui::KeyColour("listHeaderBack", juce::Colour(46, 47, 51)));
+    header.setColour(juce::TableHeaderComponent::textColourId,
+                     qx::gui::KeyColour("listHeaderText", juce::Colour(204, 204, 208)));
+    header.setColour(juce::TableHeaderComponent::outlineColourId, juce::Colours::black.withAlpha(0.4f));
+    header.setColour(juce::TableHeaderComponent::highlightColourId, juce::Colours::transparentBlack);
 }
 
 void AddFixedColumn(juce::TableListBox& table, const char* title, int id, int width, int minimum, int maximum)
