@@ -1,6 +1,7 @@
 #include "app/AppLinkingHost.h"
 
 #include "app/QX1App.h"
+#include "app/WindowSet.h"
 #include "documents/XParamDoc.h"
 #include "gui/dialogs/MessageDialogs.h"
 #include "params/linking/LinkingHost.h"
@@ -30,6 +31,13 @@ public:
         juce::MessageManager::callAsync([] {
             if (QX1App* a = QX1App::Get())
                 a->RefreshWindows();
+        });
+    }
+    void RefreshFrontPanelAccess() override
+    {
+        juce::MessageManager::callAsync([] {
+            if (QX1App* a = QX1App::Get())
+                a->Windows().RefreshFlagWindows();
         });
     }
     bool IsPresetLoading() override

@@ -35,6 +35,7 @@
 #include "runtime/XThread.h"
 #include "runtime/commands/XCommandManager.h"
 #include "windows/base/SubWindow.h"
+#include "windows/base/WindowLink.h"
 #include "windows/front/DisplayPicture.h"
 #include "windows/front/QX1Panel.h"
 
@@ -71,6 +72,7 @@ QX1App::QX1App()
 QX1App::~QX1App()
 {
     // Everything that watches parameters goes before the parameters do.
+    qx::win::SetDeviceLink(nullptr);
     link.reset();
     document.reset();
     prefs.reset();
@@ -126,7 +128,11 @@ bool QX1App::InitEditor()
             if (display)
                 display->Refresh();
         },
-        [this] { RefreshWindows(); },
+        [this] {
+            RefreshWindows();
+            if (windows)
+                windows->PresetListChanged();
+        },
         [this] { PostQuitRequest(); },
     });
     link = std::make_unique<DeviceLink>(*deviceUI);
@@ -276,6 +282,7 @@ void QX1App::StartDeviceLink()
     if (XQuitting() || !link)
         return;
     linkStarted = true;
+    qx::win::SetDeviceLink(link.get());
     if (document)
         document->SetModified(false);
     SetNotified("QX1\\enableChannelLinking", 1.0);
@@ -399,6 +406,7 @@ void QX1App::QuitEditor()
 
 void QX1App::DeleteWindows()
 {
+    qx::win::SetDeviceLink(nullptr);
     SubWindow::SetAfterFirstBuild(nullptr);
     windows->Destroy(&Commands());
     content.reset();

@@ -7,6 +7,7 @@
 #include "runtime/XLog.h"
 #include "runtime/commands/XCommandManager.h"
 #include "windows/EditorWindows.h"
+#include "windows/frontpanel/InputParameterLinkWindow.h"
 
 #include <algorithm>
 
@@ -84,6 +85,16 @@ void WindowSet::Create(XView& parent, XCommandManager& manager)
         manager.Register(command.get(), "Windows", e.shortcut);
         commands.push_back(std::move(command));
     }
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        auto* link = new InputParameterLinkWindow(mode);
+        link->setVisible(false);
+        parent.AddChildView(link);
+        link->setVisible(false);
+        link->setTopLeftPosition(std::max(0, (parent.getWidth() - link->getWidth()) / 2),
+                                 std::clamp(parent.getHeight() - 22 - link->getHeight(), 60, 232));
+        linkWindows.push_back(link);
+    }
     LogBoot("Creating Downloader Output Window");
     downloader = new XText("DownloaderOutput");
     downloader->SetMultiline(true);
@@ -101,9 +112,37 @@ void WindowSet::Destroy(XCommandManager* manager)
         if (manager != nullptr)
             manager->Unregister(it->get());
     commands.clear();
+    for (auto it = linkWindows.rbegin(); it != linkWindows.rend(); ++it)
+        (*it)->setVisible(false);
+    linkWindows.clear();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         (*it)->setVisible(false);
     windows.clear(); // the parent view deletes them with itself
+}
+
+InputParameterLinkWindow* WindowSet::LinkWindow(int mode) const
+{
+    return mode >= 0 && mode < int(linkWindows.size()) ? linkWindows[size_t(mode)] : nullptr;
+}
+
+void WindowSet::PresetListChanged()
+{
+    for (SubWindow* w : windows)
+    {
+        if (auto* presets = dynamic_cast<PresetsWindow*>(w))
+            presets->Refresh();
+        else if (auto* access = dynamic_cast<FrontPanelWindow*>(w))
+            access->PresetListChanged();
+    }
+}
+
+void WindowSet::RefreshFlagWindows()
+{
+    for (SubWindow* w : windows)
+        if (auto* access = dynamic_cast<FrontPanelWindow*>(w))
+            access->RefreshTables();
+    for (InputParameterLinkWindow* w : linkWindows)
+        w->RefreshTables();
 }
 
 SubWindow* WindowSet::At(int32_t index) const

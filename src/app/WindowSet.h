@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class InputParameterLinkWindow;
 class ShowViewCmd;
 class SubWindow;
 class XCommandManager;
@@ -46,8 +47,17 @@ public:
     bool Show(int32_t paramId, bool show);
     XText* DownloaderOutput() const { return downloader; }
 
+    /** The input linking windows of the input parametric EQ, graphic EQ and delay windows
+        (modes 0, 1, 2), shown through their window switches; null before Create. */
+    InputParameterLinkWindow* LinkWindow(int mode) const;
+    /** The preset list changed: the presets window and the front-panel access window follow. */
+    void PresetListChanged();
+    /** The flag tables of the front-panel access and input linking windows show the flags again. */
+    void RefreshFlagWindows();
+
 private:
     XList<SubWindow*> windows; // owned by the parent view
+    XList<InputParameterLinkWindow*> linkWindows; // owned by the parent view
     XList<std::unique_ptr<ShowViewCmd>> commands;
     XText* downloader = nullptr;
     XView* parentView = nullptr;

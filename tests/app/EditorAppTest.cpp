@@ -18,6 +18,9 @@
 #include "runtime/XTypes.h"
 #include "runtime/commands/XCommandManager.h"
 #include "windows/base/SubWindow.h"
+#include "windows/frontpanel/InputParameterLinkWindow.h"
+#include "windows/frontpanel/ListBoxButtonComponent.h"
+#include "windows/presets/PresetsWindow.h"
 
 #include "SimServer.h"
 
@@ -255,6 +258,61 @@ TEST_F(EditorAppTest, ASimulatedUnitPluggedInLaterConnects)
     EXPECT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
     EXPECT_TRUE(PumpUntil([] { return app->Content()->CompareButton()->isVisible(); }));
     sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+}
+
+// The flag windows in the running editor: F12, the presets command and the input linking
+// window's switch open them; the presets window lists the unit's presets, a click hides one on
+// the unit, and the list empties when the unit goes away.
+TEST_F(EditorAppTest, FlagWindowsFollowTheUnitsPresetList)
+{
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.meterIntervalMs = 0;
+    config.displayIntervalMs = 0;
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    gAnswer = [](const XString&) { return X_DIALOG_OK; };
+    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->linkUp(); }, 8000));
+    auto* presets = dynamic_cast<PresetsWindow*>(app->Windows().FindByCommand("presetsWndCmd"));
+    ASSERT_NE(presets, nullptr);
+    auto unitName = [&](int n) {
+        const juce::StringArray lines = juce::StringArray::fromLines(juce::String(sim.execute("presets")));
+        return lines[n - 1].fromFirstOccurrenceOf(" ", false, false).upToFirstOccurrenceOf(" | ", false, false);
+    };
+    ASSERT_TRUE(PumpUntil([&] { return presets->Model().CellText(0, PWModel::kNameColumn) == unitName(1); }, 10000));
+
+    ASSERT_TRUE(Key(juce::KeyPress::F12Key));
+    SubWindow* access = app->Windows().FindByCommand("frontPanelWndCmd");
+    EXPECT_TRUE(PumpUntil([&] { return access->isVisible(); }));
+    access->ShowWindow(false);
+    app->Commands().PostRunCommand("presetsWndCmd");
+    ASSERT_TRUE(PumpUntil([&] { return presets->isVisible(); }));
+
+    auto& table = presets->Table();
+    auto* visible = dynamic_cast<ListBoxButtonComponent*>(table.getCellComponent(PWModel::kVisibleColumn, 2));
+    ASSERT_NE(visible, nullptr);
+    ASSERT_TRUE(visible->State());
+    juce::Component* top = visible->getTopLevelComponent();
+    const auto pos = top->getLocalPoint(visible, visible->getLocalBounds().getCentre()).toFloat();
+    for (auto mods : {juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
+        top->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, pos, mods,
+                                         juce::MouseInputSource::defaultPressure,
+                                         juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    auto unitLine = [&](int n) { return juce::StringArray::fromLines(juce::String(sim.execute("presets")))[n - 1]; };
+    EXPECT_TRUE(PumpUntil([&] { return unitLine(3).startsWith("U03 ") && unitLine(3).endsWith("flags 8"); }))
+        << unitLine(3);
+    presets->ShowWindow(false);
+
+    P("QX1\\WndLinkInputPEQ")->SetValueRaw(1.0, true);
+    ASSERT_NE(app->Windows().LinkWindow(0), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return app->Windows().LinkWindow(0)->isVisible(); }));
+    P("QX1\\WndLinkInputPEQ")->SetValueRaw(0.0, true);
+    EXPECT_TRUE(PumpUntil([&] { return !app->Windows().LinkWindow(0)->isVisible(); }));
+
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([&] { return presets->Model().CellText(0, PWModel::kNameColumn) == "---"; }, 8000));
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
 }
 

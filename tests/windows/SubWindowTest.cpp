@@ -8,6 +8,7 @@
 #include "runtime/XMessage.h"
 #include "runtime/XMessageCodes.h"
 #include "windows/EditorWindows.h"
+#include "windows/frontpanel/InputParameterLinkWindow.h"
 
 namespace
 {
@@ -48,6 +49,8 @@ TEST(SubWindowTest, EveryEditorWindowHasItsBackground)
     all.push_back(std::make_unique<FrontPanelWindow>());
     all.push_back(std::make_unique<PresetsWindow>());
     all.push_back(std::make_unique<ContactClosureWindow>());
+    for (int mode = 0; mode < 3; ++mode)
+        all.push_back(std::make_unique<InputParameterLinkWindow>(mode));
     for (auto& w : all)
     {
         ASSERT_NE(w->Background(), nullptr);

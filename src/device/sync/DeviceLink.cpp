@@ -16,6 +16,7 @@
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/linking/CopyCompare.h"
+#include "params/linking/RegionsManager.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/ParamTablesHost.h"
 #include "runtime/XLog.h"
@@ -497,7 +498,11 @@ void DeviceLink::decayMeters()
 void DeviceLink::disconnectHandling()
 {
     PresetsManager::instance().resetAll();
+    // No preset is locked any more: the regions' controls unlock, and everything that shows
+    // the current preset looks at the emptied list.
+    RegionsManager::Instance().ApplyPresetLock();
     ui_.presetListChanged();
+    lp::Notify("QX1_ZEBL\\CurrentPreset", 1000000);
     watcher_->display().clearUnitArea();
     ui_.displayUpdated();
     // A transfer cut off by the unplug would leave the editor busy for good.
@@ -601,9 +606,13 @@ void DeviceLink::MessageReceived(XMessage* message)
         return;
     case qx::appmsg::kPresetStored:
     {
+        // Only a preset of the list, and only while the unit can hear the questions.
         const int32_t n = message->FindInt32("presetNum");
-        watcher_->sendPresetInfoRequest(n);
-        watcher_->sendPresetFlagsRequest(n);
+        if (linkUp() && n >= 1 && n <= presets.count())
+        {
+            watcher_->sendPresetInfoRequest(n);
+            watcher_->sendPresetFlagsRequest(n);
+        }
         return;
     }
     case qx::appmsg::kPresetInfo:
@@ -621,6 +630,7 @@ void DeviceLink::MessageReceived(XMessage* message)
     case qx::appmsg::kPresetFlags:
         if (presets.setFlags(message->FindInt32("presetNum"), message->FindInt32("presetFlags")))
         {
+            RegionsManager::Instance().ApplyPresetLock();
             ui_.presetListChanged();
             lp::Notify("QX1\\currentPresetLockMode", 1000008);
         }
