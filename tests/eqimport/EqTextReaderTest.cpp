@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 using namespace qx::eq;
@@ -165,3 +167,17 @@ TEST(EqTextReader, FilesThatAreNoEqualiserTextAreRefusedWithOneLine)
 }
 
 } // namespace
+
+// The example files shipped with the editor read as they say.
+TEST(EqTextReader, ShippedExamplesRead)
+{
+    for (const char* name : {"rew-filter-settings.txt", "equalizer-apo-config.txt"})
+    {
+        juce::File file = juce::File(QX_SOURCE_DIR).getChildFile("docs/examples").getChildFile(name);
+        const EqReadResult r = readEqText(file.loadFileAsString().toStdString());
+        ASSERT_TRUE(r.ok) << name << ": " << r.error;
+        EXPECT_GE(r.file.filters.size(), 5u) << name;
+        for (const ImportedFilter& f : r.file.filters)
+            EXPECT_TRUE(f.refusal.empty()) << name << " line " << f.line << ": " << f.refusal;
+    }
+}

@@ -8,7 +8,10 @@
 #include "eqimport/EqApoWriter.h"
 #include "eqimport/EqTextReader.h"
 #include "params/XParamGroup.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -42,7 +45,11 @@ const ChannelChoice& channelOf(const Context& ctx)
 
 XParamGroup& groupOf(const ChannelChoice& c)
 {
-    XParamGroup* group = FindGroup("%s", c.name);
+    XParamGroup* group = nullptr;
+    if (c.kind == eq::ChannelKind::Input)
+        group = FindInputChannel(c.name);
+    else
+        group = FindOutputByNumber(c.name[6] - '0');
     if (group == nullptr)
         throw CommandError(XString("the channel ") + c.title + " is missing");
     return *group;
@@ -80,6 +87,18 @@ XString bandText(const eq::UnitBand& u)
     if (u.type == 2 || u.type >= 3)
         text += format("  Q %.1f", u.q);
     return text;
+}
+
+// The wire carries 32-bit floats: values read back match to their precision.
+bool sameBand(const eq::UnitBand& a, const eq::UnitBand& b)
+{
+    auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-4 * std::max(1.0, std::fabs(x)); };
+    if (a.bypass != b.bypass)
+        return false;
+    if (a.bypass)
+        return true; // a bypassed band's other values were not changed by the import
+    return a.type == b.type && a.slope == b.slope && near(a.freqHz, b.freqHz) && near(a.gainDb, b.gainDb) &&
+           near(a.q, b.q);
 }
 
 void report(Context& ctx, const ChannelChoice& c, const eq::EqFile& file, const eq::FitReport& fit, const XString& target)
@@ -163,8 +182,11 @@ void importEq(Context& ctx)
     const std::vector<eq::UnitBand> wanted = eq::readChannelBands(group, c.kind);
     unit.drain();
     unit.readBack("checking the unit's equaliser");
-    if (eq::readChannelBands(group, c.kind) != wanted)
-        throw CommandError(XString("the unit did not take every band of ") + c.title);
+    const std::vector<eq::UnitBand> got = eq::readChannelBands(group, c.kind);
+    for (size_t i = 0; i < wanted.size() && i < got.size(); ++i)
+        if (!sameBand(wanted[i], got[i]))
+            throw CommandError(XString("the unit did not take ") + c.title + " band " + std::to_string(wanted[i].band) +
+                               " (" + bandText(wanted[i]) + "; it reports " + bandText(got[i]) + ")");
     report(ctx, c, file, fit, "the unit");
 }
 
