@@ -5,11 +5,10 @@
 #include "UnitSession.h"
 
 #include "eqimport/ChannelEq.h"
+#include "eqimport/EqChannels.h"
 #include "eqimport/EqApoWriter.h"
 #include "eqimport/EqTextReader.h"
 #include "params/XParamGroup.h"
-#include "params/tables/ChannelInput.h"
-#include "params/tables/ChannelOutput.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,38 +17,19 @@
 namespace qx::ctl {
 namespace {
 
-struct ChannelChoice
-{
-    const char* name;  // the group's name
-    const char* title; // as the user reads it
-    eq::ChannelKind kind;
-};
-
-const ChannelChoice kChannels[] = {
-    {"InputA", "Input A", eq::ChannelKind::Input},    {"InputB", "Input B", eq::ChannelKind::Input},
-    {"Output1", "Output 1", eq::ChannelKind::Output}, {"Output2", "Output 2", eq::ChannelKind::Output},
-    {"Output3", "Output 3", eq::ChannelKind::Output}, {"Output4", "Output 4", eq::ChannelKind::Output},
-    {"Output5", "Output 5", eq::ChannelKind::Output}, {"Output6", "Output 6", eq::ChannelKind::Output},
-};
-
-const ChannelChoice& channelOf(const Context& ctx)
+const eq::EqChannel& channelOf(const Context& ctx)
 {
     const XString wanted = ctx.inv.value("--channel");
     if (wanted.empty())
         throw UsageError("--channel is required (InputA, InputB, Output1 ... Output6)");
-    for (const ChannelChoice& c : kChannels)
-        if (juce::String(c.name).equalsIgnoreCase(juce::String(wanted)))
-            return c;
+    if (const eq::EqChannel* c = eq::findEqChannel(wanted))
+        return *c;
     throw UsageError("no channel \"" + wanted + "\" (InputA, InputB, Output1 ... Output6)");
 }
 
-XParamGroup& groupOf(const ChannelChoice& c)
+XParamGroup& groupOf(const eq::EqChannel& c)
 {
-    XParamGroup* group = nullptr;
-    if (c.kind == eq::ChannelKind::Input)
-        group = FindInputChannel(c.name);
-    else
-        group = FindOutputByNumber(c.name[6] - '0');
+    XParamGroup* group = eq::channelGroup(c);
     if (group == nullptr)
         throw CommandError(XString("the channel ") + c.title + " is missing");
     return *group;
@@ -69,39 +49,7 @@ eq::EqFile readEqFile(const XString& path)
     return r.file;
 }
 
-XString format(const char* fmt, double a, double b = 0, double c = 0)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, fmt, a, b, c);
-    return text;
-}
-
-XString bandText(const eq::UnitBand& u)
-{
-    XString text = "band " + std::to_string(u.band) + "  " + eq::unitTypeName(u.type);
-    if (u.type == 0 || u.type == 1 || u.type == 3 || u.type == 4)
-        text += u.slope == 0 ? " 6 dB/oct" : " 12 dB/oct";
-    text += format(u.freqHz >= 1000 ? "  %.2f kHz" : "  %.0f Hz", u.freqHz >= 1000 ? u.freqHz / 1000 : u.freqHz);
-    if (u.type <= 2)
-        text += format("  %+.1f dB", u.gainDb);
-    if (u.type == 2 || u.type >= 3)
-        text += format("  Q %.1f", u.q);
-    return text;
-}
-
-// The wire carries 32-bit floats: values read back match to their precision.
-bool sameBand(const eq::UnitBand& a, const eq::UnitBand& b)
-{
-    auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-4 * std::max(1.0, std::fabs(x)); };
-    if (a.bypass != b.bypass)
-        return false;
-    if (a.bypass)
-        return true; // a bypassed band's other values were not changed by the import
-    return a.type == b.type && a.slope == b.slope && near(a.freqHz, b.freqHz) && near(a.gainDb, b.gainDb) &&
-           near(a.q, b.q);
-}
-
-void report(Context& ctx, const ChannelChoice& c, const eq::EqFile& file, const eq::FitReport& fit, const XString& target)
+void report(Context& ctx, const eq::EqChannel& c, const eq::EqFile& file, const eq::FitReport& fit, const XString& target)
 {
     if (ctx.out.json())
     {
@@ -139,13 +87,8 @@ void report(Context& ctx, const ChannelChoice& c, const eq::EqFile& file, const 
         ctx.out.emit(doc);
         return;
     }
-    for (const eq::FittedBand& b : fit.bands)
-        ctx.out.line(Pad(bandText(b.unit), 44) + " <- line " + std::to_string(b.sourceLine) + " " + b.sourceText +
-                     format("  (within %.2f dB)", b.maxDeviationDb));
-    for (const eq::UnfitFilter& u : fit.unfit)
-        ctx.out.line("not imported: line " + std::to_string(u.line) + " " + u.text + ": " + u.reason);
-    if (file.hasPreamp)
-        ctx.out.line(format("not imported: the preamp of %.1f dB (set the channel's gain by hand)", file.preampDb));
+    for (const std::string& line : eq::describeFit(fit, file))
+        ctx.out.line(line);
     ctx.out.note(std::to_string(fit.bands.size()) + (fit.bands.size() == 1 ? " band" : " bands") + " of " + c.title +
                  " set in " + target + "; the channel's other bands are bypassed");
 }
@@ -153,7 +96,7 @@ void report(Context& ctx, const ChannelChoice& c, const eq::EqFile& file, const 
 void importEq(Context& ctx)
 {
     const XString& eqPath = ctx.inv.args[0];
-    const ChannelChoice& c = channelOf(ctx);
+    const eq::EqChannel& c = channelOf(ctx);
     const eq::EqFile file = readEqFile(eqPath);
     const eq::FitReport fit = eq::fitToChannel(file.filters, c.kind);
     if (fit.bands.empty())
@@ -184,16 +127,16 @@ void importEq(Context& ctx)
     unit.readBack("checking the unit's equaliser");
     const std::vector<eq::UnitBand> got = eq::readChannelBands(group, c.kind);
     for (size_t i = 0; i < wanted.size() && i < got.size(); ++i)
-        if (!sameBand(wanted[i], got[i]))
+        if (!eq::sameBand(wanted[i], got[i]))
             throw CommandError(XString("the unit did not take ") + c.title + " band " + std::to_string(wanted[i].band) +
-                               " (" + bandText(wanted[i]) + "; it reports " + bandText(got[i]) + ")");
+                               " (" + eq::describeBand(wanted[i]) + "; it reports " + eq::describeBand(got[i]) + ")");
     report(ctx, c, file, fit, "the unit");
 }
 
 void exportEq(Context& ctx)
 {
     const XString& outPath = ctx.inv.args[0];
-    const ChannelChoice& c = channelOf(ctx);
+    const eq::EqChannel& c = channelOf(ctx);
     std::vector<eq::UnitBand> bands;
     if (ctx.inv.has("--file"))
     {
