@@ -9,7 +9,7 @@ const XList<MainMenuBar::Menu>& MainMenuBar::Menus()
 {
     static const XList<Menu> menus = {
         {"File",
-         {"NewDocumentCmd", "-", "OpenDocumentCmd", "-", "SaveDocumentCmd", "SaveDocumentAsCmd", "-", "storePresetCmd",
+         {"NewDocumentCmd", "-", "OpenDocumentCmd", "-", "SaveDocumentCmd", "SaveDocumentAsCmd", "-", "ImportEqCmd", "ExportEqCmd", "-", "storePresetCmd",
           "-", "recallPresetCmd", "-", "EraseFlashUserPresetsCmd", "-", "StoreAllUserPresetCmd", "-", kExitItem}},
         {"Window",
          {"configWndCmd", "sysOvrWndCmd", "mstrEqWndCmd", "mstrGEqWndCmd", "inputDelayWndCmd", "xOvrWndCmd",

@@ -3,6 +3,7 @@
 #include "app/AppHosts.h"
 #include "app/CustomFonts.h"
 #include "app/DocumentCommands.h"
+#include "app/EqTransferCommands.h"
 #include "app/GuiDeviceUI.h"
 #include "app/HardwareSetup.h"
 #include "app/MainContent.h"
@@ -214,6 +215,16 @@ void QX1App::BuildCommandTable()
     add(std::make_unique<qx::app::OpenDocumentCmd>(context), "File", "Ctrl+O");
     add(std::make_unique<qx::app::SaveDocumentCmd>(context), "File", "Ctrl+S");
     add(std::make_unique<qx::app::SaveDocumentAsCmd>(context), "File", "Ctrl+Shift+S");
+    qx::app::EqTransferContext eqContext;
+    eqContext.parent = [this] { return MainWindow(); };
+    eqContext.status = [this](const XString& text) { SetStatus(text.c_str()); };
+    eqContext.error = [this](const XString& title, const XString& text) {
+        XMessageDialogOptions options;
+        options.parent = MainWindow();
+        ShowMessageDialog(XMessageKind::Error, title, text, options);
+    };
+    add(std::make_unique<qx::app::ImportEqCmd>(eqContext), "File", "");
+    add(std::make_unique<qx::app::ExportEqCmd>(eqContext), "File", "");
     auto store = std::make_unique<QX1StoreCmd>(*link);
     QX1StoreCmd& storeRef = *store;
     add(std::move(store), "File", "Ctrl+T");

@@ -1,6 +1,7 @@
 // The editor started as a whole, once, on a private device folder: the start-up without a
 // unit, the main window and its window set, the toolbar toggles and F2, the quit question,
 // preset files through the menu commands, and a simulated unit plugged in later.
+#include "app/EqTransferDialog.h"
 #include "app/FileChoosers.h"
 #include "app/MainContent.h"
 #include "app/MainMenuBar.h"
@@ -10,6 +11,7 @@
 #include "device/LinkTiming.h"
 #include "device/sync/DeviceLink.h"
 #include "documents/XParamDoc.h"
+#include "gui/DesktopTestSupport.h"
 #include "gui/controls/XButton.h"
 #include "gui/dialogs/XDialog.h"
 #include "params/XParam.h"
@@ -31,6 +33,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -314,6 +317,98 @@ TEST_F(EditorAppTest, FlagWindowsFollowTheUnitsPresetList)
     sim.stop();
     EXPECT_TRUE(PumpUntil([&] { return presets->Model().CellText(0, PWModel::kNameColumn) == "---"; }, 8000));
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+}
+
+// The unit's value of a parameter, as the simulated unit reports it on its control channel.
+std::optional<double> SimValue(qx::sim::SimServer& sim, const XString& path)
+{
+    const XString answer = sim.execute("get " + path);
+    const size_t eq = answer.find(" = ");
+    if (answer.rfind("ok", 0) != 0 || eq == XString::npos)
+        return std::nullopt;
+    return std::strtod(answer.c_str() + eq + 3, nullptr);
+}
+
+qx::app::EqTransferDialog* OpenEqDialog(juce::DialogWindow*& window)
+{
+    qx::app::EqTransferDialog* found = nullptr;
+    PumpUntil([&] {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* w = dynamic_cast<juce::DialogWindow*>(juce::Desktop::getInstance().getComponent(i)))
+                if (auto* d = dynamic_cast<qx::app::EqTransferDialog*>(w->getContentComponent()); d != nullptr && w->isShowing())
+                {
+                    window = w;
+                    found = d;
+                }
+        return found != nullptr;
+    });
+    return found;
+}
+
+void ClickButton(juce::DialogWindow& window, juce::Button& button)
+{
+    const auto centre = window.getLocalPoint(&button, button.getLocalBounds().getCentre()).toFloat();
+    qx::test::Click(window, centre);
+}
+
+TEST_F(EditorAppTest, ImportEqFromTheFileMenuReachesTheUnitAndExportWritesItBack)
+{
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    gAnswer = [](const XString&) { return X_DIALOG_OK; };
+    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+
+    juce::File dir = juce::File::createTempFile("qx-app-eq");
+    dir.createDirectory();
+    const juce::File rew = dir.getChildFile("rew.txt");
+    rew.replaceWithText("Filter Settings file\r\nRoom EQ V5.20\r\n"
+                        "Filter  1: ON  PK       Fc  1000   Hz  Gain  -6,0 dB  Q  2,00\r\n"
+                        "Filter  2: ON  NO       Fc    60   Hz  Q 30\r\n");
+    XString chosen = rew.getFullPathName().toStdString();
+    qx::app::FileChoosers::SetHook([&](const qx::app::ChooserRequest&, XString& out) {
+        out = chosen;
+        return true;
+    });
+
+    app->Commands().PostRunCommand("ImportEqCmd");
+    juce::DialogWindow* window = nullptr;
+    qx::app::EqTransferDialog* dialog = OpenEqDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->ReportText().contains("band 1  PEQ  1.00 kHz  -6.0 dB  Q 2.0")) << dialog->ReportText();
+    EXPECT_TRUE(dialog->ReportText().contains("the unit has no notch filter"));
+    // Output 2 is three steps down the channel list.
+    for (int i = 0; i < 3; ++i)
+        dialog->Channel().keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    EXPECT_EQ(dialog->Channel().getText(), "Output 2");
+    ClickButton(*window, dialog->Action());
+    EXPECT_TRUE(PumpUntil([] { return P("Output2\\band1Gain")->GetValue() == -6.0; }));
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\band1Gain") == -6.0; }, 5000)) << sim.execute("get Output2\\band1Gain");
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\Band5Bypass") == 1.0; }, 5000));
+    EXPECT_EQ(P("Output1\\band1Gain")->GetValue(), 0.0);
+
+    // Export the same channel and read what was written.
+    const juce::File out = dir.getChildFile("out.txt");
+    chosen = out.getFullPathName().toStdString();
+    app->Commands().PostRunCommand("ExportEqCmd");
+    window = nullptr;
+    PumpUntil([&] { return dialog == nullptr || !dialog->isShowing(); });
+    dialog = OpenEqDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 3; ++i)
+        dialog->Channel().keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    ClickButton(*window, dialog->Action());
+    ASSERT_TRUE(PumpUntil([&] { return out.existsAsFile(); }));
+    const juce::String text = out.loadFileAsString();
+    EXPECT_TRUE(text.contains("Filter 1: ON PK Fc ") && text.contains(" Hz Gain -6.00 dB Q 2.0000")) << text;
+    EXPECT_TRUE(text.contains("Filter 5: OFF ")) << text;
+
+    qx::app::FileChoosers::SetHook(nullptr);
+    sim.stop();
+    PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000);
+    dir.deleteRecursively();
 }
 
 // A command that waits in a nested event loop (as a modal dialog does) must not stop the

@@ -27,6 +27,7 @@ const XList<CommandSpec>& Commands()
         AddFirmwareCommands(t);
         AddMonitorCommands(t);
         AddFileCommands(t);
+        AddEqCommands(t);
         return t;
     }();
     return table;

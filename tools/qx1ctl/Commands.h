@@ -49,6 +49,7 @@ void AddBackupCommands(XList<CommandSpec>& table);     // backup, restore
 void AddFirmwareCommands(XList<CommandSpec>& table);   // firmware
 void AddMonitorCommands(XList<CommandSpec>& table);    // monitor
 void AddFileCommands(XList<CommandSpec>& table);       // show, diff
+void AddEqCommands(XList<CommandSpec>& table);         // import-eq, export-eq
 
 /** The whole program: parses, runs, reports; returns the exit code. */
 int RunQx1ctl(int argc, const char* const* argv);
