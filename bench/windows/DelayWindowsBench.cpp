@@ -1,16 +1,19 @@
-// The editor windows under a user's drag: one step of a delay speaker in the output delay
-// window (the delay set, its five unit values converted, the controls refreshed, the ruler and
-// the slider repainted).
+// The editor windows under a user's hand: one drag step of a delay speaker in the output
+// delay window (the delay set, its five unit values converted, the controls refreshed, the
+// ruler and the slider repainted), and the crossover window's six graphs repainted after an
+// output's gain changed.
 #include "gui/XColorDictionary.h"
 #include "gui/XFontDictionary.h"
 #include "gui/XImageManager.h"
 #include "gui/controls/XControl.h"
+#include "gui/XPict.h"
 #include "gui/controls/XSlider.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
+#include "windows/crossover/CrossOverWindow.h"
 #include "windows/delay/ChannelDelayWindow.h"
 #include "windows/delay/QX1DelayGraph.h"
 
@@ -40,9 +43,12 @@ struct World
         root.setSize(900, 520);
         window.setContentNonOwned(&root, true);
         delays = std::make_unique<ChannelDelayWindow>();
+        crossover = std::make_unique<CrossOverWindow>();
         root.addChildComponent(*delays);
+        root.addChildComponent(*crossover);
         window.setVisible(true);
         delays->ShowWindow(true);
+        crossover->ShowWindow(true);
     }
     static bool Standalone()
     {
@@ -57,6 +63,7 @@ struct World
     std::vector<std::unique_ptr<ChannelOutput>> outputs;
     std::unique_ptr<qx::GlobalParamGroups> globals;
     std::unique_ptr<ChannelDelayWindow> delays;
+    std::unique_ptr<CrossOverWindow> crossover;
 };
 
 World& TheWorld()
@@ -89,4 +96,33 @@ void BM_DelayDragStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DelayDragStep)->Unit(benchmark::kMicrosecond);
+
+// An output's gain moved (its graph's offset): the six crossover graphs drawn over each other
+// are repainted, each 760 x 190 with its two filter bands.
+void BM_CrossoverGainRepaint(benchmark::State& state)
+{
+    World& w = TheWorld();
+    for (int n = 1; n <= 6; ++n)
+    {
+        ::FindParam("Output%d\\hipassTypeQ", n)->SetValueRaw(17, true);
+        ::FindParam("Output%d\\lopassTypeQ", n)->SetValueRaw(16, true);
+        ::FindParam("Output%d\\hipassFreq", n)->SetValueRaw(100.0 * n, true);
+        ::FindParam("Output%d\\lopassFreq", n)->SetValueRaw(1500.0 * n, true);
+    }
+    XParam* gain = ::FindParam("Output3\\outputGain");
+    juce::Component* bg = w.crossover->Background();
+    const juce::Rectangle<int> graphArea(33, 10, 760, 190);
+    juce::Image image(juce::Image::ARGB, bg->getWidth(), bg->getHeight(), true);
+    double db = -12;
+    for (auto _ : state)
+    {
+        db = db >= 6 ? -12 : db + 0.5;
+        gain->SetValue(db, true);
+        XControl::RefreshPendingControls();
+        juce::Graphics g(image);
+        g.reduceClipRegion(graphArea);
+        bg->paintEntireComponent(g, true);
+    }
+}
+BENCHMARK(BM_CrossoverGainRepaint)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -5,6 +5,7 @@
 #include "WindowTestSupport.h"
 #include "WindowsWorld.h"
 
+#include "gui/controls/ControlSupport.h"
 #include "gui/controls/XButton.h"
 #include "gui/controls/XComboBox.h"
 #include "params/tables/ChannelOutput.h"
@@ -14,6 +15,7 @@
 #include "windows/crossover/CrossOverWindow.h"
 #include "windows/crossover/CrossoverParams.h"
 #include "windows/crossover/XOverPanel.h"
+#include "windows/graph/XEQView.h"
 
 #include <memory>
 
@@ -33,7 +35,7 @@ protected:
         {
             const std::string o = "Output" + std::to_string(i) + "\\";
             for (const char* name : {"hipassTypeQ", "lopassTypeQ", "linkedChannel", "xoverDelayTime", "outputPolarity",
-                                     "outputMute"})
+                                     "outputMute", "outputGain"})
                 Set((o + name).c_str(), 0);
             Set((o + "lopassFreq").c_str(), 20000);
             Set((o + "hipassFreq").c_str(), 20);
@@ -137,13 +139,58 @@ TEST_F(CrossoverWindowTest, TheRangeButtonAlternatesFromTwentyFour)
 {
     CrossOverWindow& w = Shown();
     EXPECT_EQ(w.DbRange(), 24.0);
+    EXPECT_EQ(w.Graph(0)->DbRange(), 24.0);
     XButton& button = *w.DbRangeButton();
     for (double expected : {25.5, 12.75, 25.5, 12.75})
     {
         Click(button, {5, 5});
         Settle();
         EXPECT_EQ(w.DbRange(), expected);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(w.Graph(i)->DbRange(), expected) << "graph " << i;
     }
+}
+
+TEST_F(CrossoverWindowTest, ThroughOnBothFiltersDrawsAFlatLineAtTheGain)
+{
+    CrossOverWindow& w = Shown();
+    XEQView& graph = *w.Graph(1);
+    graph.UpdateCurves();
+    const int zeroY = graph.CurveY(0);
+    Set("Output2\\outputGain", -6);
+    Settle();
+    graph.UpdateCurves();
+    // 6 dB of +-24 dB over the inner height (190 - 4 pixels).
+    const double sixDb = 6.0 * (20.0 / 24.0) * (186.0 / 40.0);
+    for (int column = 0; column < graph.getWidth() - 4; column += 37)
+        EXPECT_NEAR(graph.CurveY(column), zeroY + sixDb, 1.0) << "column " << column;
+
+    // A 24 dB low-pass at 1 kHz bends the line down at the top end only.
+    Set("Output2\\lopassTypeQ", 16);
+    Set("Output2\\lopassFreq", 1000);
+    Settle();
+    graph.UpdateCurves();
+    EXPECT_NEAR(graph.CurveY(0), zeroY + sixDb, 1.0);
+    EXPECT_GT(graph.CurveY(graph.getWidth() - 5), zeroY + sixDb + 20);
+}
+
+TEST_F(CrossoverWindowTest, MutingGreysTheCurveAndColoursFollowTheOutputs)
+{
+    CrossOverWindow& w = Shown();
+    EXPECT_TRUE(w.Graph(3)->IsGraphEnabled());
+    Click(*w.Panel(3)->Mute(), {10, 10});
+    Settle();
+    EXPECT_FALSE(w.Graph(3)->IsGraphEnabled());
+    Click(*w.Panel(3)->Mute(), {10, 10});
+    Settle();
+    EXPECT_TRUE(w.Graph(3)->IsGraphEnabled());
+
+    const double colour = P("preset\\ColorChan4")->GetValue();
+    Set("preset\\ColorChan4", 4);
+    Settle();
+    const juce::Colour green = qx::gui::KeyColour("outputColor5", juce::Colours::black);
+    EXPECT_EQ(XView::ToColour(w.Graph(3)->Look().curveColor), green);
+    Set("preset\\ColorChan4", colour);
 }
 
 TEST_F(CrossoverWindowTest, PolarityMuteAndColourControls)

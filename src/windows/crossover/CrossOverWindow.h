@@ -8,6 +8,8 @@
 
 class CrossoverParams;
 class XButton;
+class XEQView;
+class XEQViewBg;
 class XComboBox;
 class XOverPanel;
 
@@ -28,6 +30,9 @@ public:
     XOverPanel* Panel(int output) const { return output >= 0 && output < kOutputs ? panels[output] : nullptr; }
     XButton* DbRangeButton() const { return rangeButton; }
     XComboBox* UnitsDropDown() const { return unitsDropDown; }
+    /** Output (0 ... 5)'s crossover graph; null before the first showing. */
+    XEQView* Graph(int output) const { return output >= 0 && output < kOutputs ? graphs[output] : nullptr; }
+    XEQViewBg* GraphBackground() const { return graphBg; }
     /** The dB range the graphs are drawn with. */
     double DbRange() const { return dbRange; }
 
@@ -38,10 +43,17 @@ protected:
 
 private:
     void ToggleDbRange();
+    /** Each graph's curve in its output's colour (GUI thread). */
+    void ApplyColours();
+    void BuildGraphs(XView& parent);
 
     std::unique_ptr<CrossoverParams> params;
     XParam* units = nullptr;
     XParam* rangeParam = nullptr;
+    XParam* config = nullptr;
+    XParam* colours[kOutputs] = {};
+    XEQView* graphs[kOutputs] = {};
+    XEQViewBg* graphBg = nullptr;
     XOverPanel* panels[kOutputs] = {};
     XButton* rangeButton = nullptr;
     XComboBox* unitsDropDown = nullptr;
