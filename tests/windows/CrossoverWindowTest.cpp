@@ -10,6 +10,7 @@
 #include "gui/controls/XComboBox.h"
 #include "params/tables/ChannelOutput.h"
 #include "windows/base/ColourSelector.h"
+#include "windows/base/FocusSlider.h"
 #include "windows/base/SpinBox.h"
 #include "windows/base/UnitSpinBoxes.h"
 #include "windows/crossover/CrossOverWindow.h"
@@ -211,6 +212,17 @@ TEST_F(CrossoverWindowTest, PolarityMuteAndColourControls)
     Click(*panel.Mute(), {10, 10});
     Settle();
     EXPECT_EQ(P("Output5\\outputMute")->GetValue(), 0.0);
+
+    // The fader's knob lights while held and its drag sets the gain.
+    FocusSlider& fader = *panel.GainFader();
+    const auto knob = fader.KnobBounds().getCentre();
+    const double gain = P("Output5\\outputGain")->GetValue();
+    Mouse(fader, knob, kLeft);
+    EXPECT_TRUE(fader.ShowsFocus());
+    Mouse(fader, knob.translated(0, 30), kLeft);
+    Mouse(fader, knob.translated(0, 30));
+    EXPECT_FALSE(fader.ShowsFocus());
+    EXPECT_LT(P("Output5\\outputGain")->GetValue(), gain);
 
     const double colour = P("preset\\ColorChan5")->GetValue();
     ASSERT_TRUE(panel.Colour()->Choose(1));

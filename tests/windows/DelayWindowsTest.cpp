@@ -253,6 +253,24 @@ TEST_F(DelayWindowsTest, LinkedOutputsAreShownTogetherWhileTheBoxIsChecked)
     Click(*window.ConnectLinkedBox(), {4, 4});
 }
 
+TEST_F(DelayWindowsTest, ALockedDelayLocksItsUnitValuesToo)
+{
+    std::unique_ptr<ChannelDelayWindow> w;
+    ChannelDelayWindow& window = Show(w);
+    Set("global\\OutDelayUnits", 4);
+    Settle();
+    XParam* delay = P("Output6\\delayTime");
+    const uint32_t flags = delay->GetFlags();
+    delay->SetFlags(flags | X_PARAM_FLAG_LOCKED);
+    Settle();
+    EXPECT_TRUE(P("OutputDelay\\delayMtCh6")->GetFlags() & X_PARAM_FLAG_LOCKED);
+    EXPECT_FALSE(window.Panel(5)->SpinBoxes()->ForUnit(4)->Field()->AcceptsInput());
+    delay->SetFlags(flags);
+    Settle();
+    EXPECT_FALSE(P("OutputDelay\\delayMtCh6")->GetFlags() & X_PARAM_FLAG_LOCKED);
+    EXPECT_TRUE(window.Panel(5)->SpinBoxes()->ForUnit(4)->Field()->AcceptsInput());
+}
+
 TEST_F(DelayWindowsTest, UnitValuesAreRightBeforeTheWindowIsShownAndSurviveLimits)
 {
     InputDelayWindow window; // made, never shown

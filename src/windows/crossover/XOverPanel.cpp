@@ -11,6 +11,7 @@
 #include "runtime/XMessage.h"
 #include "windows/base/ColourSelector.h"
 #include "windows/base/DelayUnitParams.h"
+#include "windows/base/FocusSlider.h"
 #include "windows/base/SkinImages.h"
 #include "windows/base/SpinBox.h"
 #include "windows/base/SpinLook.h"
@@ -56,13 +57,8 @@ XOverPanel::XOverPanel(int out, DelayUnitParams& delay, XParam* units) : XView("
 
     // Gain: fader on its track, the value in a field below.
     qx::win::AddPicture(*this, "xover\\FaderTrack.png", 4, 34);
-    fader = new XSlider("GainFader");
-    {
-        XMessage m;
-        m.AddString("imagename", "xover\\faderSlider.png");
-        m.AddBool("simplerender", true);
-        fader->Configure(m);
-    }
+    fader = new FocusSlider("GainFader", qx::win::Image("xover\\faderSlider.png"),
+                            qx::win::Image("xover\\faderSlider_focus.png"));
     fader->setBounds(4, 34, 34, 158);
     fader->SetParam(P(qx::OutputId::outputGain));
     fader->setTooltip("Output gain");

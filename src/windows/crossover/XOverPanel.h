@@ -7,6 +7,7 @@
 
 class ColourSelector;
 class DelayUnitParams;
+class FocusSlider;
 class SpinBox;
 class UnitSpinBoxes;
 class XButton;
@@ -25,7 +26,7 @@ public:
     ~XOverPanel() override;
 
     int Output() const { return output; }
-    XSlider* GainFader() const { return fader; }
+    FocusSlider* GainFader() const { return fader; }
     XTextEditView* GainField() const { return gainField; }
     XComboBox* Polarity() const { return polarity; }
     XComboBox* HighPassType() const { return highType; }
@@ -47,7 +48,7 @@ private:
     int output;
     XParam* polarityParam = nullptr;
     bool inverted = false;
-    XSlider* fader = nullptr;
+    FocusSlider* fader = nullptr;
     XTextEditView* gainField = nullptr;
     XComboBox* polarity = nullptr;
     XComboBox* highType = nullptr;
