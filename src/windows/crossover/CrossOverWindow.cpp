@@ -7,7 +7,8 @@
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamIds.h"
-#include "windows/base/CompareLabel.h"
+#include "windows/base/CompareModeText.h"
+#include "windows/base/SkinImages.h"
 #include "windows/base/WindowWidgets.h"
 #include "windows/crossover/CrossoverParams.h"
 #include "windows/crossover/XOverPanel.h"
@@ -165,11 +166,10 @@ void CrossOverWindow::Build()
     unitsDropDown = qx::win::AddDropDown(bg, "DelayUnits", {660, 610, 129, 27}, "widget\\DropDown.png", "medium",
                                          qx::win::Colour("windowLabel", juce::Colour(200, 200, 204)), units);
 
-    auto* top = new CompareLabel();
-    top->setBounds(560, 14, 220, 24);
-    bg.AddChildView(top);
-    auto* bottom = new CompareLabel("medium");
-    bottom->setBounds(13, 600, 400, 40);
+    bg.AddChildView(new CompareModeText({560, 14, 220, 24}));
+    auto* bottom = new CompareModeText({13, 600, 400, 40});
+    if (XFont* medium = qx::win::Font("medium"))
+        bottom->SetFont(medium);
     bg.AddChildView(bottom);
 
     params->RenotifyDelays();

@@ -8,7 +8,7 @@
 #include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamIds.h"
 #include "runtime/XMessage.h"
-#include "windows/base/CompareLabel.h"
+#include "windows/base/CompareModeText.h"
 #include "windows/base/DelayUnitParams.h"
 #include "windows/base/WindowWidgets.h"
 #include "windows/delay/DelayLooks.h"
@@ -143,9 +143,7 @@ void ChannelDelayWindow::Build()
     }
     linkedView->toFront(false);
 
-    auto* compare = new CompareLabel();
-    compare->setBounds(8, 56, 132, 24);
-    bg.AddChildView(compare);
+    bg.AddChildView(new CompareModeText({8, 56, 132, 24}));
     ApplyColours();
     params->RenotifyAll();
 }

@@ -8,7 +8,7 @@
 #include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamIds.h"
 #include "runtime/XMessage.h"
-#include "windows/base/CompareLabel.h"
+#include "windows/base/CompareModeText.h"
 #include "windows/base/DelayUnitParams.h"
 #include "windows/base/UnitSpinBoxes.h"
 #include "windows/base/WindowWidgets.h"
@@ -134,8 +134,6 @@ void InputDelayWindow::Build()
         bg.AddChildView(spinBoxes[i]);
     }
 
-    auto* compare = new CompareLabel();
-    compare->setBounds(8, 60, 132, 24);
-    bg.AddChildView(compare);
+    bg.AddChildView(new CompareModeText({8, 60, 132, 24}));
     params->RenotifyAll();
 }
