@@ -26,6 +26,7 @@
 #include "windows/crossover/CrossOverWindow.h"
 #include "windows/delay/ChannelDelayWindow.h"
 #include "windows/delay/DelayPanel.h"
+#include "windows/delay/InputDelayWindow.h"
 #include "windows/frontpanel/InputParameterLinkWindow.h"
 #include "windows/frontpanel/ListBoxButtonComponent.h"
 #include "windows/presets/PresetsWindow.h"
@@ -447,6 +448,12 @@ TEST_F(EditorAppTest, DelaysTypedAsDistancesAndCrossoversChangedOnTheUnit)
     EXPECT_NE(sim.execute("set " + std::to_string(kOutput1LopassType) + " 11").find("ok"), XString::npos);
     EXPECT_TRUE(PumpUntil([] { return P("Output1\\lopassTypeQ")->GetValue() == 11.0; }, 4000));
     EXPECT_EQ(P("crossover\\LPFTypeCh1")->GetValue(), 13.0) << "Butterworth 12 dB low-pass";
+
+    // The delay linking window keeps the input delay window's link flag.
+    auto* inputDelays = dynamic_cast<InputDelayWindow*>(app->Windows().FindByCommand("inputDelayWndCmd"));
+    ASSERT_NE(inputDelays, nullptr);
+    ASSERT_NE(app->Windows().LinkWindow(InputParameterLinkWindow::kDelay), nullptr);
+    EXPECT_EQ(app->Windows().LinkWindow(InputParameterLinkWindow::kDelay)->OwnerLinkFlag(), inputDelays->LinkFlag());
 
     auto* delays = dynamic_cast<ChannelDelayWindow*>(app->Windows().FindByCommand("outputDelayWndCmd"));
     ASSERT_NE(delays, nullptr);

@@ -271,6 +271,37 @@ TEST_F(DelayWindowsTest, ALockedDelayLocksItsUnitValuesToo)
     EXPECT_TRUE(window.Panel(5)->SpinBoxes()->ForUnit(4)->Field()->AcceptsInput());
 }
 
+TEST_F(DelayWindowsTest, LinkIndicatorsFollowTheInputsLinkAndTheDelayLink)
+{
+    std::unique_ptr<InputDelayWindow> w;
+    InputDelayWindow& window = Show(w);
+    Set("QX1\\inputChansLinked", 0);
+    window.LinkFlag()->SetValueRaw(0, true);
+    Settle();
+    EXPECT_TRUE(window.UnlinkButton()->isVisible());
+    EXPECT_FALSE(window.LinkButton()->isVisible());
+    EXPECT_FALSE(window.InputsLinkedPicture()->isVisible());
+    window.LinkFlag()->SetValueRaw(1, true);
+    Settle();
+    EXPECT_TRUE(window.LinkButton()->isVisible());
+    EXPECT_FALSE(window.UnlinkButton()->isVisible());
+    Set("QX1\\inputChansLinked", 1);
+    Settle();
+    EXPECT_EQ(P("InputDelay\\linkDisplayState")->GetValue(), 2.0);
+    EXPECT_TRUE(window.InputsLinkedPicture()->isVisible());
+    EXPECT_FALSE(window.LinkButton()->isVisible());
+    EXPECT_FALSE(window.UnlinkButton()->isVisible());
+
+    // Either button opens and closes the delay linking window through its switch.
+    Set("QX1\\inputChansLinked", 0);
+    window.LinkFlag()->SetValueRaw(0, true);
+    Settle();
+    Click(*window.UnlinkButton(), {5, 5});
+    EXPECT_EQ(P("QX1\\WndLinkInputDelay")->GetValue(), 1.0);
+    Click(*window.UnlinkButton(), {5, 5});
+    EXPECT_EQ(P("QX1\\WndLinkInputDelay")->GetValue(), 0.0);
+}
+
 TEST_F(DelayWindowsTest, UnitValuesAreRightBeforeTheWindowIsShownAndSurviveLimits)
 {
     InputDelayWindow window; // made, never shown

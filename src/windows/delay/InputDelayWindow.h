@@ -27,6 +27,9 @@ public:
     XButton* LinkButton() const { return linkButton; }
     XButton* UnlinkButton() const { return unlinkButton; }
     XPict* InputsLinkedPicture() const { return inputsLinked; }
+    /** The delay block's link flag ("InputDelay\\delayLinkFlag"), set by the input linking
+        window of the delay block; with the inputs' link it decides the link indicators. */
+    XParam* LinkFlag() const { return linkFlag; }
 
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
 
