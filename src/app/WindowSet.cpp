@@ -4,6 +4,7 @@
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/tables/ParamIds.h"
 #include "runtime/XLog.h"
 #include "runtime/commands/XCommandManager.h"
 #include "windows/EditorWindows.h"
@@ -95,6 +96,10 @@ void WindowSet::Create(XView& parent, XCommandManager& manager)
                                  std::clamp(parent.getHeight() - 22 - link->getHeight(), 60, 232));
         linkWindows.push_back(link);
     }
+    // The delay linking window keeps the input delay window's own link flag, which the delay
+    // window's link indicators follow.
+    if (auto* delays = dynamic_cast<InputDelayWindow*>(FindByParamId(qx::AppId::WndInputDelay)))
+        linkWindows[InputParameterLinkWindow::kDelay]->SetOwnerLinkFlag(delays->LinkFlag());
     LogBoot("Creating Downloader Output Window");
     downloader = new XText("DownloaderOutput");
     downloader->SetMultiline(true);

@@ -19,7 +19,14 @@
 #include "runtime/XMessage.h"
 #include "runtime/XTypes.h"
 #include "runtime/commands/XCommandManager.h"
+#include "gui/controls/XText.h"
+#include "windows/base/SpinBox.h"
 #include "windows/base/SubWindow.h"
+#include "windows/base/UnitSpinBoxes.h"
+#include "windows/crossover/CrossOverWindow.h"
+#include "windows/delay/ChannelDelayWindow.h"
+#include "windows/delay/DelayPanel.h"
+#include "windows/delay/InputDelayWindow.h"
 #include "windows/frontpanel/InputParameterLinkWindow.h"
 #include "windows/frontpanel/ListBoxButtonComponent.h"
 #include "windows/presets/PresetsWindow.h"
@@ -30,6 +37,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -409,6 +417,68 @@ TEST_F(EditorAppTest, ImportEqFromTheFileMenuReachesTheUnitAndExportWritesItBack
     sim.stop();
     PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000);
     dir.deleteRecursively();
+}
+
+// The delay and crossover windows against a simulated unit: a crossover type changed on the
+// unit is drawn right while the crossover window is closed, and a distance typed in
+// metres in the output delay window reaches the unit as a delay in ms.
+TEST_F(EditorAppTest, DelaysTypedAsDistancesAndCrossoversChangedOnTheUnit)
+{
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.meterIntervalMs = 50;
+    config.displayIntervalMs = 50;
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    gAnswer = [](const XString&) { return X_DIALOG_OK; }; // upload from the unit
+    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+    const int32_t reads = app->Link()->readAllFinishedCount();
+    ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
+    auto unitValue = [&](int wire) {
+        const juce::String answer(sim.execute("get " + std::to_string(wire)));
+        return answer.fromLastOccurrenceOf("=", false, false).trim().getDoubleValue();
+    };
+    constexpr int kOutput1LopassType = 261 + 5;   // output 1's lopassTypeQ on the wire
+    constexpr int kOutput3Delay = 261 + 2 * 52 + 43; // output 3's delayTime
+
+    auto* crossover = dynamic_cast<CrossOverWindow*>(app->Windows().FindByCommand("xOvrWndCmd"));
+    ASSERT_NE(crossover, nullptr);
+    ASSERT_FALSE(crossover->isVisible());
+    EXPECT_NE(sim.execute("set " + std::to_string(kOutput1LopassType) + " 11").find("ok"), XString::npos);
+    EXPECT_TRUE(PumpUntil([] { return P("Output1\\lopassTypeQ")->GetValue() == 11.0; }, 4000));
+    EXPECT_EQ(P("crossover\\LPFTypeCh1")->GetValue(), 13.0) << "Butterworth 12 dB low-pass";
+
+    // The delay linking window keeps the input delay window's link flag.
+    auto* inputDelays = dynamic_cast<InputDelayWindow*>(app->Windows().FindByCommand("inputDelayWndCmd"));
+    ASSERT_NE(inputDelays, nullptr);
+    ASSERT_NE(app->Windows().LinkWindow(InputParameterLinkWindow::kDelay), nullptr);
+    EXPECT_EQ(app->Windows().LinkWindow(InputParameterLinkWindow::kDelay)->OwnerLinkFlag(), inputDelays->LinkFlag());
+
+    auto* delays = dynamic_cast<ChannelDelayWindow*>(app->Windows().FindByCommand("outputDelayWndCmd"));
+    ASSERT_NE(delays, nullptr);
+    EXPECT_TRUE(Key(juce::KeyPress::F9Key));
+    ASSERT_TRUE(PumpUntil([&] { return delays->isVisible(); }));
+    P("global\\Temp")->SetValue(20, true);
+    P("global\\OutDelayUnits")->SetValue(4, true);
+    Pump(150);
+    SpinBox* metres = delays->Panel(2)->SpinBoxes()->ForUnit(4);
+    ASSERT_TRUE(metres->isShowing());
+    metres->Field()->BeginEditing();
+    ASSERT_NE(metres->Field()->ActiveEditor(), nullptr);
+    metres->Field()->ActiveEditor()->selectAll();
+    metres->Field()->ActiveEditor()->insertTextAtCaret("3.432");
+    metres->Field()->ActiveEditor()->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(PumpUntil([] { return std::abs(P("Output3\\delayTime")->GetValue() - 10.0) < 1e-6; }, 2000))
+        << P("Output3\\delayTime")->GetValue();
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(unitValue(kOutput3Delay) - 10.0) < 0.01; }, 4000))
+        << unitValue(kOutput3Delay);
+    EXPECT_TRUE(Key(juce::KeyPress::F9Key));
+    EXPECT_TRUE(PumpUntil([&] { return !delays->isVisible(); }));
+    P("global\\OutDelayUnits")->SetValue(0, true);
+
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
 }
 
 // A command that waits in a nested event loop (as a modal dialog does) must not stop the

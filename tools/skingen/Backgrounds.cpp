@@ -163,52 +163,6 @@ void outputEq(SkinWriter& out)
     save(out, "ChannelEq\\ChannelEqBg.png", c);
 }
 
-void temperatureAndUnits(Graphics& g, float spinX)
-{
-    plate(g, R(6, 6, 790, 42), 5.0f);
-    caption(g, "UNITS", R(20, 14, 64, 27), juce::Justification::centredRight);
-    caption(g, "TEMPERATURE", R(spinX - 100, 14, 94, 25), juce::Justification::centredRight);
-    caption(g, juce::String::fromUTF8("\xc2\xb0" "C"), R(710, 19, 24, 16));
-    caption(g, juce::String::fromUTF8("\xc2\xb0" "F"), R(763, 19, 24, 16));
-}
-
-void ruler(Graphics& g, R r)
-{
-    well(g, r, 4.0f, Colour(20, 22, 24));
-    g.setColour(juce::Colours::white.withAlpha(0.05f));
-    g.fillRect(r.getX() + 2, r.getY() + 24, r.getWidth() - 4, 1.0f);
-}
-
-void inputDelay(SkinWriter& out)
-{
-    Canvas c(800, 430);
-    base(c);
-    temperatureAndUnits(c.g, 562);
-    ruler(c.g, R(145, 53, 643, 365));
-    for (int i = 0; i < 2; ++i)
-    {
-        R p(8, 118.0f + 169 * i, 130, 98);
-        plate(c.g, p);
-        c.g.setColour(i == 0 ? pal::inputA : pal::inputB);
-        c.g.fillRoundedRectangle(R(p.getX() + 4, p.getY() + 4, 4, p.getHeight() - 8), 2.0f);
-        caption(c.g, "DELAY", R(p.getX() + 14, p.getY() + 28, 100, 12), juce::Justification::centredLeft, 9.0f,
-                pal::dim);
-    }
-    save(out, "InputDelay\\InputDelayBg.png", c);
-}
-
-void outputDelay(SkinWriter& out)
-{
-    Canvas c(800, 430);
-    base(c);
-    temperatureAndUnits(c.g, 542);
-    ruler(c.g, R(145, 53, 515, 365));
-    for (int i = 0; i < 6; ++i)
-        plate(c.g, R(666, 56.0f + 60 * i, 128, 56));
-    plate(c.g, R(8, 53, 130, 60));
-    save(out, "OutputDelay\\OutputDelayBg.png", c);
-}
-
 void outputLevels(SkinWriter& out)
 {
     Canvas c(800, 495);
@@ -395,8 +349,6 @@ void drawBackgrounds(SkinWriter& out)
     inputGeq(out);
     crossover(out);
     outputEq(out);
-    inputDelay(out);
-    outputDelay(out);
     outputLevels(out);
     systemOverview(out);
     frequencyResponse(out);

@@ -13,4 +13,5 @@ void drawMeters(SkinWriter& out);      // lamps, faders, tracks, speakers, colou
 void drawFrontPanel(SkinWriter& out);  // qx1DeviceBg.png and the Device pieces
 void drawBackgrounds(SkinWriter& out); // every editor window's background
 void writeDataFiles(SkinWriter& out);  // GlobalColors.dat, GlobalFonts.dat, dialogs
+void drawDelaySkin(SkinWriter& out);   // the delay windows' backgrounds, speakers and tracks
 }

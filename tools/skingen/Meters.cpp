@@ -98,16 +98,6 @@ juce::Image speakerImage(int w, int h, Colour c)
     return canvas.image;
 }
 
-juce::Image delayTrack(int w, int h)
-{
-    Canvas c(w, h);
-    float y = h - 7.0f;
-    well(c.g, R(2, y - 3, w - 4.0f, 6), 3.0f, Colour(8, 8, 9));
-    c.g.setColour(pal::focus.withAlpha(0.18f));
-    c.g.fillRect(4.0f, y - 1, w - 8.0f, 1.0f);
-    return c.image;
-}
-
 juce::Image colourBlock(Colour c, int size)
 {
     Canvas canvas(size, size);
@@ -147,32 +137,6 @@ juce::Image routeImage(bool a, bool b)
     return c.image;
 }
 
-juce::Image linkedKnobs(int count, int w, int h)
-{
-    Canvas c(w, h);
-    c.g.setColour(pal::focus.withAlpha(0.25f));
-    c.g.fillRoundedRectangle(c.area().reduced(1.0f), 5.0f);
-    c.g.setColour(pal::focus);
-    c.g.drawRoundedRectangle(c.area().reduced(1.0f), 5.0f, 1.5f);
-    speaker(c.g, c.area().reduced(3.0f, 2.0f), pal::focus);
-    text(c.g, "x" + juce::String(count), R(w - 16.0f, 2, 14, 10), juce::Colours::white, sans(9.0f, true));
-    return c.image;
-}
-
-juce::Image linkedPanels(int count, int w, int rowH)
-{
-    int h = count * rowH - 4;
-    Canvas c(w, h);
-    c.g.setColour(pal::focus.withAlpha(0.10f));
-    c.g.fillRoundedRectangle(c.area().reduced(1.0f), 6.0f);
-    c.g.setColour(pal::focus.withAlpha(0.8f));
-    c.g.drawRoundedRectangle(c.area().reduced(1.0f), 6.0f, 1.5f);
-    // Bracket on the left joining the linked rows.
-    c.g.fillRect(3.0f, 8.0f, 2.0f, h - 16.0f);
-    for (int i = 0; i < count; ++i)
-        c.g.fillRect(3.0f, i * (float) rowH + rowH / 2.0f - 1, 7.0f, 2.0f);
-    return c.image;
-}
 }
 
 void drawMeters(SkinWriter& out)
@@ -221,16 +185,6 @@ void drawMeters(SkinWriter& out)
         juce::String name(oc.name);
         out.image("colorblocks\\" + name + ".png", colourBlock(oc.colour, 16));
         out.image("block\\blockDelaySpeaker" + name + ".png", speakerImage(24, 28, oc.colour));
-        out.image("OutputDelay\\Speaker" + name + ".png", speakerImage(36, 48, oc.colour));
-    }
-    out.image("InputDelay\\SpeakerOrange.png", speakerImage(40, 52, pal::inputA));
-    out.image("InputDelay\\SpeakerCyan.png", speakerImage(40, 52, pal::inputB));
-    out.image("InputDelay\\SliderTrackSingle.png", delayTrack(643, 54));
-    out.image("OutputDelay\\sliderTrackSingle.png", delayTrack(515, 52));
-    for (int n = 2; n <= 6; ++n)
-    {
-        out.image("OutputDelay\\link" + juce::String(n) + "Knobs.png", linkedKnobs(n, 40, 50));
-        out.image("OutputDelay\\link" + juce::String(n) + "Panels.png", linkedPanels(n, 136, 55));
     }
 }
 }

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     skin::drawMeters(out);
     skin::drawFrontPanel(out);
     skin::drawBackgrounds(out);
+    skin::drawDelaySkin(out);
     skin::writeDataFiles(out);
 
     juce::String error;

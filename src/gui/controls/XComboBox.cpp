@@ -180,7 +180,18 @@ void XComboBox::resized()
 
 void XComboBox::paint(juce::Graphics& g)
 {
-    if (background)
+    if (background && background->Width() != getWidth() && background->Width() > 0)
+    {
+        // A box narrower or wider than its picture: the picture's right end (the drop arrow)
+        // is kept, the rest is fitted into the remaining width.
+        const juce::Image& image = background->Image();
+        const int right = std::min(image.getWidth() / 2, image.getHeight() + 4);
+        const int left = image.getWidth() - right;
+        const int destLeft = std::max(0, getWidth() - right);
+        g.drawImage(image, 0, 0, destLeft, image.getHeight(), 0, 0, left, image.getHeight());
+        g.drawImage(image, destLeft, 0, right, image.getHeight(), left, 0, right, image.getHeight());
+    }
+    else if (background)
         g.drawImageAt(background->Image(), 0, 0);
     else if (!transparent)
     {

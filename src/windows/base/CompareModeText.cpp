@@ -1,0 +1,51 @@
+#include "windows/base/CompareModeText.h"
+
+#include "params/XParam.h"
+#include "windows/base/SkinImages.h"
+
+#include <algorithm>
+
+CompareModeText::CompareModeText(juce::Rectangle<int> area) : XText("CompareMode")
+{
+    SetLabel(kText);
+    SetTransparent(true);
+    SetTextColor({178, 178, 178, 255});
+    SetJustification(X_JUSTIFY_CENTER);
+    if (XFont* f = qx::win::Font("dialogLabel"))
+        SetFont(f);
+    setBounds(area);
+    setInterceptsMouseClicks(false, false);
+    lock = qx::win::Param("QX1\\lockUIForEditCompare");
+    for (const char* path : {"QX1\\lockUIForEditCompare", "QX1\\usbActive", "global\\ListenMode"})
+        if (XParam* p = qx::win::Param("%s", path))
+        {
+            p->AddWatcher(this, 0, false);
+            watched.push_back(p);
+        }
+    Update();
+}
+
+CompareModeText::~CompareModeText()
+{
+    for (XParam* p : watched)
+        p->RemoveWatcher(this);
+}
+
+void CompareModeText::Update() { setVisible(lock != nullptr && lock->GetValue() == 0.0); }
+
+void CompareModeText::ParamChanged(int32_t code, XParam* param, int32_t key)
+{
+    if (param == nullptr || std::find(watched.begin(), watched.end(), param) == watched.end())
+    {
+        XText::ParamChanged(code, param, key);
+        return;
+    }
+    if (code == PN_DESTROYED)
+    {
+        watched.erase(std::remove(watched.begin(), watched.end(), param), watched.end());
+        if (param == lock)
+            lock = nullptr;
+        return;
+    }
+    Update();
+}
