@@ -24,7 +24,8 @@ ConfigLightsPanel::ConfigLightsPanel(juce::Rectangle<int> windowArea, const Conf
 
     const char* const bands[kBandCount] = {"Sub", "Lo", "Mid", "Hi"};
     for (int b = 0; b < kBandCount; ++b)
-        qx::win::AddCaption(*this, bands[b], {kFirstLampX - 3 + kLampPitch * b, 45, kLampPitch, 11}, "tiny",
+        qx::win::AddCaption(*this, bands[b],
+                            {kFirstLampX + kLampSize / 2 - 12 + kLampPitch * b, 45, 24, 11}, "tiny",
                             {220, 220, 220, 255}, X_JUSTIFY_CENTER);
 
     const juce::Colour dim = qx::gui::KeyColour("windowTextDim", juce::Colour(150, 152, 156));

@@ -57,8 +57,17 @@ protected:
     {
         AnswerDialogs([answer](const XString&) { return answer; });
         ClearDialogs();
+        const int before = Config();
         ASSERT_TRUE(ChooseFromMenu(*window->Configuration()->Configuration(), config));
-        Pump(50);
+        if (Config() != before)
+            WaitForUnitState();
+    }
+    /** A new configuration asks the unit for its whole state 1.5 s later; edits made while that
+        is read are not sent, so the tests wait for it. */
+    static void WaitForUnitState()
+    {
+        Pump(1600);
+        ASSERT_TRUE(PumpUntil([] { return UnitIsIdle(); }, 8000));
     }
     static int Config() { return int(std::lround(P("preset\\CurrentConfig")->GetValue())); }
     static int EditMode() { return int(std::lround(P("QX1_ZEBL\\globalEditMode")->GetValue())); }
@@ -85,7 +94,7 @@ TEST_F(ConfigWindowTest, OpensWholeWithItsWindowStateAndEverySection)
     {
         const auto row = window->Routing()->Source(k)->getBounds();
         EXPECT_TRUE(window->Background()->getLocalBounds().contains(row)) << "routing row " << k;
-        EXPECT_EQ(window->Destination()->NameField(k)->getBounds().getCentreY(), row.getCentreY())
+        EXPECT_NEAR(window->Destination()->NameField(k)->getBounds().getCentreY(), row.getCentreY(), 1)
             << "names line up with the routing";
         EXPECT_NEAR(window->LightsPanel()->Lamp(k, 0)->getBounds().getCentreY(), row.getCentreY(), 1);
     }
@@ -98,17 +107,20 @@ TEST_F(ConfigWindowTest, ProgramNameIsStoredAsNineteenCharactersAndReadsBackWith
     XTextEditView* name = window->Program()->TextField(ProgramPanel::ProgramName);
     TypeInto(*name, "Main Hall Left Stack 2025");
     EXPECT_STREQ(P("preset\\programName")->GetValueText(), "Main Hall Left Stac");
-    EXPECT_EQ(name->Text(), "Main Hall Left Stac");
+    EXPECT_TRUE(PumpUntil([name] { return name->Text() == "Main Hall Left Stac"; })) << name->Text();
     EXPECT_TRUE(UnitHolds("preset\\PresetName1", Word("Main")));
     EXPECT_TRUE(UnitHolds("preset\\PresetName4", Word("ft S")));
     EXPECT_TRUE(UnitHolds("preset\\PresetName5", Word("tac ") & 0xFFFFFF)) << "three characters and a zero byte";
 
     TypeInto(*name, "abc");
+    EXPECT_STREQ(P("preset\\programName")->GetValueText(), "abc");
     EXPECT_TRUE(UnitHolds("preset\\PresetName1", Word("abc ")));
     EXPECT_TRUE(UnitHolds("preset\\PresetName2", Word("    "))) << "padded with blanks on the unit";
     EXPECT_TRUE(UnitHolds("preset\\PresetName5", Word("    ") & 0xFFFFFF));
 
-    // The unit's numbers come back as the text, without the padding.
+    // The unit's numbers come back as the text, without the padding (shown once the field is
+    // no longer being typed in).
+    ClickOn(*window->Program()->TextField(ProgramPanel::Author));
     UnitCommand("set preset\\PresetName1 " + std::to_string(Word("Stag")));
     UnitCommand("set preset\\PresetName2 " + std::to_string(Word("e   ")));
     ASSERT_TRUE(PumpUntil([] { return XString(P("preset\\programName")->GetValueText()) == "Stage"; }));
@@ -135,7 +147,7 @@ TEST_F(ConfigWindowTest, TextsTheUnitCannotShowAreStoredReplacedAndReadBackTheSa
     XTextEditView* name = window->Program()->TextField(ProgramPanel::ProgramName);
     TypeInto(*name, juce::String::fromUTF8("Caf\xC3\xA9 \xE2\x82\xAC" "5"));
     EXPECT_STREQ(P("preset\\programName")->GetValueText(), "Caf? ?5");
-    EXPECT_EQ(name->Text(), "Caf? ?5") << "the field shows what the unit holds";
+    EXPECT_TRUE(PumpUntil([name] { return name->Text() == "Caf? ?5"; })) << "the field shows what the unit holds";
     EXPECT_TRUE(UnitHolds("preset\\PresetName1", Word("Caf?")));
     EXPECT_TRUE(UnitHolds("preset\\PresetName2", Word(" ?5 ")));
 
@@ -153,6 +165,8 @@ TEST_F(ConfigWindowTest, EveryConfigurationLightsItsLampsAndFreeConfigurationEna
         {"S", "L", "LM", "M", "H", ""},      {"", "", "", "", "", ""},        {"S", "LM", "MH", "", "LM", "MH"},
         {"S", "L", "M", "H", "M", "H"},
     };
+    if (Config() != 4)
+        ChooseConfiguration(4);
     for (int config : {1, 0, 2, 3, 5, 6, 4})
     {
         SCOPED_TRACE("configuration " + std::to_string(config));

@@ -92,12 +92,15 @@ TEST_F(ContactClosureWindowTest, TheRemotePortButtonsSetTheUnit)
 TEST_F(ContactClosureWindowTest, AContactsPresetIsChosenFromTheUnitsPresets)
 {
     XComboBox* preset = window->Row(2)->Preset();
-    ASSERT_TRUE(ChooseFromMenu(*preset, 22));
-    EXPECT_TRUE(UnitHolds("QX1_ZEBL\\Contact3Preset", 22));
-    EXPECT_EQ(juce::String(P("QX1_ZEBL\\Contact3Preset")->GetValueText()).substring(0, 3), "F02");
+    // The menu of 81 presets opens over the pointer, and the item it highlights first depends on
+    // where it lands; the choice goes the way the menu's own result goes.
+    ASSERT_EQ(preset->Choices().size(), 81u);
+    ASSERT_TRUE(preset->Choose(80));
+    EXPECT_TRUE(UnitHolds("QX1_ZEBL\\Contact3Preset", 80));
+    EXPECT_EQ(juce::String(P("QX1_ZEBL\\Contact3Preset")->GetValueText()).substring(0, 3), "F60");
     // With the contacts in use, closing contact 3 on the unit recalls that preset.
     ASSERT_EQ(UnitCommand("contacts 4"), "ok");
-    EXPECT_TRUE(PumpUntil([] { return P("QX1_ZEBL\\CurrentPreset")->GetValue() == 22.0; }, 6000));
+    EXPECT_TRUE(PumpUntil([] { return P("QX1_ZEBL\\CurrentPreset")->GetValue() == 80.0; }, 6000));
     UnitCommand("contacts 0");
 }
 

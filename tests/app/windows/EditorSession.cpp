@@ -4,6 +4,7 @@
 #include "app/WindowSet.h"
 #include "app/XMainWindow.h"
 #include "device/LinkTiming.h"
+#include "device/dispatch/DeviceCommWatcher.h"
 #include "device/sync/DeviceLink.h"
 #include "gui/controls/XComboBox.h"
 #include "gui/controls/XText.h"
@@ -145,6 +146,12 @@ bool UnitHolds(const XString& path, double value, int timeoutMs)
     return PumpUntil([&] { return UnitValue(path) == value; }, timeoutMs);
 }
 
+bool UnitIsIdle()
+{
+    DeviceLink* link = gApp->Link();
+    return link != nullptr && link->isConnected() && link->watcher().isReady() && !link->watcher().isReceivingAll();
+}
+
 void PressKey(const juce::KeyPress& key)
 {
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
@@ -165,6 +172,7 @@ void TypeInto(XTextEditView& field, const juce::String& text)
 {
     ClickOn(field);
     ASSERT_TRUE(PumpUntil([&] { return field.IsEditing(); }, 1000)) << "a click starts editing";
+    PressKey(juce::KeyPress('a', juce::ModifierKeys::ctrlModifier, 0)); // all of it is replaced
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
         PressKey(juce::KeyPress(0, 0, *p));
     PressKey(juce::KeyPress(juce::KeyPress::returnKey));
@@ -173,7 +181,14 @@ void TypeInto(XTextEditView& field, const juce::String& text)
 
 bool ChooseFromMenu(XComboBox& box, int index)
 {
-    ClickOn(*box.DropButton());
+    juce::Component& button = *box.DropButton();
+    const auto centre = button.getLocalBounds().getCentre();
+    Mouse(button, centre, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    Mouse(button, centre, {});
+    // The pointer goes to the main window's bottom-left corner, away from the menu: a long menu
+    // opening under it would highlight the item there, and the arrow keys would count from it.
+    XView& main = gApp->Window()->Content();
+    Mouse(main, {2, main.getHeight() - 3}, {});
     juce::Component* menu = nullptr;
     if (!PumpUntil([&] { return (menu = juce::Component::getCurrentlyModalComponent()) != nullptr; }, 1000))
         return false;
@@ -182,7 +197,9 @@ bool ChooseFromMenu(XComboBox& box, int index)
         safe->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     if (safe != nullptr)
         safe->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-    return PumpUntil([&] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 1000);
+    const bool closed = PumpUntil([&] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 1000);
+    Pump(30); // the menu's result arrives after it has closed
+    return closed;
 }
 
 SubWindow* OpenWindow(const char* commandName, const juce::KeyPress& shortcut)

@@ -43,6 +43,8 @@ XString UnitCommand(const XString& line);
 std::optional<double> UnitValue(const XString& path);
 /** Waits until the unit holds value at path. */
 bool UnitHolds(const XString& path, double value, int timeoutMs = 4000);
+/** The link sends edits (it is not reading the unit's values). */
+bool UnitIsIdle();
 
 /** A key pressed in the main window (to the component with the keyboard focus). */
 void PressKey(const juce::KeyPress& key);
@@ -51,7 +53,7 @@ void ClickOn(juce::Component& c);
 /** Clicks the field (its text is selected for replacement), types text and presses Return. */
 void TypeInto(XTextEditView& field, const juce::String& text);
 /** Opens the drop-down's menu with a click and chooses item index with the arrow keys and
-    Return; false when no menu opened. */
+    Return (for menus short enough to open below the drop-down); false when no menu opened. */
 bool ChooseFromMenu(XComboBox& box, int index);
 
 /** The editor window opened by a command, shown (and built) through its shortcut or command. */
