@@ -82,7 +82,12 @@ int presetNumberOf(const XString& s)
 XString formatValue(const UnitState& st, int w)
 {
     std::ostringstream o;
-    o << wireEntry(w).name << " (" << w << ") = " << st.edit.value(w);
+    o << wireEntry(w).name << " (" << w << ") = ";
+    // Whole numbers in full: the preset name's values carry four characters each.
+    if (wireEntry(w).isFloat)
+        o << st.edit.value(w);
+    else
+        o << (long long) st.edit.value(w);
     const uint8_t f = st.edit.flags[size_t(w)];
     if (f & kFlagLocked)
         o << " locked";

@@ -3,22 +3,19 @@
 #include "ParamModel.h"
 
 #include "params/XParam.h"
+#include "params/presettext/PackedText.h"
+#include "params/tables/ParamIds.h"
+
+#include <algorithm>
 
 namespace qx::ctl {
 
 std::array<uint32_t, 5> PackProgramName(const XString& name)
 {
-    constexpr size_t kLength = 19;
-    XString text = name.substr(0, kLength);
-    text.resize(kLength, ' ');
+    const PackedTextField& field = *FindPackedTextByText(PresetId::programName);
+    const std::vector<uint32_t> words = PackText(name, field.length, field.wordCount);
     std::array<uint32_t, 5> packed{};
-    for (size_t i = 0; i < packed.size(); ++i)
-        for (size_t b = 0; b < 4; ++b)
-        {
-            const size_t pos = 4 * i + b;
-            const uint8_t c = pos < text.size() ? uint8_t(text[pos]) : 0;
-            packed[i] |= uint32_t(c) << (8 * b);
-        }
+    std::copy_n(words.begin(), std::min(words.size(), packed.size()), packed.begin());
     return packed;
 }
 
@@ -26,7 +23,7 @@ void SetProgramName(ParamModel& model, const XString& name)
 {
     if (name.size() > 19)
         throw CommandError("a programme name has at most 19 characters");
-    model.find("preset\\programName")->SetValueFromText(name.c_str(), true);
+    model.find("preset\\programName")->SetValueFromText(UnitText(name, 19).c_str(), true);
     const auto packed = PackProgramName(name);
     for (size_t i = 0; i < packed.size(); ++i)
         model.find("preset\\PresetName" + std::to_string(i + 1))->SetValue(double(packed[i]), true);

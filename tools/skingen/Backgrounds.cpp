@@ -255,19 +255,24 @@ void frequencyResponse(SkinWriter& out)
 
 void configuration(SkinWriter& out)
 {
-    Canvas c(800, 250);
+    // Sections: program, configuration, routing, destination, config lights. The titles and
+    // the output rows (34 pixels apart from y = 58) are the window's own.
+    Canvas c(800, 266);
     base(c);
     const float sections[][2] = {{6, 164}, {171, 166}, {340, 156}, {499, 155}, {657, 138}};
     for (auto s : sections)
-        plate(c.g, R(s[0], 10, s[1], 234));
+        plate(c.g, R(s[0], 10, s[1], 250));
     for (int k = 0; k < 6; ++k)
     {
-        float y = 19.0f + 34 * k;
+        float y = 58.0f + 34 * k;
         c.g.setColour(juce::Colours::black.withAlpha(k % 2 ? 0.10f : 0.18f));
         c.g.fillRect(343.0f, y, 150.0f, 30.0f);
         c.g.fillRect(502.0f, y, 149.0f, 30.0f);
-        c.g.fillRect(660.0f, y + 42, 132.0f, 30.0f);
+        c.g.fillRect(660.0f, y, 132.0f, 30.0f);
     }
+    // Under the edit-mode buttons and the input source.
+    c.g.setColour(juce::Colours::white.withAlpha(0.06f));
+    c.g.fillRect(177.0f, 170.0f, 154.0f, 1.0f);
     save(out, "Configuration\\configbg.png", c);
 }
 
@@ -303,8 +308,9 @@ void contactClosure(SkinWriter& out)
     base(c);
     plate(c.g, R(8, 8, 464, 52), 5.0f);
     caption(c.g, "REMOTE PORT", R(18, 12, 200, 14), juce::Justification::centredLeft, 9.5f, pal::dim);
-    caption(c.g, "CONTACT CLOSURES", R(87, 34, 130, 16));
-    caption(c.g, "RS-232", R(244, 34, 100, 16));
+    // RS232OrContacts: the first button (1) is the RS-232 port, the second (0) the contacts.
+    caption(c.g, "RS-232", R(87, 34, 130, 16));
+    caption(c.g, "CONTACT CLOSURES", R(244, 34, 150, 16));
     plate(c.g, R(8, 66, 464, 262), 5.0f);
     caption(c.g, "CONTACT", R(30, 72, 110, 16), juce::Justification::centred, 9.5f);
     caption(c.g, "STATE", R(151, 72, 100, 16), juce::Justification::centredLeft, 9.5f);

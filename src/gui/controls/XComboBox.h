@@ -32,8 +32,9 @@ public:
     XComboBtn* DropButton() const { return button; }
     /** The value texts offered by the menu, one per step. */
     XList<XString> Choices() const;
-    /** Sets the parameter to choice index (as a user edit); false when locked or out of range. */
-    bool Choose(int32_t index);
+    /** Sets the parameter to choice index (as a user edit); false when locked or out of range.
+        The menu chooses through it, so a drop-down that must prepare a user's choice overrides it. */
+    virtual bool Choose(int32_t index);
     /** The lock tooltip shown, or empty. */
     XString LockText() const;
     void ShowMenu();

@@ -171,10 +171,9 @@ bool XTextEditView::Commit()
         return false;
     const XString entered = Text();
     const bool ok = p->SetValueFromText(entered.c_str(), true);
-    if (!ok)
-        ShowText(juce::String(p->GetValueText()));
-    else if (editor)
-        text = editor->getText();
+    // Accepted or not, the field shows the text as the parameter keeps it (a text may be cut or
+    // cleaned on the way in); the refresh that the change queued skips a field being edited.
+    ShowText(juce::String(p->GetValueText()));
     NotifyUse();
     return ok;
 }

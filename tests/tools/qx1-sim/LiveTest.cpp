@@ -134,5 +134,14 @@ TEST_F(LiveTest, FrontPanelReportsToTheEditor)
     EXPECT_EQ(server->execute("bogus").rfind("error:", 0), 0u);
 }
 
+TEST_F(LiveTest, WholeNumbersAreReportedInFull)
+{
+    ASSERT_NO_FATAL_FAILURE(startUnit(baseConfig()));
+    // "Main": four characters of the preset name in one value.
+    EXPECT_EQ(server->execute("set preset\\PresetName1 1852399949"), "ok preset\\PresetName1 (52) = 1852399949");
+    EXPECT_EQ(server->execute("get 59"), "ok preset\\author (59) = 0");
+    EXPECT_EQ(server->execute("get global\\Temp"), "ok global\\Temp (1) = 20");
+}
+
 } // namespace
 } // namespace simtest
