@@ -352,15 +352,18 @@ bool DeviceLink::uploadSwapsInCompareMemory()
 
 bool DeviceLink::waitUntilSettled(int limitMs)
 {
-    // Pipes that are open but still settling are waited for until they have settled.
+    // Pipes that are being opened, or are open but still settling, are waited for until they
+    // have settled; the open attempt has the scan's settle time.
+    const auto& t = qx::linkTiming();
     const auto start = std::chrono::steady_clock::now();
     return qx::WaitResponsive(
         ui_,
         [&] {
             return manager_.movesPackets() ||
-                   (!manager_.isOpen() && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(limitMs));
+                   (!manager_.isOpen() && !manager_.isOpening() &&
+                    std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(limitMs));
         },
-        limitMs + std::max(0, qx::linkTiming().openSettleMs), 1);
+        limitMs + std::max(0, t.openSettleMs) + std::max(0, t.scanSettleMs), 1);
 }
 
 bool DeviceLink::waitUntilSent(int limitMs)

@@ -53,6 +53,8 @@ public:
     bool isOpen() const { return pipe_.isOpen(); }
     /** The pipes are open and have settled: the worker moves packets. */
     bool movesPackets() const { return movesPackets_.load() && pipe_.isOpen(); }
+    /** A worker started by a scan has not yet made its open attempt. */
+    bool isOpening() const { return opening_.load() > 0; }
 
     /** Posts one packet for the unit. X_FAILURE (and nothing counted) while no link exists. */
     XStatus send(const void* bytes, size_t count);
