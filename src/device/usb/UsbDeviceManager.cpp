@@ -362,11 +362,12 @@ void UsbDeviceManager::closeDevice()
     XSmartLock l(mutex_);
     if (!pipe_.isOpen())
         return;
+    // Cleared first: once the pipes read as closed, no unit is named any more.
+    setActivePath(XString());
     pipe_.close();
     if (active_ != nullptr)
         active_->data.state = 'N';
     active_ = nullptr;
-    setActivePath(XString());
     stopRequested_ = false;
     // A receiver blocked on the port learns at once that the link is gone.
     wakeReceivers();
