@@ -160,6 +160,22 @@ MainContent::MainContent(XView& view, DisplayPicture* display, MainContentAction
     statusText->setBounds(5, 2, width - 10, kStatusBarHeight - 4);
     statusText->SetParam(Param("QX1\\Status"));
     statusBar->AddChildView(statusText);
+    unitText = new XText("UnitText");
+    unitText->SetTransparent(true);
+    if (XFont* f = qx::win::Font("statusBar"))
+        unitText->SetFont(f);
+    unitText->SetTextColor({text.getRed(), text.getGreen(), text.getBlue(), 255});
+    unitText->SetJustification(X_JUSTIFY_RIGHT);
+    unitText->setBounds(width / 2, 2, width - width / 2 - 5, kStatusBarHeight - 4);
+    statusBar->AddChildView(unitText);
+}
+
+void MainContent::SetUnitName(const XString& name)
+{
+    if (name == unitName || unitText == nullptr)
+        return;
+    unitName = name;
+    unitText->SetText(name.empty() ? XString() : "Unit: " + name);
 }
 
 MainContent::~MainContent()

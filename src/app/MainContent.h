@@ -47,6 +47,10 @@ public:
     XPict* Background() const { return background; }
     XView* StatusBar() const { return statusBar; }
     XText* StatusText() const { return statusText; }
+    /** The right end of the status bar: the unit the link is connected to. */
+    XText* UnitText() const { return unitText; }
+    /** Names the connected unit by its device folder's name; empty when none is connected. */
+    void SetUnitName(const XString& name);
     QX1Panel* Panel() const { return panel; }
     QX1SlavePanel* SlavePanel() const { return slavePanel; }
     XButton* CompareButton() const { return compareButton; }
@@ -66,6 +70,8 @@ private:
     XPict* background = nullptr;
     XView* statusBar = nullptr;
     XText* statusText = nullptr;
+    XText* unitText = nullptr;
+    XString unitName;
     QX1Panel* panel = nullptr;
     QX1SlavePanel* slavePanel = nullptr;
     XButton* compareButton = nullptr;

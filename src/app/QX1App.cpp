@@ -42,6 +42,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 
 bool QX1App::StartLinkImmediately = false;
 
@@ -352,6 +353,11 @@ void QX1App::PulseDuties()
 {
     if (display)
         display->Refresh();
+    if (content)
+    {
+        const bool up = linkStarted && link && !linkShutDown && link->linkUp();
+        content->SetUnitName(up ? std::filesystem::path(link->manager().activePath()).filename().string() : XString());
+    }
 }
 
 void QX1App::IdleDuties()

@@ -120,6 +120,12 @@ public:
     limit); true when done. */
 bool WaitResponsive(IDeviceUI& ui, const std::function<bool()>& done, int timeoutMs, int stepMs);
 
+/** The same wait for threads other than the GUI thread: sleeps in `stepMs` steps until `done`
+    holds or `timeoutMs` pass (-1: no limit); true when done. A wait for an answer of the unit
+    passes "the answer is complete or the link is gone" as `done` and its old fixed duration as
+    the limit. */
+bool SleepUntil(const std::function<bool()>& done, int timeoutMs, int stepMs);
+
 /** Runs a progress task on a new thread and waits for it through ui.wait: the behaviour of a
     modal progress window without a window. */
 void RunProgressOnThread(IDeviceUI& ui, ProgressTask& task, int stepMs = 5);

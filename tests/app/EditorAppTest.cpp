@@ -13,6 +13,7 @@
 #include "documents/XParamDoc.h"
 #include "gui/DesktopTestSupport.h"
 #include "gui/controls/XButton.h"
+#include "gui/controls/XText.h"
 #include "gui/dialogs/XDialog.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
@@ -150,6 +151,7 @@ TEST_F(EditorAppTest, StartsOfflineWithTheHardwareDialogAndNoConnectionStatus)
     EXPECT_EQ(P("QX1\\enableChannelLinking")->GetValue(), 1.0);
     EXPECT_FALSE(app->PresetDocument()->IsModified());
     EXPECT_FALSE(app->Content()->CompareButton()->isVisible()) << "no unit: no compare button";
+    EXPECT_EQ(app->Content()->UnitText()->Text(), "") << "no unit: none named";
 }
 
 TEST_F(EditorAppTest, MainWindowHoldsMenusToolbarStatusBarAndHiddenWindows)
@@ -268,8 +270,15 @@ TEST_F(EditorAppTest, ASimulatedUnitPluggedInLaterConnects)
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 1.0; }, 8000));
     EXPECT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
     EXPECT_TRUE(PumpUntil([] { return app->Content()->CompareButton()->isVisible(); }));
+    // The status bar names the unit by its device folder.
+    XText* unitText = app->Content()->UnitText();
+    ASSERT_NE(unitText, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return unitText->Text() == "Unit: qx1-sim"; })) << unitText->Text();
+    EXPECT_EQ(unitText->getParentComponent(), app->Content()->StatusBar());
+    EXPECT_TRUE(unitText->isShowing());
     sim.stop();
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+    EXPECT_TRUE(PumpUntil([&] { return unitText->Text().empty(); })) << unitText->Text();
 }
 
 // The flag windows in the running editor: F12, the presets command and the input linking

@@ -175,6 +175,31 @@ TEST_F(UsbManagerTest, OnlyOneUnitIsDrivenAtATime)
     EXPECT_EQ(driven.receive(), p);
 }
 
+TEST_F(UsbManagerTest, ScanEndsOnceTheNamedUnitIsOpenAndSettledAndLeavesTheOthersAlone)
+{
+    qx::linkTiming().scanSettleMs = 5000;
+    qx::linkTiming().openSettleMs = 150;
+    ::mkdir(devices().c_str(), 0700);
+    ScriptedPeer a(devices(), "a");
+    ScriptedPeer b(devices(), "b");
+    manager.setUnitName("b");
+    const auto t0 = Clock::now();
+    manager.scan();
+    const auto took = Clock::now() - t0;
+    // The pipes' settle time is served, the rest of the scan's settle time is not.
+    EXPECT_GE(took, std::chrono::milliseconds(150));
+    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(manager.movesPackets());
+    ASSERT_TRUE(b.accept(500));
+    EXPECT_FALSE(a.accept(100));
+    EXPECT_EQ(manager.activePath(), b.path());
+    ASSERT_EQ(manager.devices().size(), 1u);
+    EXPECT_EQ(manager.devices()[0].path, b.path());
+    manager.stop();
+    EXPECT_FALSE(manager.movesPackets());
+    EXPECT_EQ(manager.activePath(), "");
+}
+
 // Every message longer than one transfer is a failed poll; with the unit's socket still
 // connected this counts failures exactly.
 class FailedPollTest : public UsbManagerTest, public ::testing::WithParamInterface<std::tuple<int, bool, bool>>

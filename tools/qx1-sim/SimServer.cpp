@@ -282,6 +282,7 @@ void SimServer::handleTransfer(const uint8_t* data, size_t n)
         Packet p;
         if (parsePacket(data, n, p))
         {
+            m_received[p.id].fetch_add(1);
             log("packet id %d, %zu payload bytes", p.id, p.payload.size());
             m_protocol.handle(p);
         }

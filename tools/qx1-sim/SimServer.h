@@ -10,6 +10,7 @@
 #include "SimConfig.h"
 #include "UnitProtocol.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -36,6 +37,10 @@ public:
     /** The unit's folder (its device path) while attached. */
     XString devicePath() const;
     XString deviceDir() const { return m_deviceDir; }
+
+    /** Packets with this message id the unit has taken from editors since it started (tests
+        see how far an editor went). Thread-safe. */
+    uint32_t packetsReceived(uint8_t id) const { return m_received[id].load(); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -101,6 +106,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::mutex m_commandMutex;
     std::deque<Command*> m_commands;
+    std::array<std::atomic<uint32_t>, 256> m_received{};
 };
 
 } // namespace qx::sim

@@ -13,7 +13,7 @@ struct GlobalSpec
 };
 
 constexpr GlobalSpec kGlobals[] = {
-    {"--device-dir", true}, {"--yes", false}, {"-y", false}, {"--json", false},
+    {"--device-dir", true}, {"--unit", true}, {"--yes", false}, {"-y", false}, {"--json", false},
     {"--quiet", false},     {"-q", false},    {"--help", false}, {"-h", false},
 };
 
@@ -103,7 +103,7 @@ Invocation ParseCommandLine(int argc, const char* const* argv, const XList<Optio
         if (const GlobalSpec* g = findGlobal(name))
         {
             if (g->takesValue)
-                takeValue(inv.global.deviceDir);
+                takeValue(name == "--unit" ? inv.global.unit : inv.global.deviceDir);
             else if (hasInline)
                 throw UsageError(name + " takes no value");
             else if (name == "--yes" || name == "-y")
@@ -156,6 +156,8 @@ XString GlobalOptionsHelp()
     return "Options of every command:\n"
            "  --device-dir DIR   the device directory units appear in (default $QX1_DEVICE_DIR, else\n"
            "                     $XDG_RUNTIME_DIR/qorvex/devices)\n"
+           "  --unit NAME        the unit to work with, by its folder name in the device directory\n"
+           "                     (needed when there are several; 'qx1ctl devices' lists them)\n"
            "  --yes, -y          answer confirmations with yes (overwrite, erase, discard, update)\n"
            "  --json             machine-readable output (one JSON document on standard output)\n"
            "  --quiet, -q        no progress bars and no informational lines\n"

@@ -55,7 +55,7 @@ void get(Context& ctx)
         return;
     }
     XParam* p = ctx.model.find(path);
-    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read);
+    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read, UnitSession::kSettingsOnly);
     requireUnitParam(unit, *p, path);
     print(ctx, *p, number);
 }
@@ -75,7 +75,7 @@ void set(Context& ctx)
         return;
     }
     XParam* p = ctx.model.find(path);
-    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read);
+    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read, UnitSession::kSettingsOnly);
     requireUnitParam(unit, *p, path);
     unit.requireChangesAccepted(p);
     ApplyInput(*p, text);

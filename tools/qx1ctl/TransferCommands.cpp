@@ -30,7 +30,7 @@ void report(Context& ctx, const char* verb, const XString& file, size_t count)
 void pull(Context& ctx)
 {
     const XString& file = ctx.inv.args[0];
-    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read);
+    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read, UnitSession::kSettingsOnly);
     ctx.model.save(file);
     report(ctx, "pulled", file, ctx.model.snapshot().size());
 }
@@ -41,7 +41,7 @@ void push(Context& ctx)
     // Read once before connecting: a file that cannot be read leaves the unit alone. Connecting
     // resets the configuration, so the file is read again once the link is up.
     ctx.model.load(file);
-    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Write);
+    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Write, UnitSession::kSettingsOnly);
     ctx.model.load(file);
     const XList<ParamEntry> wanted = ctx.model.snapshot();
     if (!unit.device().download(UnitSession::transferLimitMs() * 2))

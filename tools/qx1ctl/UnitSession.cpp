@@ -19,12 +19,24 @@ namespace qx::ctl {
 
 UnitSession::UnitSession(Context& ctx, TerminalDeviceUI::Direction direction, Access access,
                          const XString& firmwareFolder)
+    : UnitSession(ctx, direction, access, firmwareFolder, DeviceLink::SyncScope{})
+{
+}
+
+UnitSession::UnitSession(Context& ctx, TerminalDeviceUI::Direction direction, Access access,
+                         DeviceLink::SyncScope scope)
+    : UnitSession(ctx, direction, access, XString(), scope)
+{
+}
+
+UnitSession::UnitSession(Context& ctx, TerminalDeviceUI::Direction direction, Access access,
+                         const XString& firmwareFolder, DeviceLink::SyncScope scope)
     : ctx_(ctx)
 {
     ctx_.ui.setDirection(direction);
     try
     {
-        open(direction, access, firmwareFolder);
+        open(direction, access, firmwareFolder, scope);
     }
     catch (...)
     {
@@ -58,16 +70,37 @@ DeviceCommWatcher& UnitSession::watcher() { return session_->link().watcher(); }
 
 int UnitSession::transferLimitMs() { return std::max(2000, qx::linkTiming().transferStallMs * 6); }
 
-void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, const XString& firmwareFolder)
+XString UnitSession::chooseUnit(const XString& dir) const
 {
-    const XString dir = ctx_.deviceDir();
     const XList<XString> units = qx::discoverDevices(dir);
     if (units.empty())
         throw CommandError("no unit found in " + dir);
-    devicePath_ = units.front();
+    XString names;
+    for (const XString& path : units)
+        names += (names.empty() ? "" : ", ") + std::filesystem::path(path).filename().string();
+    const XString& wanted = ctx_.inv.global.unit;
+    if (wanted.empty())
+    {
+        if (units.size() > 1)
+            throw CommandError("several units in " + dir + " (" + names + "): choose one with --unit NAME");
+        return units.front();
+    }
+    for (const XString& path : units)
+        if (std::filesystem::path(path).filename() == wanted)
+            return path;
+    throw CommandError("no unit named " + wanted + " in " + dir + " (units: " + names + ")");
+}
+
+void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, const XString& firmwareFolder,
+                       DeviceLink::SyncScope scope)
+{
+    const XString dir = ctx_.deviceDir();
+    devicePath_ = chooseUnit(dir);
 
     manager_ = std::make_unique<UsbDeviceManager>();
     manager_->setDeviceDirectory(dir);
+    // Another unit in the directory is left alone.
+    manager_->setUnitName(std::filesystem::path(devicePath_).filename().string());
     looper_ = new XLooper("Application");
     looper_->StartupInit();
     ctx_.ui.setPump([this] {
@@ -80,6 +113,7 @@ void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, con
     options.applicationFolder = std::filesystem::current_path().string();
     options.firmwareFolder = firmwareFolder;
     session_ = std::make_unique<DeviceSession>(ctx_.ui, options, *manager_);
+    session_->link().setSyncScope(scope);
     session_->setPresetWriter([this](const XString& path) { return ctx_.model.document().WriteFile(path); });
     LinkingHooks hooks;
     hooks.presetLoading = [this] { return ctx_.model.document().IsLoading(); };
@@ -138,12 +172,11 @@ bool UnitSession::pumpUntil(const std::function<bool()>& done, int ms)
 
 void UnitSession::drain()
 {
-    // One idle pass after the change picks it up; then the transmit port empties.
-    const int idle = qx::linkTiming().idleIntervalMs;
-    ctx_.ui.wait(idle * 2 + 10);
+    // The idle pass sends what changed since it last ran: run now rather than at its next
+    // tick; then the transmit port empties.
+    watcher().idlePass();
     if (!pumpUntil([&] { return manager_->pendingCount() == 0 || !session_->linkUp(); }, transferLimitMs()))
         throw CommandError("the unit did not take the changes in time");
-    ctx_.ui.wait(idle + 10);
     if (!session_->linkUp())
         throw CommandError("the unit went away");
 }
@@ -160,6 +193,9 @@ void UnitSession::waitForReadAll(int32_t before, const XString& what)
         throw CommandError("the unit did not finish sending its settings while " + what);
     if (l.lastReadAllIncomplete())
         throw CommandError("the unit stopped sending its settings while " + what);
+    // The end of the transfer posts the listen-mode handling (which may swap in the compare
+    // memory) to the loop: one more turn so the settings are final before they are used.
+    ctx_.ui.wait(0);
 }
 
 void UnitSession::readBack(const XString& what)

@@ -8,11 +8,12 @@
 #include "Commands.h"
 #include "TerminalDeviceUI.h"
 
+#include "device/sync/DeviceLink.h"
+
 #include <functional>
 #include <memory>
 
 class DeviceCommWatcher;
-class DeviceLink;
 class DeviceSession;
 class UsbDeviceManager;
 class XLooper;
@@ -31,10 +32,16 @@ public:
         Firmware, // the boot loader; out-of-date units welcome
     };
 
+    /** What a command about the unit's settings alone needs: neither the preset list nor (unless
+        the upload swaps it in) the compare memory. */
+    static constexpr DeviceLink::SyncScope kSettingsOnly{false, false};
+
     /** Connects and synchronises: with FromUnit the model holds the unit's settings when this
         returns, with ToUnit the unit holds the model's. `firmwareFolder` holds the firmware images. */
     UnitSession(Context& ctx, TerminalDeviceUI::Direction direction, Access access,
                 const XString& firmwareFolder = XString());
+    /** The same, with the first synchronisation going only as far as `scope`. */
+    UnitSession(Context& ctx, TerminalDeviceUI::Direction direction, Access access, DeviceLink::SyncScope scope);
     ~UnitSession();
     UnitSession(const UnitSession&) = delete;
     UnitSession& operator=(const UnitSession&) = delete;
@@ -62,7 +69,12 @@ public:
     static int transferLimitMs();
 
 private:
-    void open(TerminalDeviceUI::Direction direction, Access access, const XString& firmwareFolder);
+    UnitSession(Context& ctx, TerminalDeviceUI::Direction direction, Access access, const XString& firmwareFolder,
+                DeviceLink::SyncScope scope);
+    void open(TerminalDeviceUI::Direction direction, Access access, const XString& firmwareFolder,
+              DeviceLink::SyncScope scope);
+    /** The device folder of the unit to work with (--unit, or the only one there is). */
+    XString chooseUnit(const XString& dir) const;
     void close();
 
     Context& ctx_;

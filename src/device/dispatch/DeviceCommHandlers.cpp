@@ -287,6 +287,7 @@ void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
     compareReceiving_ = false;
     compareCounter_ = 0;
     Status("Finished All Flash params");
+    ++compareFinished_;
 }
 
 void DeviceCommWatcher::expireSlaveLink()

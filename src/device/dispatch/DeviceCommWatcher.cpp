@@ -1,5 +1,6 @@
 #include "device/dispatch/DeviceCommWatcher.h"
 
+#include "device/DeviceUI.h"
 #include "device/LinkTiming.h"
 #include "device/display/UnitDisplayImage.h"
 #include "device/protocol/RpcMessageIds.h"
@@ -383,8 +384,12 @@ void DeviceCommWatcher::sendPresetDataRequest(int32_t presetNum)
     HVMsgBuf payload;
     payload.WriteUInt8(slot.index);
     payload.WriteUInt8(slot.bank);
+    const uint32_t before = compareFinished_.load();
     sendMessage(0, toUnit::PresetDataRequest, &payload);
-    XSleep(uint32_t(qx::linkTiming().modeWordDelayMs));
+    // The ModeWord waits for the unit's answer, not for a fixed time: a transfer that ended, or
+    // a link that went, ends the wait.
+    qx::SleepUntil([&] { return compareFinished_.load() != before || connection() == nullptr || !connection()->isConnected(); },
+                   qx::linkTiming().modeWordDelayMs, 1);
     sendModeWord(0);
 }
 

@@ -116,8 +116,9 @@ public:
     /** flags: 0x04 locked, 0x08 hidden. */
     void sendSetPresetFlags(int32_t presetNum, uint32_t flags);
     void sendEraseUserPresets();
-    /** "QX1\confirmchangelistenmode" = 0, PresetDataRequest, then ModeWord 0 after
-        modeWordDelayMs. Blocks for that wait. */
+    /** "QX1\confirmchangelistenmode" = 0, PresetDataRequest, then ModeWord 0 once the unit's
+        answer is complete (a compare transfer finished) or the link is gone, at the latest
+        after modeWordDelayMs. Blocks for that wait. */
     void sendPresetDataRequest(int32_t presetNum);
     void sendBulkMarker(bool start);
 
@@ -159,6 +160,8 @@ public:
     bool identityTimedOut() const { return identityTimedOut_.load(); }
     void setIdentityTimedOut(bool on) { identityTimedOut_.store(on); }
     bool isCompareReceiving() const { return compareReceiving_.load(); }
+    /** Compare transfers finished (their last value applied) since construction. */
+    uint32_t compareTransfersFinished() const { return compareFinished_.load(); }
     void setCompareReceiving(bool on) { compareReceiving_.store(on); }
     IReceivePresetHandler* presetHandler() const { return presetHandler_.load(); }
     void setPresetHandler(IReceivePresetHandler* handler) { presetHandler_.store(handler); }
@@ -237,6 +240,7 @@ private:
     std::atomic<bool> identityTimedOut_{false};
     std::atomic<IReceivePresetHandler*> presetHandler_{nullptr};
     std::atomic<bool> compareReceiving_{false};
+    std::atomic<uint32_t> compareFinished_{0};
 
     std::atomic<int32_t> runningWireId_{-1};
     std::atomic<int32_t> dumpCounter_{0};

@@ -7,6 +7,7 @@
 #include "device/sync/LinkParams.h"
 #include "runtime/XThread.h"
 
+#include <algorithm>
 #include <chrono>
 
 PresetReceiveThread::PresetReceiveThread(DeviceCommWatcher& watcher, HVRPCConnection& connection)
@@ -27,8 +28,9 @@ void PresetReceiveThread::run()
     watcher_.setPresetHandler(this);
     setPercent(0);
     const auto& timing = qx::linkTiming();
-    for (int i = 0; i < timing.compareBusyPolls && watcher_.isCompareReceiving(); ++i)
-        XSleep(uint32_t(timing.compareBusyPollMs));
+    // A compare transfer still running is waited for until it ends, at most the old polls.
+    qx::SleepUntil([this] { return !watcher_.isCompareReceiving() || !connection_.isConnected(); },
+                   timing.compareBusyPolls * timing.compareBusyPollMs, std::min(5, timing.compareBusyPollMs));
 
     watcher_.sendPresetInfoRequest(1);
     watcher_.sendPresetFlagsRequest(1);

@@ -25,6 +25,7 @@
 #include "runtime/XThread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace lp = qx::linkparams;
@@ -190,12 +191,16 @@ void DeviceLink::connect()
     } release{*this};
     connecting_ = true;
     const auto& t = qx::linkTiming();
-    ui_.wait(t.connectPauseMs);
+    // The unit's quiet time after the pipes opened is the driver's settle time (the pipes are
+    // not written before it has passed); this pause only waits for the link to be there.
+    waitUntilSettled(t.connectPauseMs);
 
     bool identified = false;
     if (linkUp())
     {
         watcher_->sendLinkWord();
+        // The unit's quiet time after LinkWord counts from the moment it went out.
+        waitUntilSent(t.connectPauseMs);
         ui_.wait(t.connectPauseMs);
         watcher_->setAwaitingIdentity(true);
         watcher_->sendIdentifyRequest();
@@ -288,9 +293,10 @@ void DeviceLink::synchronise(int answer)
         watcher_->registerParams(true);
         ui_.wait(t.registerPauseMs);
         watcher_->sendModeWord(0);
-        runOffGui([this] { watcher_->sendPresetDataRequest(0); });
-        ui_.wait(t.afterCompareRequestMs);
-        ui_.runModalProgress(*presetReader_);
+        if (scope_.compareMemory || (answer == qx::kDialogYes && uploadSwapsInCompareMemory()))
+            readCompareMemory();
+        if (scope_.presetList)
+            ui_.runModalProgress(*presetReader_);
         if (answer == qx::kDialogYes)
         {
             readAll();
@@ -305,6 +311,64 @@ void DeviceLink::synchronise(int answer)
     {
         ui_.requestQuit();
     }
+}
+
+void DeviceLink::readCompareMemory()
+{
+    const uint32_t before = watcher_->compareTransfersFinished();
+    runOffGui([this] { watcher_->sendPresetDataRequest(0); });
+    // The memory is complete once its last value is in; the old fixed pause is the limit for a
+    // unit that does not answer (or not completely).
+    qx::WaitResponsive(
+        ui_, [&] { return watcher_->compareTransfersFinished() != before || !linkUp(); },
+        qx::linkTiming().afterCompareRequestMs, 1);
+}
+
+bool DeviceLink::uploadSwapsInCompareMemory()
+{
+    // The end of the read-everything swaps the edit and compare states when the unit listens
+    // to its compare memory (listen mode 0) with unsaved changes; ask the unit for both.
+    XParam* listen = lp::Find("global\\ListenMode");
+    XParam* dirty = lp::Find("global\\GlobalDirty");
+    if (listen == nullptr || dirty == nullptr)
+        return true;
+    const int32_t listenId = watcher_->wireIdOf(listen);
+    const int32_t dirtyId = watcher_->wireIdOf(dirty);
+    const uint32_t listenBefore = watcher_->valuesReceived(listenId);
+    const uint32_t dirtyBefore = watcher_->valuesReceived(dirtyId);
+    watcher_->queryParam(listen);
+    watcher_->queryParam(dirty);
+    const bool answered = qx::WaitResponsive(
+        ui_,
+        [&] {
+            return !linkUp() || (watcher_->valuesReceived(listenId) != listenBefore &&
+                                 watcher_->valuesReceived(dirtyId) != dirtyBefore);
+        },
+        qx::linkTiming().afterCompareRequestMs, 1);
+    if (!answered || !linkUp())
+        return true; // without the answers the memory is read, as it always was
+    return listen->GetValue() == 0 && dirty->GetValue() != 0;
+}
+
+bool DeviceLink::waitUntilSettled(int limitMs)
+{
+    // Pipes that are being opened, or are open but still settling, are waited for until they
+    // have settled; the open attempt has the scan's settle time.
+    const auto& t = qx::linkTiming();
+    const auto start = std::chrono::steady_clock::now();
+    return qx::WaitResponsive(
+        ui_,
+        [&] {
+            return manager_.movesPackets() ||
+                   (!manager_.isOpen() && !manager_.isOpening() &&
+                    std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(limitMs));
+        },
+        limitMs + std::max(0, t.openSettleMs) + std::max(0, t.scanSettleMs), 1);
+}
+
+bool DeviceLink::waitUntilSent(int limitMs)
+{
+    return qx::WaitResponsive(ui_, [this] { return manager_.pendingCount() == 0 || !linkUp(); }, limitMs, 1);
 }
 
 // --- bulk transfers ------------------------------------------------------------------------
@@ -352,14 +416,14 @@ void DeviceLink::bulkSend()
         watcher_->sendParam(param, wireId);
         XSleep(uint32_t(t.bulkSpacingMs));
     }
-    // Packets queued before the link dropped are never written: the drain also ends then.
-    for (;;)
-    {
-        const int32_t pending = manager_.pendingCount();
-        if (pending < startCount || pending == 0 || !linkUp())
-            break;
-        XSleep(uint32_t(t.drainPollMs));
-    }
+    // Packets queued before the link dropped are never written: the drain also ends then. It
+    // looks once per worker pass, so it ends with the pass that wrote the last packet.
+    qx::SleepUntil(
+        [&] {
+            const int32_t pending = manager_.pendingCount();
+            return pending < startCount || pending == 0 || !linkUp();
+        },
+        -1, std::max(1, std::min(t.drainPollMs, t.passMs)));
 
     watcher_->sendBulkMarker(false);
     watcher_->queryParam(lp::Find("QX1_ZEBL\\CurrentPreset"));
@@ -655,7 +719,10 @@ void DeviceLink::shutdown()
     if (watcher_)
     {
         watcher_->shutdown();
-        ui_.wait(qx::linkTiming().shutdownPauseMs);
+        // The last LinkWord must leave before the pipes close: the pause ends once it has been
+        // written (one worker pass after the queue emptied).
+        if (waitUntilSent(qx::linkTiming().shutdownPauseMs) && linkUp())
+            ui_.wait(qx::linkTiming().passMs);
     }
     if (connection_)
     {

@@ -42,6 +42,17 @@ constexpr uint32_t kQuitRequestCode = 10000005;
 class DeviceLink : public XHandler
 {
 public:
+    /** How far the first synchronisation goes besides the transfer the user chose. The editor
+        takes all of it; a command-line tool only what its command needs. */
+    struct SyncScope
+    {
+        /** The unit's compare memory (PresetDataRequest 0). When false it is still read for
+            an upload that will swap it into the edit state (the unit listens to its compare
+            memory and has unsaved changes), so the uploaded settings stay right. */
+        bool compareMemory = true;
+        bool presetList = true; // names and flags of the 80 presets
+    };
+
     /** Works on the process-wide USB manager unless given another one. */
     explicit DeviceLink(qx::IDeviceUI& ui);
     DeviceLink(qx::IDeviceUI& ui, UsbDeviceManager& manager);
@@ -100,6 +111,10 @@ public:
     /** Handles "cPrf". */
     void setRecallConfirmer(std::function<void(XMessage*)> confirm) { recallConfirmer_ = std::move(confirm); }
 
+    /** Set before connecting. */
+    void setSyncScope(SyncScope scope) { scope_ = scope; }
+    const SyncScope& syncScope() const { return scope_; }
+
     /** While held, the idle tick leaves the link alone (a firmware update or the connect
         procedure owns it). Nestable; GUI thread. */
     void holdWatchdog(bool on) { watchdogHolds_ += on ? 1 : -1; }
@@ -114,6 +129,11 @@ public:
 
 private:
     void synchronise(int answer);
+    void readCompareMemory();
+    bool uploadSwapsInCompareMemory();
+    // The waits of connecting that end on an event rather than after a fixed time.
+    bool waitUntilSettled(int limitMs);
+    bool waitUntilSent(int limitMs);
     int askDirection();
     void bulkSend();
     void finishReadAll();
@@ -149,6 +169,7 @@ private:
     uint32_t lastDirtyCheck_ = 0;
     bool watching_ = false;
     bool shutDown_ = false;
+    SyncScope scope_;
 
     std::function<void()> firmwarePrompt_;
     std::function<void()> recallResumer_;

@@ -7,7 +7,7 @@
 #include "params/XParam.h"
 #include "runtime/XThread.h"
 
-#include <chrono>
+#include <algorithm>
 
 ListenModeMananger::ListenModeMananger(DeviceCommWatcher& watcher, HVRPCConnection& connection)
     : ProgressTask("Switching DSP Memories ", false, 5), watcher_(watcher), connection_(connection)
@@ -37,9 +37,8 @@ void ListenModeMananger::run()
     auto arrived = [&] { return counter_.load() >= 100 || watcher_.valuesReceived(wireId) != before; };
     watcher_.queryParam(listen);
     const auto& timing = qx::linkTiming();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timing.listenModeLimitMs);
-    while (connection_.isConnected() && !arrived() && std::chrono::steady_clock::now() < end)
-        XSleep(uint32_t(timing.progressStepMs));
+    qx::SleepUntil([&] { return arrived() || !connection_.isConnected(); }, timing.listenModeLimitMs,
+                   std::min(5, timing.progressStepMs));
     answered_ = arrived();
     listen->RemoveWatcher(this);
 }

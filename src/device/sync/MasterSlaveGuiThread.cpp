@@ -6,7 +6,7 @@
 #include "params/XParam.h"
 #include "runtime/XThread.h"
 
-#include <chrono>
+#include <algorithm>
 
 namespace {
 const char* const kWatched[] = {"QX1_ZEBL\\MasterSlaveMode", "QX1_ZEBL\\RS232OrContacts"};
@@ -37,9 +37,8 @@ void MasterSlaveGuiThread::run()
         if (qx::linkparams::Value(path, 0.0) == 0.0)
             counter_ = 100;
     const auto& timing = qx::linkTiming();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timing.slaveModeLimitMs);
-    while (connection_.isConnected() && counter_.load() < 100 && std::chrono::steady_clock::now() < end)
-        XSleep(uint32_t(timing.progressStepMs));
+    qx::SleepUntil([this] { return counter_.load() >= 100 || !connection_.isConnected(); }, timing.slaveModeLimitMs,
+                   std::min(5, timing.progressStepMs));
     unwatch();
 }
 

@@ -1,5 +1,6 @@
 #include "device/usb/UsbDeviceManager.h"
 
+#include "device/DeviceUI.h"
 #include "device/LinkTiming.h"
 #include "platform/DeviceDirectory.h"
 #include "runtime/XPort.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -83,6 +85,24 @@ void UsbDeviceManager::setDeviceDirectory(const XString& dir)
     deviceDir_ = dir;
 }
 
+void UsbDeviceManager::setUnitName(const XString& name)
+{
+    XSmartLock l(mutex_);
+    unitName_ = name;
+}
+
+XString UsbDeviceManager::activePath() const
+{
+    std::lock_guard l(activePathMutex_);
+    return activePath_;
+}
+
+void UsbDeviceManager::setActivePath(const XString& path)
+{
+    std::lock_guard l(activePathMutex_);
+    activePath_ = path;
+}
+
 XString UsbDeviceManager::directory() const
 {
     XSmartLock l(mutex_);
@@ -95,7 +115,12 @@ void UsbDeviceManager::scan()
     stopRequested_ = false;
     const XString dir = directory();
     qx::ensureDeviceDirectory(dir);
-    const XList<XString> paths = qx::discoverDevices(dir);
+    XList<XString> paths = qx::discoverDevices(dir);
+    {
+        XSmartLock l(mutex_);
+        if (!unitName_.empty())
+            std::erase_if(paths, [&](const XString& p) { return std::filesystem::path(p).filename() != unitName_; });
+    }
 
     for (const XString& path : paths)
     {
@@ -128,8 +153,9 @@ void UsbDeviceManager::scan()
             XSleep(uint32_t(timing.scanStartSpacingMs));
         }
     }
+    // The settle time is there for the workers to open the pipes; it ends once each has tried.
     if (!paths.empty())
-        XSleep(uint32_t(timing.scanSettleMs));
+        qx::SleepUntil([this] { return opening_.load() == 0; }, timing.scanSettleMs, 1);
 
     XSmartLock l(mutex_);
     passCounter_ = 0;
@@ -157,8 +183,10 @@ void UsbDeviceManager::startWorker(Record* record)
 {
     reapWorkers();
     auto thread = std::make_unique<XThread>("USBWorker", 3);
+    ++opening_;
     if (thread->Start([this, record] { workerBody(record); }) != X_OK)
     {
+        --opening_;
         XSmartLock l(mutex_);
         record->data.state = 'N';
         return;
@@ -169,10 +197,14 @@ void UsbDeviceManager::startWorker(Record* record)
 
 void UsbDeviceManager::workerBody(Record* record)
 {
-    if (!openDevice(record))
+    const bool opened = openDevice(record);
+    --opening_;
+    if (!opened)
         return;
     linkAlive_ = true;
+    movesPackets_ = true;
     runTraffic(record);
+    movesPackets_ = false;
     closeDevice();
 }
 
@@ -210,6 +242,7 @@ bool UsbDeviceManager::openDevice(Record* record)
     }
     active_ = record;
     errorText_.clear();
+    setActivePath(record->data.path);
     return true;
 }
 
@@ -329,6 +362,8 @@ void UsbDeviceManager::closeDevice()
     XSmartLock l(mutex_);
     if (!pipe_.isOpen())
         return;
+    // Cleared first: once the pipes read as closed, no unit is named any more.
+    setActivePath(XString());
     pipe_.close();
     if (active_ != nullptr)
         active_->data.state = 'N';

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class XThread;
@@ -42,13 +43,18 @@ public:
 
     /** Once per manager: scan. Later calls do nothing. */
     void init();
-    /** Finds device folders and starts a worker for each new or closed one. Blocks for the
-        scan's settle time when a unit was found. */
+    /** Finds device folders and starts a worker for each new or closed one. When a unit was
+        found, blocks until every worker it started has made its open attempt (the pipes are
+        open and settled, or the open failed), at most the scan's settle time. */
     void scan();
     /** Asks the worker to close the pipes and waits for that, at most the stop time-out. */
     void stop();
     /** The "connected" test: both pipes open. */
     bool isOpen() const { return pipe_.isOpen(); }
+    /** The pipes are open and have settled: the worker moves packets. */
+    bool movesPackets() const { return movesPackets_.load() && pipe_.isOpen(); }
+    /** A worker started by a scan has not yet made its open attempt. */
+    bool isOpening() const { return opening_.load() > 0; }
 
     /** Posts one packet for the unit. X_FAILURE (and nothing counted) while no link exists. */
     XStatus send(const void* bytes, size_t count);
@@ -75,6 +81,11 @@ public:
 
     /** Folder searched for units; empty (the default) means qx::deviceDirectory(). */
     void setDeviceDirectory(const XString& dir);
+    /** Only the unit in the device folder of this name is driven; empty (the default): any. */
+    void setUnitName(const XString& name);
+    /** Device path of the unit whose pipes are open, empty when none is. Never waits for an
+        open in progress (GUI thread). */
+    XString activePath() const;
 
     /** One device record as the manager keeps it. */
     struct DeviceRecord
@@ -117,6 +128,7 @@ private:
     void transmitOne();
     void reapWorkers();
     XString directory() const;
+    void setActivePath(const XString& path);
 
     mutable XMutex mutex_;
     CFCPipeUSB pipe_;
@@ -133,6 +145,9 @@ private:
 
     bool initialised_ = false;
     XString deviceDir_;
+    XString unitName_;
+    mutable std::mutex activePathMutex_;
+    XString activePath_;
     XString errorText_;
     IUsbBootLoader* bootLoader_ = nullptr;
 
@@ -141,6 +156,8 @@ private:
     std::atomic<bool> linkAlive_{false};
     std::atomic<bool> autoReconnect_{true};
     std::atomic<bool> bootLoaderMode_{false};
+    std::atomic<bool> movesPackets_{false};
+    std::atomic<int32_t> opening_{0}; // workers that have not yet made their open attempt
     std::atomic<int32_t> pending_{0};
     std::atomic<int32_t> total_{0};
     std::atomic<int32_t> passCounter_{0};
