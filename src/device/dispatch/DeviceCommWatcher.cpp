@@ -220,7 +220,10 @@ void DeviceCommWatcher::setPendingCountSource(std::function<int32_t()> source)
 void DeviceCommWatcher::TimerFired(int32_t timerId)
 {
     if (timerId == kIdleTimerId)
+    {
+        endStalledCompareTransfer();
         idlePass();
+    }
 }
 
 void DeviceCommWatcher::idlePass()
@@ -383,6 +386,7 @@ void DeviceCommWatcher::sendPresetDataRequest(int32_t presetNum)
     HVMsgBuf payload;
     payload.WriteUInt8(slot.index);
     payload.WriteUInt8(slot.bank);
+    expectCompareTransfer();
     sendMessage(0, toUnit::PresetDataRequest, &payload);
     XSleep(uint32_t(qx::linkTiming().modeWordDelayMs));
     sendModeWord(0);

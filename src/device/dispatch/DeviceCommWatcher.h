@@ -137,6 +137,22 @@ public:
     /** Parameter-host time of the last ParamDump or CompareValue (0 before any). */
     uint32_t lastTransferActivity() const { return lastTransferActivity_.load(); }
 
+    // --- compare transfers (DeviceCommCompare.cpp) ------------------------------------------
+    /** The editor asked for stored preset values (PresetDataRequest): CompareValues are taken
+        from now until the transfer ends. Outside such a transfer a CompareValue is ignored and
+        counted: it neither stops sending nor touches the compare state. */
+    void expectCompareTransfer();
+    bool isCompareExpected() const { return compareExpected_.load(); }
+    /** Ends the running or expected compare transfer without the preset handler's
+        onAllReceived (given up, time limit, link lost): compare receiving off, counter 0,
+        running wire id -1, "QX1\enableChannelLinking" 1, ready on. */
+    void endCompareTransfer();
+    /** Ends a compare transfer after transferStallMs without a value (one that never began
+        only lapses); true when a running one ended incomplete. Runs with the idle pass. */
+    bool endStalledCompareTransfer();
+    /** CompareValues that arrived outside a compare transfer (and were ignored). */
+    uint32_t strayCompareValues() const { return strayCompareValues_.load(); }
+
     // --- flags ---------------------------------------------------------------------------------
     bool isCompatible() const { return compatible_.load(); }
     void setCompatible(bool on) { compatible_.store(on); }
@@ -201,6 +217,7 @@ private:
     void onPresetFlags(HVMsgBuf& in);
     void onSlaveLinkState(HVMsgBuf& in);
     void onCompareValue(HVMsgBuf& in);
+    bool acceptCompareValue();
     void applyValue(XParam* param, const RawValue& value);
     void expireSlaveLink();
     void post(XMessage& message);
@@ -237,6 +254,9 @@ private:
     std::atomic<bool> identityTimedOut_{false};
     std::atomic<IReceivePresetHandler*> presetHandler_{nullptr};
     std::atomic<bool> compareReceiving_{false};
+    std::atomic<bool> compareExpected_{false};
+    std::atomic<uint32_t> compareActivity_{0}; // request or last value of the compare transfer
+    std::atomic<uint32_t> strayCompareValues_{0};
 
     std::atomic<int32_t> runningWireId_{-1};
     std::atomic<int32_t> dumpCounter_{0};

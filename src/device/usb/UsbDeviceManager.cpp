@@ -2,6 +2,8 @@
 
 #include "device/LinkTiming.h"
 #include "platform/DeviceDirectory.h"
+#include "runtime/PrintableText.h"
+#include "runtime/XLog.h"
 #include "runtime/XPort.h"
 #include "runtime/XThread.h"
 
@@ -95,6 +97,8 @@ void UsbDeviceManager::scan()
     stopRequested_ = false;
     const XString dir = directory();
     qx::ensureDeviceDirectory(dir);
+    if (!directoryUsable(dir))
+        return;
     const XList<XString> paths = qx::discoverDevices(dir);
 
     for (const XString& path : paths)
@@ -135,6 +139,28 @@ void UsbDeviceManager::scan()
     passCounter_ = 0;
     pending_ = 0;
     total_ = 0;
+}
+
+bool UsbDeviceManager::directoryUsable(const XString& dir)
+{
+    const XString problem = qx::deviceDirectoryProblem(dir);
+    bool changed;
+    {
+        XSmartLock l(mutex_);
+        changed = problem != directoryProblem_;
+        directoryProblem_ = problem;
+        if (!problem.empty())
+            errorText_ = problem;
+    }
+    if (changed && !problem.empty())
+        LogStatus("USB: %s", qx::PrintableText(problem).c_str());
+    return problem.empty();
+}
+
+XString UsbDeviceManager::directoryProblem() const
+{
+    XSmartLock l(mutex_);
+    return directoryProblem_;
 }
 
 void UsbDeviceManager::stop()

@@ -75,6 +75,9 @@ public:
 
     /** Folder searched for units; empty (the default) means qx::deviceDirectory(). */
     void setDeviceDirectory(const XString& dir);
+    /** Why the last scan refused the device directory (another user could plant a unit in
+        it), or empty. A refused directory is not searched; the text is also the error text. */
+    XString directoryProblem() const;
 
     /** One device record as the manager keeps it. */
     struct DeviceRecord
@@ -117,6 +120,7 @@ private:
     void transmitOne();
     void reapWorkers();
     XString directory() const;
+    bool directoryUsable(const XString& dir);
 
     mutable XMutex mutex_;
     CFCPipeUSB pipe_;
@@ -134,6 +138,7 @@ private:
     bool initialised_ = false;
     XString deviceDir_;
     XString errorText_;
+    XString directoryProblem_;
     IUsbBootLoader* bootLoader_ = nullptr;
 
     std::atomic<bool> stopRequested_{false};
