@@ -380,13 +380,13 @@ void DeviceCommWatcher::sendEraseUserPresets() { sendSimple(toUnit::EraseUserPre
 
 void DeviceCommWatcher::sendPresetDataRequest(int32_t presetNum)
 {
+    expectCompareTransfer(); // the unit's CompareValues answer this request
     if (XParam* confirm = ::FindParam("QX1\\confirmchangelistenmode"))
         confirm->SetValueRaw(0, true);
     const qx::wire::PresetSlot slot = qx::wire::PresetSlotOf(presetNum);
     HVMsgBuf payload;
     payload.WriteUInt8(slot.index);
     payload.WriteUInt8(slot.bank);
-    expectCompareTransfer();
     sendMessage(0, toUnit::PresetDataRequest, &payload);
     XSleep(uint32_t(qx::linkTiming().modeWordDelayMs));
     sendModeWord(0);

@@ -254,9 +254,6 @@ private:
     std::atomic<bool> identityTimedOut_{false};
     std::atomic<IReceivePresetHandler*> presetHandler_{nullptr};
     std::atomic<bool> compareReceiving_{false};
-    std::atomic<bool> compareExpected_{false};
-    std::atomic<uint32_t> compareActivity_{0}; // request or last value of the compare transfer
-    std::atomic<uint32_t> strayCompareValues_{0};
 
     std::atomic<int32_t> runningWireId_{-1};
     std::atomic<int32_t> dumpCounter_{0};
@@ -264,6 +261,9 @@ private:
     std::atomic<bool> slaveActive_{false};
     std::atomic<uint32_t> slaveStamp_{0};
     std::atomic<uint32_t> lastTransferActivity_{0};
+    std::atomic<bool> compareExpected_{false};
+    std::atomic<uint32_t> compareActivity_{0}; // request or last value of the compare transfer
+    std::atomic<uint32_t> strayCompareValues_{0};
 
     std::atomic<XHandler*> appHandler_{nullptr};
     std::function<int32_t()> pendingCount_;

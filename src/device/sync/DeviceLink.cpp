@@ -26,7 +26,6 @@
 #include "runtime/XThread.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace lp = qx::linkparams;
@@ -130,9 +129,9 @@ void DeviceLink::startUp(XLooper& appLooper)
         // to mend it rather than blame the cable.
         if (const XString problem = manager_.directoryProblem(); !problem.empty())
         {
-            r.text = qx::PrintableText(problem);
-            r.text[0] = char(std::toupper(static_cast<unsigned char>(r.text[0])));
-            r.text += ".";
+            r.text = qx::PrintableText(problem) + ".";
+            if (r.text[0] >= 'a' && r.text[0] <= 'z')
+                r.text[0] = char(r.text[0] - 'a' + 'A');
         }
         r.buttons = {"OK"};
         ui_.showDialog(r);

@@ -96,9 +96,9 @@ void UsbDeviceManager::scan()
     const auto& timing = qx::linkTiming();
     stopRequested_ = false;
     const XString dir = directory();
-    qx::ensureDeviceDirectory(dir);
     if (!directoryUsable(dir))
         return;
+    qx::ensureDeviceDirectory(dir);
     const XList<XString> paths = qx::discoverDevices(dir);
 
     for (const XString& path : paths)
