@@ -72,12 +72,12 @@ public:
     /** Empty when there is no error; set by a failed open or boot-loader operation. */
     XString errorText() const;
     void setErrorText(const XString& text);
-
-    /** Folder searched for units; empty (the default) means qx::deviceDirectory(). */
-    void setDeviceDirectory(const XString& dir);
     /** Why the last scan refused the device directory (another user could plant a unit in
         it), or empty. A refused directory is not searched; the text is also the error text. */
     XString directoryProblem() const;
+
+    /** Folder searched for units; empty (the default) means qx::deviceDirectory(). */
+    void setDeviceDirectory(const XString& dir);
 
     /** One device record as the manager keeps it. */
     struct DeviceRecord
@@ -114,13 +114,13 @@ private:
     void startWorker(Record* record);
     void workerBody(Record* record);
     bool openDevice(Record* record);
+    bool directoryUsable(const XString& dir);
     void runTraffic(Record* record);
     // Returns false when the link was dropped.
     bool pollRead(int& failed, int& good);
     void transmitOne();
     void reapWorkers();
     XString directory() const;
-    bool directoryUsable(const XString& dir);
 
     mutable XMutex mutex_;
     CFCPipeUSB pipe_;
@@ -138,8 +138,8 @@ private:
     bool initialised_ = false;
     XString deviceDir_;
     XString errorText_;
-    XString directoryProblem_;
     IUsbBootLoader* bootLoader_ = nullptr;
+    XString directoryProblem_;
 
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> shuttingDown_{false};
