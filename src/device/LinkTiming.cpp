@@ -39,6 +39,7 @@ LinkTiming ShortLinkTiming()
     t.compareBusyPollMs = 50;
     t.presetPauseMs = 5;
     t.recallInfoLimitMs = 1000;
+    t.presetAnswerLimitMs = 400;
     t.shutdownPauseMs = 5;
     t.bootCommandPauseMs = 5;
     t.bootEnterReenumerateMs = 150;

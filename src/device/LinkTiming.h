@@ -58,6 +58,7 @@ struct LinkTiming
     int compareBusyPollMs = 1000;
     int presetPauseMs = 100;          // the short pauses of store, recall and save-all
     int recallInfoLimitMs = 5000;     // longest wait of a recall for the preset's PresetInfo
+    int presetAnswerLimitMs = 1000;   // preset list read: a preset not answered by then is given up
     int shutdownPauseMs = 1000;       // after the last LinkWord
 
     // Boot loader and firmware update

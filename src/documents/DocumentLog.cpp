@@ -1,5 +1,6 @@
 #include "documents/PosixNames.h"
 #include "documents/DocumentLog.h"
+#include "runtime/PrintableText.h"
 #include "runtime/XLog.h"
 
 #include <cstdarg>
@@ -36,10 +37,13 @@ void DocumentLog(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
+    // Paths name folders and files of anyone's choosing: the log shows their control
+    // characters escaped.
+    const XString line = PrintableText(buffer);
     std::lock_guard<std::mutex> guard(SinkLock());
     if (Sink())
-        Sink()(XString(buffer));
+        Sink()(line);
     else
-        LogStatus("%s", buffer);
+        LogStatus("%s", line.c_str());
 }
 } // namespace qx

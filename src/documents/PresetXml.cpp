@@ -65,6 +65,21 @@ bool IsDecimalText(const std::string& s)
     return i == s.size();
 }
 
+// The characters XML 1.0 can carry; the reader refuses files with any other, so they are left
+// out of what is written (a control character the unit put into a name, for one).
+juce::String XmlCarriable(const juce::String& text)
+{
+    juce::String out;
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const juce::juce_wchar c = p.getAndAdvance();
+        if (c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+            (c >= 0x10000 && c <= 0x10FFFF))
+            out += juce::String::charToString(c);
+    }
+    return out;
+}
+
 const char* TextOf(XParam& param)
 {
     if (auto* text = dynamic_cast<StringParam*>(&param))
@@ -132,7 +147,7 @@ void WritePresetGroup(XParamGroup& group, juce::XmlElement& groupElement)
         const int32_t type = p->GetType();
         if (type == PT_TEXT)
         {
-            e->setAttribute("valstr", ToJuceString(TextOf(*p)));
+            e->setAttribute("valstr", XmlCarriable(ToJuceString(TextOf(*p))));
         }
         else if (type == PT_INTEGER || type == PT_SWITCH)
         {

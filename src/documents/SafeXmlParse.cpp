@@ -111,6 +111,50 @@ bool MarkupIsAcceptable(const char* p, const char* end)
     }
     return true;
 }
+// The characters XML 1.0 allows in a document.
+bool IsXmlChar(uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Raw control characters and character references ("&#27;", "&#x0;", "&#xD800;") to characters
+// XML 1.0 forbids. The XML library takes them, and they end up in parameter texts: a NUL cuts a
+// text short, a lone surrogate is no UTF-8 at all, an escape character reaches terminals.
+bool CharactersAreAcceptable(const char* p, const char* end)
+{
+    for (; p < end; ++p)
+    {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x20 && b != 0x9 && b != 0xA && b != 0xD)
+            return false;
+        if (b == 0xEF && end - p >= 3 && static_cast<unsigned char>(p[1]) == 0xBF &&
+            (static_cast<unsigned char>(p[2]) == 0xBE || static_cast<unsigned char>(p[2]) == 0xBF))
+            return false; // U+FFFE, U+FFFF
+        if (b != '&' || end - p < 2 || p[1] != '#')
+            continue;
+        const char* q = p + 2;
+        const bool hex = q < end && *q == 'x';
+        if (hex)
+            ++q;
+        uint32_t value = 0;
+        int digits = 0;
+        for (; q < end && *q != ';'; ++q, ++digits)
+        {
+            const int d = std::isdigit(static_cast<unsigned char>(*q)) ? *q - '0'
+                          : hex && std::isxdigit(static_cast<unsigned char>(*q))
+                              ? std::tolower(static_cast<unsigned char>(*q)) - 'a' + 10
+                              : -1;
+            if (d < 0 || digits >= 8)
+                return false;
+            value = value * (hex ? 16u : 10u) + static_cast<uint32_t>(d);
+        }
+        if (q >= end || digits == 0 || !IsXmlChar(value))
+            return false;
+        p = q;
+    }
+    return true;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> ParseXmlSafely(const char* data, size_t size)
@@ -129,7 +173,7 @@ std::unique_ptr<juce::XmlElement> ParseXmlSafely(const char* data, size_t size)
         return nullptr;
     if (!juce::CharPointer_UTF8::isValidString(data, static_cast<int>(size)))
         return nullptr;
-    if (!MarkupIsAcceptable(data, data + size))
+    if (!MarkupIsAcceptable(data, data + size) || !CharactersAreAcceptable(data, data + size))
         return nullptr;
     // Belt and braces for the loop above: no "<?" at all once the prolog is over, wherever the
     // XML library might think it stands.

@@ -19,7 +19,8 @@ constexpr int kMaxXmlDepth = 32;
 
 /**
  * Parses text into an element tree, or returns null. Refused before the XML library sees them:
- * text that is not UTF-8, contains NUL bytes, declares a document type or entities (the library
+ * text that is not UTF-8, contains NUL bytes or other characters XML 1.0 forbids (raw or as
+ * character references such as "&#x1b;"), declares a document type or entities (the library
  * would expand them without bound), has processing instructions after the prolog or '<' in an
  * attribute value (the library can loop forever on those), or nests deeper than kMaxXmlDepth (the
  * library recurses per level).

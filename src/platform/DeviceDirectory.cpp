@@ -36,6 +36,31 @@ bool ensureDeviceDirectory(const XString& dir)
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+XString deviceDirectoryProblem(const XString& dir)
+{
+    struct stat st{};
+    if (dir.empty() || ::stat(dir.c_str(), &st) != 0)
+        return {};
+    if (st.st_uid != ::geteuid())
+        return "the device directory " + dir + " belongs to another user (uid " + std::to_string(st.st_uid) +
+               "), who could plant a fake unit there; use a folder of your own (" + kDeviceDirEnv + ")";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "the device directory " + dir +
+               " can be written by other users, who could plant a fake unit there; make it private with: chmod 700 " +
+               dir;
+    return {};
+}
+
+namespace {
+
+bool isSocket(const XString& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+} // namespace
+
 XList<XString> discoverDevices(const XString& dir, size_t maxPaths)
 {
     XList<XString> names;
@@ -48,7 +73,8 @@ XList<XString> discoverDevices(const XString& dir, size_t maxPaths)
             continue;
         const XString path = dir + "/" + e->d_name;
         struct stat st{};
-        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && isSocket(path + "/" + kPipeToUnit) &&
+            isSocket(path + "/" + kPipeFromUnit))
             names.push_back(e->d_name);
     }
     ::closedir(d);

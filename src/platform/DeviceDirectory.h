@@ -1,6 +1,6 @@
 #pragma once
-// Where units appear on this platform: every sub-folder of the device directory is one unit,
-// and the folder's path is the unit's device path.
+// Where units appear on this platform: every sub-folder of the device directory that holds both
+// sockets is one unit, and the folder's path is the unit's device path.
 
 #include "runtime/XTypes.h"
 
@@ -23,8 +23,14 @@ XString deviceDirectory();
     Returns true when it exists afterwards. */
 bool ensureDeviceDirectory(const XString& dir);
 
-/** Lists the device folders under `dir`, sorted by name so that discovery order is stable,
-    at most `maxPaths` of them. Hidden entries and plain files are not units. */
+/** Why the device directory must not be used, or empty when it may. Whoever can write to it
+    can plant a unit there, so it must belong to this user and be writable by nobody else. A
+    directory that does not exist yet is no problem (it is created private). */
+XString deviceDirectoryProblem(const XString& dir);
+
+/** Lists the unit folders under `dir` (those holding both sockets), sorted by name so that
+    discovery order is stable, at most `maxPaths` of them. Hidden entries, plain files and
+    folders left without their sockets are not units. */
 XList<XString> discoverDevices(const XString& dir, size_t maxPaths = 128);
 
 } // namespace qx

@@ -137,7 +137,7 @@ TEST_F(UsbManagerTest, StopClosesTheRecordAndALaterScanReusesIt)
 TEST_F(UsbManagerTest, FailedOpenReportsTheDeviceAndIsRetriedByTheNextScan)
 {
     ::mkdir(devices().c_str(), 0700);
-    ::mkdir((devices() + "/dead").c_str(), 0700); // a folder with no sockets yet
+    qxtest::MakeStaleUnitFolder(devices(), "dead"); // sockets nobody listens on yet
     manager.scan();
     const std::string path = devices() + "/dead";
     EXPECT_TRUE(eventually([&] { return !manager.errorText().empty(); }));

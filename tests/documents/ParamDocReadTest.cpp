@@ -158,6 +158,12 @@ TEST_F(PresetRead, BadFilesChangeNothingAndFail)
         {"entity expansion", laughs},
         {"invalid UTF-8", Preset("<InputA><param pid='116' valstr='\xff\xfe'/></InputA>")},
         {"embedded NUL", std::string(withNul, sizeof withNul - 1)},
+        // Characters XML 1.0 forbids, raw or as references: the library would take them.
+        {"reference to NUL", Preset("<InputA><param pid='116' valstr='a&#x0;b'/></InputA>")},
+        {"reference to ESC", Preset("<InputA><param pid='116' valstr='&#27;[2J'/></InputA>")},
+        {"reference to a surrogate", Preset("<InputA><param pid='116' valstr='&#xD800;'/></InputA>")},
+        {"unfinished reference", Preset("<InputA><param pid='116' valstr='&#x41'/></InputA>")},
+        {"raw ESC", Preset("<InputA><param pid='116' valstr='\x1b[2J'/></InputA>")},
         // The XML library loops forever on these two; they must never reach it.
         {"instruction before text", Preset("<InputA><?pi x?>text<param pid='14' val='1'/></InputA>")},
         {"'<' in an attribute", Preset("<InputA><param pid='14' val='<?x?>1'/></InputA>")},

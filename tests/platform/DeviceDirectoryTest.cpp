@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
@@ -81,7 +82,7 @@ TEST(DeviceDirectory, DiscoveryListsUnitFoldersInNameOrder)
     EXPECT_TRUE(qx::discoverDevices(tmp.path()).empty());
 
     for (const char* name : {"unitB", "unitA", ".hidden", "unitC"})
-        ::mkdir((tmp.path() + "/" + name).c_str(), 0700);
+        qxtest::MakeStaleUnitFolder(tmp.path(), name);
     std::ofstream(tmp.path() + "/notAUnit") << "x";
 
     const auto all = qx::discoverDevices(tmp.path());
@@ -93,6 +94,62 @@ TEST(DeviceDirectory, DiscoveryListsUnitFoldersInNameOrder)
     const auto two = qx::discoverDevices(tmp.path(), 2);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[1], tmp.path() + "/unitB");
+}
+
+TEST(DeviceDirectory, FoldersWithoutBothSocketsDoNotHideTheUnit)
+{
+    qxtest::TempDeviceDir tmp;
+    // Left-overs sorted before the unit: more empty folders than discovery used to keep, and
+    // folders holding one socket only or a plain file in a socket's place.
+    for (int i = 0; i < 130; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%04d", i);
+        ::mkdir((tmp.path() + "/" + name).c_str(), 0700);
+    }
+    qxtest::ScriptedPeer half(tmp.path(), "g-half", false);
+    ::mkdir((tmp.path() + "/g-files").c_str(), 0700);
+    std::ofstream(tmp.path() + "/g-files/PIPE00") << "x";
+    std::ofstream(tmp.path() + "/g-files/PIPE01") << "x";
+    qxtest::ScriptedPeer unit(tmp.path(), "zz-unit");
+
+    EXPECT_EQ(qx::discoverDevices(tmp.path()), (XList<XString>{tmp.path() + "/zz-unit"}));
+}
+
+TEST(DeviceDirectory, RefusedWhenAnotherUserCouldPlantAUnit)
+{
+    qxtest::TempDeviceDir tmp;
+    const std::string dir = tmp.path() + "/devices";
+    EXPECT_EQ(qx::deviceDirectoryProblem(dir), ""); // not there yet: it will be created private
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    struct Case
+    {
+        mode_t mode;
+        bool refused;
+    };
+    for (const Case& c : {Case{0700, false}, Case{0755, false}, Case{0500, false}, Case{0770, true},
+                          Case{0720, true}, Case{0702, true}, Case{0777, true}, Case{01777, true}})
+    {
+        ASSERT_EQ(::chmod(dir.c_str(), c.mode), 0);
+        const XString problem = qx::deviceDirectoryProblem(dir);
+        EXPECT_EQ(!problem.empty(), c.refused) << std::oct << c.mode;
+        if (c.refused)
+        {
+            EXPECT_NE(problem.find(dir), XString::npos) << problem;
+            EXPECT_NE(problem.find("chmod 700 " + dir), XString::npos) << problem;
+        }
+    }
+
+    ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
+    // Owned by someone else (root can give it away; anyone else finds "/" owned by root).
+    std::string foreign = dir;
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+    else
+        foreign = "/";
+    const XString problem = qx::deviceDirectoryProblem(foreign);
+    EXPECT_NE(problem.find("belongs to another user"), XString::npos) << problem;
+    EXPECT_NE(problem.find(foreign), XString::npos) << problem;
 }
 
 } // namespace

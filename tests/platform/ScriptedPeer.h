@@ -41,6 +41,25 @@ private:
     std::string path_;
 };
 
+/** A unit folder left behind by a unit that is gone: both socket files exist, nobody listens. */
+inline void MakeStaleUnitFolder(const std::string& deviceDir, const std::string& name)
+{
+    const std::string folder = deviceDir + "/" + name;
+    ::mkdir(folder.c_str(), 0700);
+    for (const char* pipe : {"/PIPE00", "/PIPE01"})
+    {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, (folder + pipe).c_str(), sizeof(a.sun_path) - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        if (fd >= 0)
+        {
+            ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+            ::close(fd);
+        }
+    }
+}
+
 /** One unit: a device folder with "PIPE00" (the editor writes) and "PIPE01" (the editor reads). */
 class ScriptedPeer
 {

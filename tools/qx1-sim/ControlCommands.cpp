@@ -28,7 +28,12 @@ const char* const kControlHelp =
     "  fault NAME VALUE          unplug-after N, replug-after-ms MS, no-identity on|off,\n"
     "                            garbage on|off, nak-page S:P|off, nak-controller-page P|off,\n"
     "                            corrupt-page S:P|off, corrupt-controller-page P|off,\n"
-    "                            slow-flash MS, drop-every N\n"
+    "                            slow-flash MS, drop-every N,\n"
+    "                            stray-compare W|off (a CompareValue for wire id W after each\n"
+    "                            read-everything), preset-info-number N|P:N|off (PresetInfo\n"
+    "                            answers, or preset P's, carry number N), preset-name P:HEX|off\n"
+    "                            (preset P reports these bytes as its name; - for none),\n"
+    "                            identity-state HEX|off (the Identity's state text as bytes)\n"
     "  fault list | fault clear\n"
     "  save                      write the state file now\n"
     "  quit                      stop the simulator (standard input and control socket only)\n";

@@ -38,6 +38,38 @@ bool parsePageOrOff(const XString& s, int& p)
     return parseInt(s, p) && p >= 0;
 }
 
+// "N", "P:N" or "off" (first = P or 0, second = N or -1); N is 0 ... 255.
+bool parseNumberFor(const XString& s, int& first, int& second)
+{
+    if (s == "off")
+        return (first = 0, second = -1), true;
+    const auto colon = s.find(':');
+    if (colon == XString::npos)
+        return (first = 0, parseInt(s, second)) && second >= 0 && second <= 255;
+    return parseInt(s.substr(0, colon), first) && parseInt(s.substr(colon + 1), second) && first >= 1 &&
+           second >= 0 && second <= 255;
+}
+
+// Hexadecimal bytes ("1b5b324a41"), so that control characters, NUL and Latin-1 can be given
+// on one line of words; "-" is the empty text.
+bool parseHexBytes(const XString& s, XString& out)
+{
+    out.clear();
+    if (s == "-")
+        return true;
+    if (s.empty() || s.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < s.size(); i += 2)
+    {
+        unsigned v = 0;
+        const auto r = std::from_chars(s.data() + i, s.data() + i + 2, v, 16);
+        if (r.ec != std::errc() || r.ptr != s.data() + i + 2)
+            return false;
+        out += char(v);
+    }
+    return true;
+}
+
 } // namespace
 
 bool FaultInjector::packetReceived()
@@ -101,6 +133,31 @@ bool FaultInjector::apply(const XString& name, const XString& value, XString& er
         ok = parseInt(value, s.dropEvery) && s.dropEvery >= 0;
         m_answers = 0;
     }
+    else if (name == "stray-compare")
+    {
+        if (value == "off")
+            ok = (s.strayCompareWireId = -1, true);
+        else
+            ok = parseInt(value, s.strayCompareWireId) && s.strayCompareWireId >= 0 && s.strayCompareWireId <= 0xFFFF;
+    }
+    else if (name == "preset-info-number")
+        ok = parseNumberFor(value, s.presetInfoFor, s.presetInfoNumber);
+    else if (name == "preset-name")
+    {
+        const auto colon = value.find(':');
+        if (value == "off")
+            ok = (s.presetNameFor = 0, s.presetName.clear(), true);
+        else
+            ok = colon != XString::npos && parseInt(value.substr(0, colon), s.presetNameFor) && s.presetNameFor >= 1 &&
+                 parseHexBytes(value.substr(colon + 1), s.presetName);
+    }
+    else if (name == "identity-state")
+    {
+        if (value == "off")
+            ok = (s.identityStateSet = false, s.identityState.clear(), true);
+        else
+            ok = s.identityStateSet = parseHexBytes(value, s.identityState);
+    }
     else
     {
         error = "unknown fault '" + name + "'";
@@ -135,6 +192,15 @@ XString FaultInjector::describe() const
         o << "slow-flash " << s.slowFlashMs << "\n";
     if (s.dropEvery > 0)
         o << "drop-every " << s.dropEvery << "\n";
+    if (s.strayCompareWireId >= 0)
+        o << "stray-compare " << s.strayCompareWireId << "\n";
+    if (s.presetInfoNumber >= 0)
+        o << "preset-info-number " << (s.presetInfoFor > 0 ? std::to_string(s.presetInfoFor) + ":" : "")
+          << s.presetInfoNumber << "\n";
+    if (s.presetNameFor > 0)
+        o << "preset-name " << s.presetNameFor << " (" << s.presetName.size() << " bytes)\n";
+    if (s.identityStateSet)
+        o << "identity-state (" << s.identityState.size() << " bytes)\n";
     const XString text = o.str();
     return text.empty() ? "no faults\n" : text;
 }

@@ -19,6 +19,13 @@ struct FaultSettings
     int corruptControllerPage = -1;
     int slowFlashMs = 0;        // extra time per flash page program and per erase
     int dropEvery = 0;          // every Nth answer to the editor is lost; 0: none
+    int strayCompareWireId = -1; // a CompareValue for this wire id follows each read-everything
+    int presetInfoNumber = -1;  // PresetInfo answers carry this number instead of their own ...
+    int presetInfoFor = 0;      // ... for this preset only; 0: for every preset
+    int presetNameFor = 0;      // preset whose PresetInfo reports presetName (any bytes); 0: none
+    XString presetName;
+    bool identityStateSet = false; // the Identity reports identityState (any bytes)
+    XString identityState;
 };
 
 class FaultInjector

@@ -2,6 +2,7 @@
 
 #include "ControlCommands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -52,6 +53,10 @@ XString usageText()
                "  --corrupt-controller-page P   controller page P reads back wrong\n"
                "  --slow-flash MS           every flash page and erase takes MS longer\n"
                "  --drop-every N            lose every Nth answer to the editor\n"
+               "  --stray-compare W         a CompareValue for wire id W after each read-everything\n"
+               "  --preset-info-number N|P:N   PresetInfo answers (or preset P's) carry number N\n"
+               "  --preset-name P:HEX       preset P reports these bytes as its name\n"
+               "  --identity-state HEX      the Identity reports these bytes as its state text\n"
                "\n") +
            kControlHelp;
 }
@@ -94,6 +99,17 @@ bool parseOptions(int argc, const char* const* argv, SimOptions& out, XString& e
         {
             if (!value(c.name))
                 return false;
+            // The name becomes a folder and is printed in status lines: no path separators,
+            // no control characters.
+            const bool control = std::any_of(c.name.begin(), c.name.end(), [](char ch) {
+                const auto u = static_cast<unsigned char>(ch);
+                return u < 0x20 || u == 0x7F;
+            });
+            if (c.name.empty() || c.name == "." || c.name == ".." || c.name.find('/') != XString::npos || control)
+            {
+                error = "--name must be a folder name without '/' or control characters";
+                return false;
+            }
         }
         else if (opt == "--state-file")
         {

@@ -87,6 +87,15 @@ void UnitProtocol::sendCompareValues(const ValueSet& values)
     }
 }
 
+void UnitProtocol::sendStrayCompareValue(int wireId)
+{
+    const bool known = wireId <= kLastValidWireId && wireExists(wireId);
+    PayloadWriter w;
+    w.u16(uint16_t(wireId)).u8(known && wireEntry(wireId).isFloat ? 1 : 0);
+    w.u32(known ? m_state.compare.raw[size_t(wireId)] : 0).u8(0);
+    m_host.sendPacket(msg::CompareValue, w.data(), false);
+}
+
 void UnitProtocol::handle(const Packet& p)
 {
     PayloadReader r(p.payload.data(), p.payload.size());
@@ -98,7 +107,8 @@ void UnitProtocol::handle(const Packet& p)
         if (m_faults.settings.noIdentity)
             return;
         PayloadWriter w;
-        w.u8(1).u32(m_state.identityCode()).str(m_state.identityState());
+        const FaultSettings& f = m_faults.settings;
+        w.u8(1).u32(m_state.identityCode()).str(f.identityStateSet ? f.identityState : m_state.identityState());
         m_host.sendPacket(msg::Identity, w.data(), true);
         return;
     }
@@ -137,6 +147,8 @@ void UnitProtocol::handle(const Packet& p)
     }
     case msg::ReadAllParams:
         sendAll();
+        if (m_faults.settings.strayCompareWireId >= 0)
+            sendStrayCompareValue(m_faults.settings.strayCompareWireId);
         return;
     case msg::RecallPreset:
     {
@@ -172,8 +184,12 @@ void UnitProtocol::handle(const Packet& p)
         if (!r.ok() || !PresetMemory::validNumber(n))
             return;
         const StoredPreset* s = m_state.presets.at(n);
+        const FaultSettings& f = m_faults.settings;
+        const bool odd = f.presetInfoNumber >= 0 && (f.presetInfoFor == 0 || f.presetInfoFor == n);
         PayloadWriter w;
-        w.u8(uint8_t(n)).str(m_state.presets.reportedName(n)).u32(s->empty ? 0xFFFFFFFFu : s->config);
+        w.u8(uint8_t(odd ? f.presetInfoNumber : n));
+        w.str(f.presetNameFor == n ? f.presetName : m_state.presets.reportedName(n));
+        w.u32(s->empty ? 0xFFFFFFFFu : s->config);
         m_host.sendPacket(msg::PresetInfo, w.data(), true);
         return;
     }

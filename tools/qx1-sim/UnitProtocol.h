@@ -72,6 +72,7 @@ private:
     void reportDirtyIfChanged(bool changed);
     void sendAll();
     void sendCompareValues(const ValueSet& values);
+    void sendStrayCompareValue(int wireId);
     static int presetNumber(int index, int bank);
 
     UnitState& m_state;

@@ -12,7 +12,12 @@ namespace qx::ctl {
 
 XString Context::deviceDir() const
 {
-    return inv.global.deviceDir.empty() ? qx::deviceDirectory() : inv.global.deviceDir;
+    const XString dir = inv.global.deviceDir.empty() ? qx::deviceDirectory() : inv.global.deviceDir;
+    // Another user who can write there could plant a unit that we would send settings to.
+    const XString problem = qx::deviceDirectoryProblem(dir);
+    if (!problem.empty())
+        throw CommandError(problem);
+    return dir;
 }
 
 const XList<CommandSpec>& Commands()

@@ -20,7 +20,8 @@ struct Context
     ParamModel& model;
     TerminalDeviceUI& ui;
 
-    /** The device directory of this run. */
+    /** The device directory of this run; CommandError when another user could plant a unit
+        in it. */
     XString deviceDir() const;
 };
 

@@ -1,6 +1,6 @@
 #include "Output.h"
 
-#include "documents/PresetXml.h"
+#include "runtime/PrintableText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,9 @@ Output::Output(bool json, bool quiet, std::FILE* out, std::FILE* err)
 
 void Output::line(const XString& text)
 {
+    const XString shown = qx::PrintableText(text);
     std::lock_guard lock(mutex_);
-    std::fprintf(out_, "%s\n", text.c_str());
+    std::fprintf(out_, "%s\n", shown.c_str());
     std::fflush(out_);
 }
 
@@ -24,12 +25,29 @@ void Output::info(const XString& text)
 {
     if (!progressVisible())
         return;
+    const XString shown = qx::PrintableText(text);
     std::lock_guard lock(mutex_);
-    std::fprintf(err_, "%s\n", text.c_str());
+    std::fprintf(err_, "%s\n", shown.c_str());
     std::fflush(err_);
 }
 
 namespace {
+
+// A juce::String ends at its first NUL, so a NUL of an outside text travels to the writer as
+// U+FFFF, a noncharacter that no text carries (a real one is replaced on the way in).
+constexpr juce::juce_wchar kJsonNul = 0xFFFF;
+
+juce::var JsonFromCodePoints(std::u32string text)
+{
+    for (char32_t& c : text)
+    {
+        if (c == kJsonNul || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            c = 0xFFFD;
+        else if (c == 0)
+            c = kJsonNul;
+    }
+    return juce::var(juce::String(juce::CharPointer_UTF32(reinterpret_cast<const juce::juce_wchar*>(text.c_str()))));
+}
 
 void appendJsonString(XString& out, const juce::String& text)
 {
@@ -45,12 +63,16 @@ void appendJsonString(XString& out, const juce::String& text)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20)
+            if (c == kJsonNul)
+                out += "\\u0000";
+            else if (qx::IsControlCharacter(char32_t(c)))
             {
                 char buffer[8];
                 std::snprintf(buffer, sizeof buffer, "\\u%04x", unsigned(c));
                 out += buffer;
             }
+            else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+                out += "\\ufffd"; // not a character: the document stays valid UTF-8
             else
                 out += juce::String::charToString(c).toStdString();
         }
@@ -126,12 +148,14 @@ void Output::note(const XString& text)
 
 void Output::failure(const XString& message)
 {
-    // The message stays on one line whatever the link reported.
+    // The message stays on one line whatever the link reported, and shows outside texts in it
+    // (names, paths) escaped.
     XString one = message;
     std::replace(one.begin(), one.end(), '\n', ' ');
     std::replace(one.begin(), one.end(), '\r', ' ');
     while (!one.empty() && one.back() == ' ')
         one.pop_back();
+    one = qx::PrintableText(one);
     progressDone();
     {
         std::lock_guard lock(mutex_);
@@ -166,8 +190,8 @@ void Output::progress(const XString& title, double fraction, const XString& stat
     XString bar(size_t(filled), '#');
     bar += XString(size_t(kWidth - filled), '-');
     std::lock_guard lock(mutex_);
-    std::fprintf(err_, "\r\x1b[K%s [%s] %3d%% %s", title.c_str(), bar.c_str(), int(std::lround(fraction * 100)),
-                 status.c_str());
+    std::fprintf(err_, "\r\x1b[K%s [%s] %3d%% %s", qx::PrintableText(title).c_str(), bar.c_str(),
+                 int(std::lround(fraction * 100)), qx::PrintableText(status).c_str());
     std::fflush(err_);
     barShown_ = true;
 }
@@ -189,7 +213,9 @@ void Output::raw(const XString& text)
     std::fflush(out_);
 }
 
-juce::var JsonText(const XString& text) { return juce::var(qx::ToJuceString(text)); }
+juce::var JsonText(const XString& text) { return JsonFromCodePoints(qx::DecodeLenient(text)); }
+
+juce::var JsonLatin1(const XString& text) { return JsonFromCodePoints(qx::DecodeLatin1(text)); }
 
 juce::var JsonObject() { return juce::var(new juce::DynamicObject()); }
 
@@ -201,7 +227,9 @@ void JsonSet(juce::var& object, const char* name, const juce::var& value)
 
 XString Pad(const XString& text, size_t width)
 {
-    return text.size() >= width ? text : text + XString(width - text.size(), ' ');
+    // Characters, not bytes: a UTF-8 continuation byte starts none.
+    const size_t length = size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    return length >= width ? text : text + XString(width - length, ' ');
 }
 
 } // namespace qx::ctl

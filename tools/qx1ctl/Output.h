@@ -20,6 +20,10 @@ public:
     bool json() const { return json_; }
     bool quiet() const { return quiet_; }
 
+    // Every text written by line, info, note, failure and progress shows control characters
+    // escaped ("\x1b") and is UTF-8 (bytes that are not are taken as Latin-1), whatever a unit,
+    // a folder or a file put into it.
+
     /** A line of the command's result (text mode only; JSON commands call emit). */
     void line(const XString& text);
     /** What is going on ("connecting to ..."): standard error, only on a terminal and not with
@@ -39,7 +43,7 @@ public:
     /** Ends the bar's line. */
     void progressDone();
 
-    /** Writes text as is (the monitor's screen). */
+    /** Writes text as is (the monitor's screen, which draws with escape sequences of its own). */
     void raw(const XString& text);
 
     /** For tests: pretend standard error is (not) a terminal. */
@@ -55,12 +59,15 @@ private:
     std::mutex mutex_;
 };
 
-/** juce::var helpers that keep our 8-bit texts readable (Latin-1 bytes become characters). */
+/** juce::var helpers for emit, which writes valid UTF-8 with control characters as \u escapes.
+    JsonText: a text that is mostly UTF-8 (bytes that are not become their Latin-1 characters);
+    JsonLatin1: the unit's own Latin-1 text (preset names, identity state). */
 juce::var JsonText(const XString& text);
+juce::var JsonLatin1(const XString& text);
 juce::var JsonObject();
 void JsonSet(juce::var& object, const char* name, const juce::var& value);
 
-/** "text" padded with spaces to `width` characters. */
+/** "text" (UTF-8) padded with spaces to `width` characters. */
 XString Pad(const XString& text, size_t width);
 
 } // namespace qx::ctl

@@ -12,13 +12,18 @@
 #include "device/presets/PresetsManager.h"
 #include "device/sync/DeviceLink.h"
 #include "params/XParam.h"
+#include "runtime/PrintableText.h"
 
 namespace qx::ctl {
 namespace {
 
 XString labelOf(int32_t n) { return PresetsManager::label(n - 1); }
 
-XString inQuotes(const XString& name) { return "\"" + name + "\""; }
+// Preset names are the unit's Latin-1 text.
+XString inQuotes(const XString& name) { return "\"" + qx::Latin1ToUtf8(name) + "\""; }
+
+/** A preset the list read got no answer for keeps the name it starts with. */
+bool answered(const Preset& p) { return p.name != "---"; }
 
 juce::var presetJson(int32_t n, const Preset& p)
 {
@@ -26,8 +31,9 @@ juce::var presetJson(int32_t n, const Preset& p)
     JsonSet(o, "number", n);
     JsonSet(o, "location", JsonText(labelOf(n)));
     const bool empty = PresetsManager::isEmptyName(p.name);
-    JsonSet(o, "name", empty ? juce::var() : JsonText(p.name));
+    JsonSet(o, "name", empty || !answered(p) ? juce::var() : JsonLatin1(p.name));
     JsonSet(o, "empty", empty);
+    JsonSet(o, "answered", answered(p));
     JsonSet(o, "configuration", JsonText(PresetsManager::configurationName(p.config)));
     JsonSet(o, "configurationIndex", p.config);
     JsonSet(o, "locked", (p.flags & PresetsManager::kFlagLocked) != 0);
@@ -47,13 +53,15 @@ void requireList()
 void presets(Context& ctx)
 {
     UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read);
-    requireList();
     PresetsManager& list = PresetsManager::instance();
     juce::var all = juce::var(juce::Array<juce::var>());
+    XString missing;
     for (int32_t i = 0; i < list.count(); ++i)
     {
         Preset p;
         list.presetAt(i, p);
+        if (!answered(p))
+            missing += (missing.empty() ? "" : ", ") + labelOf(i + 1);
         if (ctx.out.json())
         {
             all.append(presetJson(i + 1, p));
@@ -65,8 +73,9 @@ void presets(Context& ctx)
             flags += " locked";
         if (p.flags & PresetsManager::kFlagHidden)
             flags += " hidden";
-        XString line = labelOf(i + 1) + "  " + Pad(empty ? "(empty)" : p.name, 33) + " " +
-                       Pad(empty ? "---" : PresetsManager::configurationName(p.config), 22) + flags;
+        const XString name = !answered(p) ? "(no answer)" : empty ? "(empty)" : qx::PrintableLatin1(p.name);
+        XString line = labelOf(i + 1) + "  " + Pad(name, 33) + " " +
+                       Pad(empty || !answered(p) ? "---" : PresetsManager::configurationName(p.config), 22) + flags;
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
         ctx.out.line(line);
@@ -77,6 +86,9 @@ void presets(Context& ctx)
         JsonSet(doc, "presets", all);
         ctx.out.emit(doc);
     }
+    // What arrived is listed; the presets that did not answer make the command fail.
+    if (!missing.empty())
+        throw CommandError("the unit did not report these presets: " + missing);
 }
 
 void doneLine(Context& ctx, const XString& text, int32_t n)
@@ -217,8 +229,9 @@ void AddPresetCommands(XList<CommandSpec>& t)
 {
     const XString number = "N is 1 ... 80, or U01 ... U20 (user) and F01 ... F60 (factory).";
     t.push_back({"presets", "", "the unit's 80 presets: location, name, configuration, locked, hidden",
-                 "With --json: {\"presets\": [{\"number\", \"location\", \"name\", \"empty\", \"configuration\",\n"
-                 "\"configurationIndex\", \"locked\", \"hidden\", \"flags\"}]}.",
+                 "Presets the unit did not answer for are listed as \"(no answer)\" and make the command fail.\n"
+                 "With --json: {\"presets\": [{\"number\", \"location\", \"name\", \"empty\", \"answered\",\n"
+                 "\"configuration\", \"configurationIndex\", \"locked\", \"hidden\", \"flags\"}]}.",
                  0, 0, {}, presets});
     t.push_back({"store", "N", "store the unit's current settings into user preset N (1 ... 20)",
                  "Overwriting a preset that is not empty needs --yes.",

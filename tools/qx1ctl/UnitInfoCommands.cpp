@@ -5,6 +5,7 @@
 
 #include "device/dispatch/DeviceCommWatcher.h"
 #include "platform/DeviceDirectory.h"
+#include "runtime/PrintableText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -35,7 +36,7 @@ void devices(Context& ctx)
         return;
     }
     for (const XString& path : units)
-        ctx.out.line(Pad(std::filesystem::path(path).filename().string(), 20) + " " + path);
+        ctx.out.line(Pad(qx::PrintableText(std::filesystem::path(path).filename().string()), 20) + " " + path);
 }
 
 XString lockText(int32_t lock)
@@ -62,7 +63,7 @@ void identify(Context& ctx)
         juce::var o = JsonObject();
         JsonSet(o, "path", JsonText(unit.devicePath()));
         JsonSet(o, "identityCode", JsonText(code));
-        JsonSet(o, "identityState", JsonText(state));
+        JsonSet(o, "identityState", JsonLatin1(state));
         JsonSet(o, "lockState", JsonText(lockText(lock)));
         JsonSet(o, "locked", lock == DeviceCommWatcher::kLockedOut);
         JsonSet(o, "slaved", lock == DeviceCommWatcher::kSlaved);
@@ -73,7 +74,7 @@ void identify(Context& ctx)
     // The state text is the unit's own; quoted so that an empty or unknown one stays visible.
     ctx.out.line("unit:          " + unit.devicePath());
     ctx.out.line("identity code: " + XString(code));
-    ctx.out.line("lock state:    " + lockText(lock) + " (state \"" + state + "\")");
+    ctx.out.line("lock state:    " + lockText(lock) + " (state \"" + qx::Latin1ToUtf8(state) + "\")");
     ctx.out.line("compatible:    " + XString(compatible ? "yes" : "no (firmware out of date)"));
 }
 

@@ -257,6 +257,8 @@ void DeviceCommWatcher::onSlaveLinkState(HVMsgBuf& in)
 
 void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
 {
+    if (!acceptCompareValue())
+        return;
     ready_ = false;
     lastTransferActivity_ = GetParamHost().Now();
     SetAppValue("QX1\\enableChannelLinking", 0);
@@ -276,6 +278,7 @@ void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
     if (compareCounter_.load() <= kCompareValuesLast)
         return;
 
+    compareExpected_ = false;
     SetAppValue("QX1\\enableChannelLinking", 1);
     runningWireId_ = -1;
     XSleep(uint32_t(qx::linkTiming().transferFinishPauseMs));

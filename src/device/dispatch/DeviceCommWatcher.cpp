@@ -221,7 +221,10 @@ void DeviceCommWatcher::setPendingCountSource(std::function<int32_t()> source)
 void DeviceCommWatcher::TimerFired(int32_t timerId)
 {
     if (timerId == kIdleTimerId)
+    {
+        endStalledCompareTransfer();
         idlePass();
+    }
 }
 
 void DeviceCommWatcher::idlePass()
@@ -378,6 +381,7 @@ void DeviceCommWatcher::sendEraseUserPresets() { sendSimple(toUnit::EraseUserPre
 
 void DeviceCommWatcher::sendPresetDataRequest(int32_t presetNum)
 {
+    expectCompareTransfer(); // the unit's CompareValues answer this request
     if (XParam* confirm = ::FindParam("QX1\\confirmchangelistenmode"))
         confirm->SetValueRaw(0, true);
     const qx::wire::PresetSlot slot = qx::wire::PresetSlotOf(presetNum);

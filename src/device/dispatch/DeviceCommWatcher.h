@@ -138,6 +138,22 @@ public:
     /** Parameter-host time of the last ParamDump or CompareValue (0 before any). */
     uint32_t lastTransferActivity() const { return lastTransferActivity_.load(); }
 
+    // --- compare transfers (DeviceCommCompare.cpp) ------------------------------------------
+    /** The editor asked for stored preset values (PresetDataRequest): CompareValues are taken
+        from now until the transfer ends. Outside such a transfer a CompareValue is ignored and
+        counted: it neither stops sending nor touches the compare state. */
+    void expectCompareTransfer();
+    bool isCompareExpected() const { return compareExpected_.load(); }
+    /** Ends the running or expected compare transfer without the preset handler's
+        onAllReceived (given up, time limit, link lost): compare receiving off, counter 0,
+        running wire id -1, "QX1\enableChannelLinking" 1, ready on. */
+    void endCompareTransfer();
+    /** Ends a compare transfer after transferStallMs without a value (one that never began
+        only lapses); true when a running one ended incomplete. Runs with the idle pass. */
+    bool endStalledCompareTransfer();
+    /** CompareValues that arrived outside a compare transfer (and were ignored). */
+    uint32_t strayCompareValues() const { return strayCompareValues_.load(); }
+
     // --- flags ---------------------------------------------------------------------------------
     bool isCompatible() const { return compatible_.load(); }
     void setCompatible(bool on) { compatible_.store(on); }
@@ -204,6 +220,7 @@ private:
     void onPresetFlags(HVMsgBuf& in);
     void onSlaveLinkState(HVMsgBuf& in);
     void onCompareValue(HVMsgBuf& in);
+    bool acceptCompareValue();
     void applyValue(XParam* param, const RawValue& value);
     void expireSlaveLink();
     void post(XMessage& message);
@@ -248,6 +265,9 @@ private:
     std::atomic<bool> slaveActive_{false};
     std::atomic<uint32_t> slaveStamp_{0};
     std::atomic<uint32_t> lastTransferActivity_{0};
+    std::atomic<bool> compareExpected_{false};
+    std::atomic<uint32_t> compareActivity_{0}; // request or last value of the compare transfer
+    std::atomic<uint32_t> strayCompareValues_{0};
 
     std::atomic<XHandler*> appHandler_{nullptr};
     std::function<int32_t()> pendingCount_;

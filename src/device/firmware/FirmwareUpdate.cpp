@@ -9,6 +9,7 @@
 #include "device/usb/UsbDeviceManager.h"
 #include "params/XParam.h"
 #include "params/linking/CopyCompare.h"
+#include "runtime/PrintableText.h"
 #include "runtime/XLog.h"
 #include "runtime/XThread.h"
 
@@ -275,7 +276,7 @@ void FirmwareUpdateWindow::readBackUserPresets()
                 const XString path = lp::Text("QX1\\SaveUserPresetPath") + "/" + UserPresetSavingMananger::fileName(num);
                 const bool ok = writer_ && writer_(path) == X_OK;
                 if (!ok)
-                    LogStatus("firmware update: could not write %s", path.c_str());
+                    LogStatus("firmware update: could not write %s", qx::PrintableText(path).c_str());
                 advance(1);
                 std::lock_guard again(mutex_);
                 if (ok)

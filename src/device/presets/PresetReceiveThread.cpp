@@ -5,6 +5,7 @@
 #include "device/presets/PresetsManager.h"
 #include "device/rpc/HVRPCConnection.h"
 #include "device/sync/LinkParams.h"
+#include "runtime/XLog.h"
 #include "runtime/XThread.h"
 
 #include <algorithm>
@@ -32,56 +33,101 @@ void PresetReceiveThread::run()
     qx::SleepUntil([this] { return !watcher_.isCompareReceiving() || !connection_.isConnected(); },
                    timing.compareBusyPolls * timing.compareBusyPollMs, std::min(5, timing.compareBusyPollMs));
 
-    watcher_.sendPresetInfoRequest(1);
-    watcher_.sendPresetFlagsRequest(1);
-
-    // A lost answer would otherwise keep the window up for ever: the list ends when nothing
-    // arrives for the stall time.
-    using Clock = std::chrono::steady_clock;
-    uint32_t seen = activity_.load();
-    auto lastActivity = Clock::now();
-    while (connection_.isConnected() && percent_.load() < 100)
     {
+        std::lock_guard lock(mutex_);
+        missing_.clear();
+        lastAnswer_ = Clock::now();
+        request(1);
+    }
+    while (connection_.isConnected() && percent_.load() < 100 && checkAnswerTime())
         XSleep(uint32_t(timing.progressStepMs));
-        if (activity_.load() != seen)
+    {
+        std::lock_guard lock(mutex_);
+        for (int32_t n = expected_; n >= 1 && n <= PresetsManager::kPresetCount; ++n)
+            missing_.push_back(n);
+        expected_ = 0;
+        if (!missing_.empty())
         {
-            seen = activity_.load();
-            lastActivity = Clock::now();
+            XString list;
+            for (int32_t n : missing_)
+                list += (list.empty() ? "" : " ") + std::to_string(n);
+            LogStatus("preset list: no answer for presets %s", list.c_str());
         }
-        else if (Clock::now() - lastActivity > std::chrono::milliseconds(timing.transferStallMs))
-            break;
     }
     qx::linkparams::Notify("QX1_ZEBL\\CurrentPreset", 1000000);
     if (watcher_.presetHandler() == this)
         watcher_.setPresetHandler(nullptr);
 }
 
-void PresetReceiveThread::onPresetInfo(int32_t presetNum, uint32_t config, const XString& name)
+void PresetReceiveThread::request(int32_t presetNum)
 {
-    ++activity_;
-    if (presetNum == 0)
-    {
-        watcher_.sendPresetInfoRequest(1);
-        return;
-    }
-    PresetsManager& presets = PresetsManager::instance();
-    if (presetNum > presets.count())
-        return;
-    presets.setInfo(presetNum, int32_t(config), name);
+    expected_ = presetNum;
+    zeroAnswers_ = 0;
+    askedAt_ = Clock::now();
+    watcher_.sendPresetInfoRequest(presetNum);
+    watcher_.sendPresetFlagsRequest(presetNum);
+}
+
+void PresetReceiveThread::advanceFrom(int32_t presetNum)
+{
     if (presetNum < PresetsManager::kPresetCount)
     {
         setPercent(presetNum * 100 / PresetsManager::kPresetCount);
-        watcher_.sendPresetInfoRequest(presetNum + 1);
-        watcher_.sendPresetFlagsRequest(presetNum + 1);
+        request(presetNum + 1);
     }
     else
     {
+        expected_ = 0;
         setPercent(100);
     }
 }
 
+bool PresetReceiveThread::checkAnswerTime()
+{
+    const auto& timing = qx::linkTiming();
+    std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
+    if (now - lastAnswer_ > std::chrono::milliseconds(timing.transferStallMs))
+        return false;
+    if (expected_ != 0 && now - askedAt_ > std::chrono::milliseconds(timing.presetAnswerLimitMs))
+    {
+        // An answer that never came, or one too broken to read, costs this preset only.
+        missing_.push_back(expected_);
+        advanceFrom(expected_);
+    }
+    return true;
+}
+
+XList<int32_t> PresetReceiveThread::missing() const
+{
+    std::lock_guard lock(mutex_);
+    return missing_;
+}
+
+void PresetReceiveThread::onPresetInfo(int32_t presetNum, uint32_t config, const XString& name)
+{
+    std::lock_guard lock(mutex_);
+    if (expected_ == 0)
+        return;
+    if (presetNum == 0)
+    {
+        // The unit is not ready: ask again, a few times; then the preset's time runs out.
+        if (zeroAnswers_ < kZeroAnswerRetries)
+        {
+            ++zeroAnswers_;
+            watcher_.sendPresetInfoRequest(expected_);
+        }
+        return;
+    }
+    // Late, repeated or odd numbers (81, 255) say nothing about the preset asked about.
+    if (presetNum != expected_)
+        return;
+    lastAnswer_ = Clock::now();
+    PresetsManager::instance().setInfo(presetNum, int32_t(config), name);
+    advanceFrom(presetNum);
+}
+
 void PresetReceiveThread::onPresetFlags(int32_t presetNum, uint32_t flags)
 {
-    ++activity_;
     PresetsManager::instance().setFlags(presetNum, int32_t(flags & 0xFF));
 }

@@ -4,8 +4,8 @@
 #include "device/dispatch/DeviceCommWatcher.h"
 #include "device/presets/PresetsManager.h"
 #include "device/sync/DeviceLink.h"
-#include "device/sync/LinkParams.h"
 #include "params/linking/CopyCompare.h"
+#include "runtime/PrintableText.h"
 #include "runtime/XLog.h"
 #include "runtime/XThread.h"
 
@@ -127,14 +127,8 @@ void UserPresetSavingMananger::abandonTransfer()
             failed_.push_back(n);
     }
     LogStatus("save all user presets: no answer for preset %d", n);
-    if (watcher.isCompareReceiving())
-    {
-        watcher.setCompareReceiving(false);
-        watcher.setCompareCounter(0);
-        watcher.setRunningWireId(-1);
-        qx::linkparams::Set("QX1\\enableChannelLinking", 1);
-        watcher.setReady(true);
-    }
+    if (watcher.isCompareExpected() || watcher.isCompareReceiving())
+        watcher.endCompareTransfer();
     if (n == 0)
     {
         std::lock_guard lock(mutex_);
@@ -162,7 +156,7 @@ void UserPresetSavingMananger::perform(const Work& work)
             std::lock_guard lock(mutex_);
             name = currentName_;
         }
-        setStatus(name);
+        setStatus(qx::PrintableLatin1(name)); // the unit's text, shown in the progress window
         watcher.sendPresetDataRequest(work.presetNum);
         XSleep(uint32_t(qx::linkTiming().presetPauseMs));
         break;
@@ -181,7 +175,7 @@ void UserPresetSavingMananger::perform(const Work& work)
                 failed_.push_back(n);
         }
         if (status != X_OK)
-            LogStatus("save all user presets: could not write %s", path.c_str());
+            LogStatus("save all user presets: could not write %s", qx::PrintableText(path).c_str());
         step(n);
         if (n > 0 && n < PresetsManager::kUserPresetCount)
             queue(Action::RequestInfo, n + 1);

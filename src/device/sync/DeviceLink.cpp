@@ -19,6 +19,7 @@
 #include "params/linking/RegionsManager.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/ParamTablesHost.h"
+#include "runtime/PrintableText.h"
 #include "runtime/XLog.h"
 #include "runtime/XLooper.h"
 #include "runtime/XMessage.h"
@@ -125,6 +126,14 @@ void DeviceLink::startUp(XLooper& appLooper)
         r.kind = qx::DialogKind::Message;
         r.title = "USB Connection";
         r.text = "The hardware was not found. Please check cabling.";
+        // A device folder another user can write to is not searched at all: say why and how
+        // to mend it rather than blame the cable.
+        if (const XString problem = manager_.directoryProblem(); !problem.empty())
+        {
+            r.text = qx::PrintableText(problem) + ".";
+            if (r.text[0] >= 'a' && r.text[0] <= 'z')
+                r.text[0] = char(r.text[0] - 'a' + 'A');
+        }
         r.buttons = {"OK"};
         ui_.showDialog(r);
     }
@@ -578,14 +587,8 @@ void DeviceLink::disconnectHandling()
         lp::Set("QX1\\displayloading", 0);
         lp::Set("QX1\\CheckSendGetAllIsFromRecall", 0);
     }
-    if (watcher_->isCompareReceiving())
-    {
-        watcher_->setCompareReceiving(false);
-        watcher_->setCompareCounter(0);
-        watcher_->setRunningWireId(-1);
-        lp::Set("QX1\\enableChannelLinking", 1);
-        watcher_->setReady(true);
-    }
+    if (watcher_->isCompareExpected() || watcher_->isCompareReceiving())
+        watcher_->endCompareTransfer();
     watcher_->unregisterParams();
     firstCheckPending_ = true;
     connected_ = false;

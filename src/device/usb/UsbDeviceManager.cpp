@@ -3,6 +3,8 @@
 #include "device/DeviceUI.h"
 #include "device/LinkTiming.h"
 #include "platform/DeviceDirectory.h"
+#include "runtime/PrintableText.h"
+#include "runtime/XLog.h"
 #include "runtime/XPort.h"
 #include "runtime/XThread.h"
 
@@ -114,6 +116,8 @@ void UsbDeviceManager::scan()
     const auto& timing = qx::linkTiming();
     stopRequested_ = false;
     const XString dir = directory();
+    if (!directoryUsable(dir))
+        return;
     qx::ensureDeviceDirectory(dir);
     XList<XString> paths = qx::discoverDevices(dir);
     {
@@ -161,6 +165,28 @@ void UsbDeviceManager::scan()
     passCounter_ = 0;
     pending_ = 0;
     total_ = 0;
+}
+
+bool UsbDeviceManager::directoryUsable(const XString& dir)
+{
+    const XString problem = qx::deviceDirectoryProblem(dir);
+    bool changed;
+    {
+        XSmartLock l(mutex_);
+        changed = problem != directoryProblem_;
+        directoryProblem_ = problem;
+        if (!problem.empty())
+            errorText_ = problem;
+    }
+    if (changed && !problem.empty())
+        LogStatus("USB: %s", qx::PrintableText(problem).c_str());
+    return problem.empty();
+}
+
+XString UsbDeviceManager::directoryProblem() const
+{
+    XSmartLock l(mutex_);
+    return directoryProblem_;
 }
 
 void UsbDeviceManager::stop()

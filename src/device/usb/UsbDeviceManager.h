@@ -78,6 +78,9 @@ public:
     /** Empty when there is no error; set by a failed open or boot-loader operation. */
     XString errorText() const;
     void setErrorText(const XString& text);
+    /** Why the last scan refused the device directory (another user could plant a unit in
+        it), or empty. A refused directory is not searched; the text is also the error text. */
+    XString directoryProblem() const;
 
     /** Folder searched for units; empty (the default) means qx::deviceDirectory(). */
     void setDeviceDirectory(const XString& dir);
@@ -122,6 +125,7 @@ private:
     void startWorker(Record* record);
     void workerBody(Record* record);
     bool openDevice(Record* record);
+    bool directoryUsable(const XString& dir);
     void runTraffic(Record* record);
     // Returns false when the link was dropped.
     bool pollRead(int& failed, int& good);
@@ -150,6 +154,7 @@ private:
     XString activePath_;
     XString errorText_;
     IUsbBootLoader* bootLoader_ = nullptr;
+    XString directoryProblem_;
 
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> shuttingDown_{false};

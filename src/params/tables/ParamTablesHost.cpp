@@ -1,6 +1,7 @@
 #include "params/tables/ParamTablesHost.h"
 
 #include "params/XParamGroup.h"
+#include "runtime/PrintableText.h"
 #include "runtime/Version.h"
 
 #include <atomic>
@@ -20,8 +21,9 @@ bool IParamTablesHost::GetPresetEntry(int32_t /*presetNumber*/, XString& /*name*
 
 void IParamTablesHost::SetStatusText(const char* message)
 {
+    // A status may name a unit or a folder: their control characters are shown escaped.
     if (XParam* status = ::FindParam("QX1\\Status"))
-        status->SetText(FormatStatusLine(message).c_str(), true);
+        status->SetText(FormatStatusLine(PrintableText(message != nullptr ? message : "").c_str()).c_str(), true);
 }
 
 IParamTablesHost& GetParamTablesHost()

@@ -205,6 +205,7 @@ TEST_F(ReceiveTest, CompareTransferFillsTheCompareStateAndEndsOnTheLastStoredVal
     RecordingPresetHandler handler;
     watcher->setPresetHandler(&handler);
     const double liveBefore = P("InputA\\HPFFreq")->GetValue();
+    watcher->sendPresetDataRequest(0); // the transfer the editor asks for
 
     // Global wire ids have no compare parameter: neither applied nor counted.
     Receive(Packet(20, ValuePayload(2, 1)));
@@ -239,6 +240,82 @@ TEST_F(ReceiveTest, CompareTransferFillsTheCompareStateAndEndsOnTheLastStoredVal
     EXPECT_EQ(GetCompareInputChannel(0)->FindParam(21)->GetValue(), 170.0);
     EXPECT_EQ(P("presetComapreMode\\PresetName1")->GetValue(), double(0x41414141u));
     EXPECT_EQ(P("InputA\\HPFFreq")->GetValue(), liveBefore);
+    watcher->setPresetHandler(nullptr);
+}
+
+TEST_F(ReceiveTest, CompareValueOutsideATransferLeavesSendingAndLinkingOn)
+{
+    RecordingPresetHandler handler;
+    watcher->setPresetHandler(&handler);
+    XParam* compareHpf = GetCompareInputChannel(0)->FindParam(21); // wire id 86
+    const double compareBefore = compareHpf->GetValue();
+    P("QX1\\enableChannelLinking")->SetValueRaw(1, true);
+    statusHost.SetStatusText("connected to unit");
+
+    // One packet after the read-everything, with a stored wire id or any other.
+    for (uint16_t w : {uint16_t(86), uint16_t(300), uint16_t(0), uint16_t(9999)})
+        Receive(Packet(20, ValuePayload(w, FloatBits(170.0f))));
+
+    EXPECT_TRUE(watcher->isReady());
+    EXPECT_FALSE(watcher->isCompareReceiving());
+    EXPECT_EQ(watcher->compareCounter(), 0);
+    EXPECT_EQ(watcher->strayCompareValues(), 4u);
+    EXPECT_EQ(P("QX1\\enableChannelLinking")->GetValue(), 1.0);
+    EXPECT_EQ(statusHost.last(), "connected to unit");
+    EXPECT_EQ(compareHpf->GetValue(), compareBefore);
+    EXPECT_EQ(handler.allReceived, 0);
+
+    // A local edit still goes out on the next idle pass.
+    watcher->idlePass(); // the first pass only takes the time
+    connection.take();
+    host.now += 100;
+    ASSERT_TRUE(P("Output3\\outputGain")->SetValueRaw(-6.0, false));
+    host.now += 100;
+    watcher->idlePass();
+    const std::vector<Bytes> sent = connection.take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][10], 5); // ParamValue
+    EXPECT_EQ(sent[0][12] | (sent[0][13] << 8), watcher->wireIdOf(P("Output3\\outputGain")));
+    watcher->setPresetHandler(nullptr);
+}
+
+TEST_F(ReceiveTest, CompareTransferThatStopsArrivingGivesSendingAndLinkingBack)
+{
+    qx::linkTiming().transferStallMs = 100;
+    RecordingPresetHandler handler;
+    watcher->setPresetHandler(&handler);
+
+    // A request the unit never answers only lapses.
+    watcher->expectCompareTransfer();
+    host.now += 50;
+    EXPECT_FALSE(watcher->endStalledCompareTransfer());
+    EXPECT_TRUE(watcher->isCompareExpected());
+    host.now += 60;
+    EXPECT_FALSE(watcher->endStalledCompareTransfer());
+    EXPECT_FALSE(watcher->isCompareExpected());
+    EXPECT_TRUE(watcher->isReady());
+
+    // A transfer that stops after ten values ends at the time limit, incomplete.
+    watcher->expectCompareTransfer();
+    for (uint16_t w = 86; w < 96; ++w)
+        Receive(Packet(20, ValuePayload(w, 0)));
+    EXPECT_FALSE(watcher->isReady());
+    EXPECT_EQ(P("QX1\\enableChannelLinking")->GetValue(), 0.0);
+    host.now += 90;
+    EXPECT_FALSE(watcher->endStalledCompareTransfer());
+    host.now += 20;
+    EXPECT_TRUE(watcher->endStalledCompareTransfer());
+    EXPECT_TRUE(watcher->isReady());
+    EXPECT_FALSE(watcher->isCompareReceiving());
+    EXPECT_EQ(watcher->compareCounter(), 0);
+    EXPECT_EQ(P("QX1\\enableChannelLinking")->GetValue(), 1.0);
+    EXPECT_EQ(statusHost.last(), "receiving Flash Compare Mode data incomplete");
+    EXPECT_EQ(handler.allReceived, 0);
+
+    // What comes after the end is stray.
+    Receive(Packet(20, ValuePayload(96, 0)));
+    EXPECT_TRUE(watcher->isReady());
+    EXPECT_EQ(watcher->strayCompareValues(), 1u);
     watcher->setPresetHandler(nullptr);
 }
 

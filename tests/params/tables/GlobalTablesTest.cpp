@@ -296,6 +296,15 @@ TEST_F(TableTree, ConnectionAndLockStates)
     EXPECT_EQ(status.find(':'), std::string::npos);
 }
 
+TEST_F(TableTree, StatusShowsOutsideTextsEscaped)
+{
+    qx::IParamTablesHost host; // the default host writes "QX1\\Status"
+    host.SetStatusText("unit u\x1b[2J\xe9 connected");
+    const std::string status = P("QX1\\Status")->GetValueText();
+    EXPECT_NE(status.find("Status| unit u\\x1b[2J\xC3\xA9 connected"), std::string::npos) << status;
+    EXPECT_EQ(status.find('\x1b'), std::string::npos);
+}
+
 TEST_F(TableTree, EditModeSwitchesChannelLinking)
 {
     XParam* mode = P("QX1_ZEBL\\globalEditMode");

@@ -1,0 +1,58 @@
+// Compare transfers: the unit's answer to PresetDataRequest, 499 CompareValues that fill the
+// compare state. Only a transfer the editor asked for may switch sending and channel linking
+// off, and every transfer gives both back however it ends.
+
+#include "device/LinkTiming.h"
+#include "device/dispatch/DeviceCommWatcher.h"
+#include "params/ParamHost.h"
+#include "params/XParam.h"
+#include "params/XParamGroup.h"
+#include "params/tables/ParamTablesHost.h"
+#include "runtime/XLog.h"
+
+void DeviceCommWatcher::expectCompareTransfer()
+{
+    compareActivity_ = GetParamHost().Now();
+    compareExpected_ = true;
+}
+
+bool DeviceCommWatcher::acceptCompareValue()
+{
+    // A value nobody asked for says nothing about a transfer: taking it as one would turn sending
+    // off until a count that never comes, and every later edit would be lost.
+    if (!compareExpected_.load())
+    {
+        if (strayCompareValues_.fetch_add(1) == 0)
+            LogStatus("ignored a CompareValue outside a compare transfer");
+        return false;
+    }
+    compareActivity_ = GetParamHost().Now();
+    return true;
+}
+
+void DeviceCommWatcher::endCompareTransfer()
+{
+    compareExpected_ = false;
+    compareReceiving_ = false;
+    compareCounter_ = 0;
+    runningWireId_ = -1;
+    if (XParam* linking = ::FindParam("QX1\\enableChannelLinking"))
+        linking->SetValueRaw(1, true);
+    ready_ = true;
+}
+
+bool DeviceCommWatcher::endStalledCompareTransfer()
+{
+    if (!compareExpected_.load() ||
+        GetParamHost().Now() - compareActivity_.load() <= uint32_t(qx::linkTiming().transferStallMs))
+        return false;
+    if (!compareReceiving_.load())
+    {
+        compareExpected_ = false; // the unit never answered the request
+        return false;
+    }
+    LogStatus("compare transfer: no data for a while, %d values arrived", compareCounter_.load());
+    endCompareTransfer();
+    qx::GetParamTablesHost().SetStatusText("receiving Flash Compare Mode data incomplete");
+    return true;
+}
