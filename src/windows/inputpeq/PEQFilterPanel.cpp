@@ -1,6 +1,7 @@
 #include "windows/inputpeq/PEQFilterPanel.h"
 
 #include "gui/XImage.h"
+#include "gui/controls/ControlSupport.h"
 #include "gui/controls/XButton.h"
 #include "gui/controls/XComboBox.h"
 #include "gui/controls/XText.h"
@@ -140,7 +141,9 @@ XComboBox* PEQFilterPanel::Drop(const char* name, XParam* param, int y)
     auto* box = new XComboBox(name);
     XMessage m;
     m.AddString("imagename", "widget\\DropDownExtraSmall.png");
-    m.AddRGB("textcolor", {42, 44, 45, 255});
+    // The skin's drop-downs are dark wells: their text takes the light widget colour.
+    const juce::Colour text = qx::gui::KeyColour("widgetText", juce::Colour(240, 240, 242));
+    m.AddRGB("textcolor", {text.getRed(), text.getGreen(), text.getBlue(), 255});
     m.AddString("textjustify", "center");
     if (XFont* f = qx::win::Font("tiny"))
         m.AddPointer("font", f);
