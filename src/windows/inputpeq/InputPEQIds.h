@@ -14,7 +14,7 @@ inline constexpr int32_t CurFilterFocusA = 2;
 inline constexpr int32_t CurFilterFocusB = 3;
 /** 2: inputs linked, 1: parametric EQ link on, 0: off. */
 inline constexpr int32_t LinkDisplayState = 4;
-/** The parametric EQ link, set by the input linking window. */
+/** The parametric EQ link when no input linking window provides one. */
 inline constexpr int32_t PEQLinkOn = 5;
 /** 1 while band k of input A / B is a LOPASS or HIPASS at "12 dB/oct" (ids + k). */
 inline constexpr int32_t PassSlopeA = 10;

@@ -119,6 +119,10 @@ void InputPEQWindow::Build()
     presetLock = app != nullptr ? app->FindParam(qx::AppId::currentPresetLockMode) : nullptr;
     inputsLinked = app != nullptr ? app->FindParam(qx::AppId::inputChansLinked) : nullptr;
     XParam* linkWindow = app != nullptr ? app->FindParam(qx::AppId::WndLinkInputPEQ) : nullptr;
+    // The PEQ link flag belongs to the input linking window when there is one.
+    peqLinkFlag = qx::win::Param("InputLinkPEQ\\linkOn");
+    if (peqLinkFlag == nullptr)
+        peqLinkFlag = local->Param(Id::PEQLinkOn);
     XParam* selected = local->Param(Id::CurActiveChannel);
     XParam* linkState = local->Param(Id::LinkDisplayState);
 
@@ -198,7 +202,7 @@ void InputPEQWindow::Build()
 
     Watch(selected, kOtherKey);
     Watch(local->Param(Id::dBRangeToggle), kOtherKey);
-    Watch(local->Param(Id::PEQLinkOn), kOtherKey);
+    Watch(peqLinkFlag, kOtherKey);
     Watch(inputsLinked, kOtherKey);
     Watch(presetLock, kOtherKey);
     for (int c = 0; c < kInputs; ++c)
@@ -309,7 +313,7 @@ void InputPEQWindow::ApplyRange()
 void InputPEQWindow::UpdateLinkState()
 {
     XParam* state = local->Param(Id::LinkDisplayState);
-    XParam* peqLink = local->Param(Id::PEQLinkOn);
+    XParam* peqLink = peqLinkFlag;
     const double v = inputsLinked != nullptr && inputsLinked->GetValue() == 1.0 ? 2.0
                      : peqLink != nullptr && peqLink->GetValue() == 1.0    ? 1.0
                                                                           : 0.0;
@@ -381,6 +385,6 @@ void InputPEQWindow::ParamChanged(int32_t code, XParam* param, int32_t key)
         ApplyInputStyles();
     else if (param == local->Param(Id::dBRangeToggle))
         ApplyRange();
-    else if (param == inputsLinked || param == local->Param(Id::PEQLinkOn))
+    else if (param == inputsLinked || param == peqLinkFlag)
         UpdateLinkState();
 }

@@ -52,6 +52,8 @@ public:
     XPict* LinkedIndicator() const { return linkedIndicator; }
     XButton* LinkButton() const { return linkButton; }
     XButton* UnlinkButton() const { return unlinkButton; }
+    /** The PEQ link flag the link display follows. */
+    XParam* PEQLinkFlag() const { return peqLinkFlag; }
     CompareModeText* CompareText(int index) const;
 
     /** The colour of an input ("inputA" / "inputB" of the colour dictionary). */
@@ -98,6 +100,7 @@ private:
     CompareModeText* compareTexts[2] = {};
     XParam* presetLock = nullptr;
     XParam* inputsLinked = nullptr;
+    XParam* peqLinkFlag = nullptr; // "InputLinkPEQ\linkOn", else the window's own PEQLinkOn
     XList<XParam*> watchedParams;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -311,7 +311,7 @@ TEST_F(InputPEQWindowTest, LinkIndicatorsFollowTheLinkState)
     EXPECT_EQ(state->GetValue(), 0.0);
     EXPECT_TRUE(window->UnlinkButton()->isVisible());
     EXPECT_FALSE(window->LinkButton()->isVisible());
-    window->Params()->Param(Id::PEQLinkOn)->SetValueRaw(1, true);
+    window->PEQLinkFlag()->SetValueRaw(1, true);
     Settle();
     EXPECT_EQ(state->GetValue(), 1.0);
     EXPECT_TRUE(window->LinkButton()->isVisible());
@@ -321,7 +321,7 @@ TEST_F(InputPEQWindowTest, LinkIndicatorsFollowTheLinkState)
     EXPECT_TRUE(window->LinkedIndicator()->isVisible());
     EXPECT_FALSE(window->LinkButton()->isVisible());
     Set("QX1\\inputChansLinked", 0);
-    window->Params()->Param(Id::PEQLinkOn)->SetValueRaw(0, true);
+    window->PEQLinkFlag()->SetValueRaw(0, true);
     Settle();
     XParam* linkWindow = P("QX1\\WndLinkInputPEQ");
     const double before = linkWindow->GetValue();
