@@ -31,16 +31,23 @@
 #include "windows/frontpanel/InputParameterLinkWindow.h"
 #include "windows/frontpanel/ListBoxButtonComponent.h"
 #include "windows/presets/PresetsWindow.h"
+#include "windows/graph/QX1EQView.h"
+#include "windows/inputpeq/InputPEQWindow.h"
+#include "gui/DesktopTestSupport.h"
+#include "params/tables/ParamIds.h"
+#include "params/tables/ChannelInput.h"
 
 #include "SimServer.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -520,6 +527,82 @@ TEST_F(EditorAppTest, LooperKeepsRunningWhileACommandWaitsInANestedLoop)
     EXPECT_TRUE(command.arrived) << "the message arrived while the command was still waiting";
     app->Commands().Unregister(&command);
     app->RemoveHandler(&receiver);
+}
+
+// F4 on a connected unit: a ball dragged in the input parametric EQ window changes the band on
+// the unit while the drag goes on (the idle pass sends the latest value), Control-drag only Q.
+TEST_F(EditorAppTest, InputPEQBallDragReachesTheSimulatedUnit)
+{
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.meterIntervalMs = 0;
+    config.displayIntervalMs = 0;
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    gAnswer = [](const XString&) { return X_DIALOG_OK; };
+    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+    ASSERT_TRUE(PumpUntil([] { return !app->Link()->isSending() && !app->Link()->isConnecting(); }, 8000));
+    Pump(300);
+
+    auto* window = dynamic_cast<InputPEQWindow*>(app->Windows().FindByCommand("mstrEqWndCmd"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Key(juce::KeyPress::F4Key));
+    ASSERT_TRUE(PumpUntil([&] { return window->isShowing(); }));
+    Pump(50);
+    QX1EQView* graph = window->Graph(0);
+    ASSERT_NE(graph, nullptr);
+
+    // Wire ids of input A's band 3: 65 + id.
+    auto unitValue = [&](int32_t id) {
+        const XString answer = sim.execute("get " + std::to_string(65 + id));
+        const size_t eq = answer.find(" = ");
+        return eq == XString::npos ? -1e9 : std::strtod(answer.c_str() + eq + 3, nullptr);
+    };
+    XParamGroup* in = GetInputChannel(0);
+    XParam* freq = in->FindParam(qx::InputBandId(qx::BandField::Freq, 3));
+    XParam* gain = in->FindParam(qx::InputBandId(qx::BandField::Gain, 3));
+    XParam* q = in->FindParam(qx::InputBandId(qx::BandField::Q, 3));
+    auto onUnit = [&](XParam* p) { return std::abs(unitValue(p->GetId()) - p->GetValue()) < 0.5; };
+
+    juce::Component& top = *graph->getTopLevelComponent();
+    auto at = [&](juce::Point<int> p) { return top.getLocalPoint(graph, p).toFloat(); };
+    const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    juce::Point<int> p = graph->BallCentre(3);
+    qx::test::SendMouse(top, at(p), held);
+    double worstMs = 0;
+    for (int step = 0; step < 12; ++step)
+    {
+        p += juce::Point<int>(6, -4);
+        qx::test::SendMouse(top, at(p), held);
+        const auto t0 = std::chrono::steady_clock::now();
+        ASSERT_TRUE(PumpUntil([&] { return onUnit(freq) && onUnit(gain); }, 2000)) << "step " << step;
+        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    qx::test::SendMouse(top, at(p));
+    RecordProperty("worst_drag_to_unit_ms", int(worstMs));
+    std::cout << "drag step to the unit: worst " << worstMs << " ms\n";
+    EXPECT_GT(gain->GetValue(), 0.0);
+    EXPECT_EQ(window->Params()->Focus(0)->GetValue(), 3.0);
+
+    const double f = unitValue(freq->GetId()), g = unitValue(gain->GetId()), q0 = q->GetValue();
+    const auto ctrl = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    p = graph->BallCentre(3);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::ctrlModifier); // Control held
+    qx::test::SendMouse(top, at(p), ctrl);
+    qx::test::SendMouse(top, at(p + juce::Point<int>(80, 10)), ctrl);
+    qx::test::SendMouse(top, at(p + juce::Point<int>(80, 10)), juce::ModifierKeys(juce::ModifierKeys::ctrlModifier));
+    juce::ModifierKeys::currentModifiers = {};
+    EXPECT_GT(q->GetValue(), q0);
+    EXPECT_TRUE(PumpUntil([&] { return onUnit(q); }, 2000));
+    Pump(250);
+    EXPECT_EQ(unitValue(freq->GetId()), f);
+    EXPECT_EQ(unitValue(gain->GetId()), g);
+
+    Key(juce::KeyPress::F4Key);
+    EXPECT_TRUE(PumpUntil([&] { return !window->isVisible(); }));
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
 }
 
 // Last: "Yes" ends the editor.

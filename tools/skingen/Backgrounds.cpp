@@ -77,7 +77,7 @@ void peqPanel(Graphics& g, R r)
 {
     plate(g, r);
     g.setColour(juce::Colours::black.withAlpha(0.25f));
-    for (float y : {54.0f, 84.0f, 112.0f, 140.0f})
+    for (float y : {54.0f, 85.0f, 116.0f, 146.0f})
         g.fillRect(r.getX() + 4, r.getY() + y, r.getWidth() - 8, 1.0f);
 }
 
