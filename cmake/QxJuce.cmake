@@ -20,9 +20,15 @@ set(QX_JUCE_DEFINITIONS
   JUCE_MODULE_AVAILABLE_juce_core=1
   JUCE_MODULE_AVAILABLE_juce_events=1)
 
-add_library(qx_juce_core STATIC)
+include(${CMAKE_CURRENT_LIST_DIR}/juce/QxJucePatches.cmake)
+# juce_events is compiled from a patched copy of its unity source (see QxJucePatches.cmake);
+# it finds the module's other files through -iquote.
+qx_patch_juce_events(${JUCE_MODULES_DIR} ${CMAKE_BINARY_DIR}/juce-patched _events_source)
+add_library(qx_juce_core STATIC ${_events_source})
+set_source_files_properties(${_events_source} PROPERTIES
+  COMPILE_OPTIONS "-iquote;${JUCE_MODULES_DIR}/juce_events")
 target_link_libraries(qx_juce_core
-  PRIVATE juce::juce_core juce::juce_events
+  PRIVATE juce::juce_core
   PUBLIC Threads::Threads)
 target_compile_definitions(qx_juce_core PUBLIC ${QX_JUCE_DEFINITIONS})
 # Carry the module include paths and system libraries to users of the wrapper.
@@ -38,7 +44,6 @@ if(QX_BUILD_GUI)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(QX_FREETYPE REQUIRED IMPORTED_TARGET freetype2 fontconfig libpng libjpeg)
   set(_m ${JUCE_MODULES_DIR})
-  include(${CMAKE_CURRENT_LIST_DIR}/juce/QxJucePatches.cmake)
   qx_patch_juce_gui_basics(${_m} ${CMAKE_BINARY_DIR}/juce-patched _gui_basics_source)
   add_library(qx_juce_gui STATIC
     ${_m}/juce_data_structures/juce_data_structures.cpp

@@ -14,6 +14,16 @@
 # unity source to compile (with -iquote <modules-dir>/juce_gui_basics for everything
 # else). When the library's text is not what the change expects (another version), the
 # original source is used and a warning says so.
+#
+# Nested dispatch (Linux event loop, juce_events): the run loop collects the callbacks of the
+# ready descriptors into one member list and calls them from it. A callback that runs a nested
+# event loop (a modal dialog asked from a message, a responsive wait) dispatches again, which
+# empties and refills that same list under the outer pass: when the refill grows the list,
+# the outer pass goes on through freed memory and the editor ends with a segmentation fault
+# (seen during the first synchronisation, while the connect question was up). The copy gives
+# each pass a list of its own. qx_patch_juce_events(<modules-dir> <out-dir> <out-var>) works
+# as the function above, for juce_events; when the text is not the expected one, the original
+# is used and a warning says so.
 
 function(_qx_replace_once text_var old new what)
   string(FIND "${${text_var}}" "${old}" _at)
@@ -118,4 +128,59 @@ function(qx_patch_juce_gui_basics modules out_dir out_var)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${_src}/native/juce_linux_Windowing.cpp ${_src}/juce_gui_basics.cpp ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
   set(${out_var} ${_dst}/juce_gui_basics.cpp PARENT_SCOPE)
+endfunction()
+
+function(qx_patch_juce_events modules out_dir out_var)
+  set(_src ${modules}/juce_events)
+  set(_dst ${out_dir}/juce_events)
+  file(READ ${_src}/native/juce_linux_Messaging.cpp _w)
+  set(_qx_patch_failed "")
+
+  _qx_replace_once(_w
+"    bool dispatchPendingEvents()
+    {
+        callbackStorage.clear();
+        getFunctionsToCallThisTime (callbackStorage);
+
+        // CriticalSection should be available during the callback
+        for (auto& fn : callbackStorage)
+            (*fn)();
+
+        return ! callbackStorage.empty();
+    }"
+"    bool dispatchPendingEvents()
+    {
+        // Each pass has its own list: a callback may run a nested event loop, whose passes
+        // would otherwise empty and refill the list this one is walking through.
+        std::vector<SharedCallback> toCall;
+        getFunctionsToCallThisTime (toCall);
+
+        // CriticalSection should be available during the callback
+        for (auto& fn : toCall)
+            (*fn)();
+
+        return ! toCall.empty();
+    }"
+    "nested dispatch")
+
+  if(NOT _qx_patch_failed STREQUAL "")
+    message(WARNING "JUCE's Linux event loop source is not the expected version (${_qx_patch_failed}): "
+                    "building it unchanged; a modal loop run from an event callback may crash.")
+    set(${out_var} ${_src}/juce_events.cpp PARENT_SCOPE)
+    return()
+  endif()
+
+  file(MAKE_DIRECTORY ${_dst}/native)
+  file(COPY_FILE ${_src}/juce_events.cpp ${_dst}/juce_events.cpp ONLY_IF_DIFFERENT)
+  set(_target ${_dst}/native/juce_linux_Messaging.cpp)
+  set(_old "")
+  if(EXISTS ${_target})
+    file(READ ${_target} _old)
+  endif()
+  if(NOT _old STREQUAL _w)
+    file(WRITE ${_target} "${_w}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${_src}/native/juce_linux_Messaging.cpp ${_src}/juce_events.cpp ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
+  set(${out_var} ${_dst}/juce_events.cpp PARENT_SCOPE)
 endfunction()
