@@ -9,6 +9,7 @@
 #include "params/ParamHost.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/ParamTree.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
@@ -35,26 +36,18 @@ public:
         XImageManager::Get().AddSkin("QX1");
         LoadGlobalColors();
         XFontDictionary::Get().LoadFonts();
-        inputs.push_back(std::make_unique<ChannelInput>("InputA"));
-        inputs.push_back(std::make_unique<ChannelInput>("InputB"));
-        for (int i = 1; i <= 6; ++i)
-            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-        globals = std::make_unique<qx::GlobalParamGroups>();
+        tree = std::make_unique<qx::ParamTree>();
     }
     void TearDown() override
     {
-        globals.reset();
-        outputs.clear();
-        inputs.clear();
+        tree.reset();
         XImageManager::Get().Reset();
         gui.reset();
     }
 
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-    std::vector<std::unique_ptr<ChannelInput>> inputs;
-    std::vector<std::unique_ptr<ChannelOutput>> outputs;
-    std::unique_ptr<qx::GlobalParamGroups> globals;
+    std::unique_ptr<qx::ParamTree> tree;
 };
 
 inline XParam* P(const char* path)

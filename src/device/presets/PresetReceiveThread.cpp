@@ -5,6 +5,7 @@
 #include "device/presets/PresetsManager.h"
 #include "device/rpc/HVRPCConnection.h"
 #include "device/sync/LinkParams.h"
+#include "params/ParamDesc.h"
 #include "runtime/XThread.h"
 
 #include <chrono>
@@ -49,7 +50,7 @@ void PresetReceiveThread::run()
         else if (Clock::now() - lastActivity > std::chrono::milliseconds(timing.transferStallMs))
             break;
     }
-    qx::linkparams::Notify("QX1_ZEBL\\CurrentPreset", 1000000);
+    qx::linkparams::Notify(qx::linkparams::App(qx::AppId::CurrentPreset), PN_VALUE_CHANGED);
     if (watcher_.presetHandler() == this)
         watcher_.setPresetHandler(nullptr);
 }

@@ -132,7 +132,7 @@ void UserPresetSavingMananger::abandonTransfer()
         watcher.setCompareReceiving(false);
         watcher.setCompareCounter(0);
         watcher.setRunningWireId(-1);
-        qx::linkparams::Set("QX1\\enableChannelLinking", 1);
+        qx::linkparams::Set(qx::linkparams::App(qx::AppId::enableChannelLinking), 1);
         watcher.setReady(true);
     }
     if (n == 0)

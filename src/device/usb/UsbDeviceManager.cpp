@@ -2,6 +2,7 @@
 
 #include "device/LinkTiming.h"
 #include "platform/DeviceDirectory.h"
+#include "runtime/ThreadCheck.h"
 #include "runtime/XPort.h"
 #include "runtime/XThread.h"
 
@@ -169,6 +170,7 @@ void UsbDeviceManager::startWorker(Record* record)
 
 void UsbDeviceManager::workerBody(Record* record)
 {
+    qx::MarkThisThread(qx::ThreadKind::UsbWorker);
     if (!openDevice(record))
         return;
     linkAlive_ = true;

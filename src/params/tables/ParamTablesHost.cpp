@@ -1,6 +1,7 @@
 #include "params/tables/ParamTablesHost.h"
 
 #include "params/XParamGroup.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "runtime/Version.h"
 
 #include <atomic>
@@ -20,7 +21,7 @@ bool IParamTablesHost::GetPresetEntry(int32_t /*presetNumber*/, XString& /*name*
 
 void IParamTablesHost::SetStatusText(const char* message)
 {
-    if (XParam* status = ::FindParam("QX1\\Status"))
+    if (XParam* status = qx::FindAppParam(qx::AppId::Status))
         status->SetText(FormatStatusLine(message).c_str(), true);
 }
 
