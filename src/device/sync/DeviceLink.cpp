@@ -498,7 +498,7 @@ void DeviceLink::disconnectHandling()
     // the current preset looks at the emptied list.
     RegionsManager::Instance().ApplyPresetLock();
     ui_.presetListChanged();
-    lp::Notify("QX1_ZEBL\\CurrentPreset", 1000000);
+    lp::Notify(lp::App(qx::AppId::CurrentPreset), PN_VALUE_CHANGED);
     watcher_->display().clearUnitArea();
     ui_.displayUpdated();
     // A transfer cut off by the unplug would leave the editor busy for good.
