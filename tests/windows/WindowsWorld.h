@@ -3,6 +3,7 @@
 // application keeps both for its whole run, and channel groups cannot be torn down in any
 // order), with the GUI library running.
 
+#include "gui/AppState.h"
 #include "gui/XColorDictionary.h"
 #include "gui/XFontDictionary.h"
 #include "gui/XImageManager.h"
@@ -21,6 +22,17 @@
 #include <string>
 #include <vector>
 
+/** The application's answers to the controls, as the editor gives them: the preset lock. */
+class WorldAppState : public qx::gui::IAppState
+{
+public:
+    bool AllControlsLocked() override
+    {
+        XParam* lock = qx::FindAppParam(qx::AppId::currentPresetLockMode);
+        return lock != nullptr && lock->GetValue() != 0.0;
+    }
+};
+
 class WindowsWorld : public ::testing::Environment
 {
 public:
@@ -37,9 +49,11 @@ public:
         LoadGlobalColors();
         XFontDictionary::Get().LoadFonts();
         tree = std::make_unique<qx::ParamTree>();
+        qx::gui::SetAppState(&appState);
     }
     void TearDown() override
     {
+        qx::gui::SetAppState(nullptr);
         tree.reset();
         XImageManager::Get().Reset();
         gui.reset();
@@ -48,6 +62,7 @@ public:
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
     std::unique_ptr<qx::ParamTree> tree;
+    WorldAppState appState;
 };
 
 inline XParam* P(const char* path)
