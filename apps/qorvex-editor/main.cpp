@@ -3,6 +3,7 @@
 #include "app/DemoSimulator.h"
 #include "app/QX1App.h"
 #include "app/RootFolder.h"
+#include "runtime/Version.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,7 +43,7 @@ int main(int argc, char* argv[])
         }
         if (std::strcmp(argv[i], "--version") == 0)
         {
-            std::printf("Qorvex Editor 1.5.1\n");
+            std::printf("Qorvex Editor %s\n", qx::versionString());
             return 0;
         }
         if (std::strcmp(argv[i], "--demo") == 0)

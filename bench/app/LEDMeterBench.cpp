@@ -4,9 +4,7 @@
 #include "gui/controls/XControl.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
-#include "params/tables/ChannelInput.h"
-#include "params/tables/ChannelOutput.h"
-#include "params/tables/GlobalParamGroups.h"
+#include "params/ParamTree.h"
 #include "windows/front/QX1Panel.h"
 #include "windows/front/XLEDMeter.h"
 
@@ -24,11 +22,6 @@ struct World
     World()
     {
         window.setUsingNativeTitleBar(true);
-        inputs.push_back(std::make_unique<ChannelInput>("InputA"));
-        inputs.push_back(std::make_unique<ChannelInput>("InputB"));
-        for (int i = 1; i <= 6; ++i)
-            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-        globals = std::make_unique<qx::GlobalParamGroups>();
         panel = std::make_unique<QX1Panel>(nullptr);
         window.setContentNonOwned(panel.get(), true);
         window.setVisible(true);
@@ -47,9 +40,7 @@ struct World
     bool standalone = Standalone();
     juce::ScopedJuceInitialiser_GUI gui;
     juce::DocumentWindow window{"meters", juce::Colours::black, 0, true};
-    std::vector<std::unique_ptr<ChannelInput>> inputs;
-    std::vector<std::unique_ptr<ChannelOutput>> outputs;
-    std::unique_ptr<qx::GlobalParamGroups> globals;
+    qx::ParamTree tree;
     std::unique_ptr<QX1Panel> panel;
     std::vector<XParam*> meters;
 };

@@ -6,9 +6,7 @@
 #include "device/rpc/HVRPCUSBConnection.h"
 #include "device/usb/UsbDeviceManager.h"
 #include "params/XParamGroup.h"
-#include "params/tables/ChannelInput.h"
-#include "params/tables/ChannelOutput.h"
-#include "params/tables/GlobalParamGroups.h"
+#include "params/ParamTree.h"
 #include "platform/ScriptedPeer.h"
 #include "runtime/XLooper.h"
 
@@ -32,11 +30,6 @@ struct Link
 {
     Link()
     {
-        inputs.push_back(std::make_unique<ChannelInput>("InputA"));
-        inputs.push_back(std::make_unique<ChannelInput>("InputB"));
-        for (int i = 1; i <= 6; ++i)
-            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-        globals = std::make_unique<qx::GlobalParamGroups>();
 
         const std::string devices = dir.path() + "/devices";
         ::mkdir(devices.c_str(), 0700);
@@ -59,8 +52,7 @@ struct Link
     }
 
     qxtest::TempDeviceDir dir;
-    std::vector<std::unique_ptr<XParamGroup>> inputs, outputs;
-    std::unique_ptr<qx::GlobalParamGroups> globals;
+    qx::ParamTree tree;
     UsbDeviceManager manager;
     HVRPCUSBConnection usb{manager};
     std::unique_ptr<qxtest::ScriptedPeer> peer;

@@ -7,9 +7,7 @@
 #include "device/AnsweringDeviceUI.h"
 #include "device/DeviceSession.h"
 #include "device/usb/UsbDeviceManager.h"
-#include "params/tables/ChannelInput.h"
-#include "params/tables/ChannelOutput.h"
-#include "params/tables/GlobalParamGroups.h"
+#include "params/ParamTree.h"
 #include "platform/DeviceDirectory.h"
 #include "runtime/XLooper.h"
 
@@ -61,20 +59,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    std::vector<std::unique_ptr<ChannelInput>> inputs;
-    std::vector<std::unique_ptr<ChannelOutput>> outputs;
-    std::vector<std::unique_ptr<CompareChannelInput>> compareInputs;
-    std::vector<std::unique_ptr<CompareChannelOutput>> compareOutputs;
-    for (const char* name : {"InputA", "InputB"})
-        inputs.push_back(std::make_unique<ChannelInput>(name));
-    for (int i = 1; i <= 6; ++i)
-        outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-    for (int i = 0; i < 2; ++i)
-        compareInputs.push_back(std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
-    for (int i = 0; i < 6; ++i)
-        compareOutputs.push_back(
-            std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));
-    auto globals = std::make_unique<qx::GlobalParamGroups>();
+    auto tree = std::make_unique<qx::ParamTree>();
 
     if (qx::discoverDevices(deviceDir).empty())
     {
@@ -124,10 +109,6 @@ int main(int argc, char** argv)
     session.reset();
     manager.reset();
     looper->Quit();
-    globals.reset();
-    compareOutputs.clear();
-    compareInputs.clear();
-    outputs.clear();
-    inputs.clear();
+    tree.reset();
     return rc;
 }

@@ -8,9 +8,7 @@
 #include "device/dispatch/WireIds.h"
 #include "device/sync/DeviceLink.h"
 #include "device/usb/UsbDeviceManager.h"
-#include "params/tables/ChannelInput.h"
-#include "params/tables/ChannelOutput.h"
-#include "params/tables/GlobalParamGroups.h"
+#include "params/ParamTree.h"
 #include "runtime/XLooper.h"
 
 #include "SimServer.h"
@@ -29,11 +27,7 @@ using Clock = std::chrono::steady_clock;
 struct World
 {
     std::filesystem::path dir;
-    std::vector<std::unique_ptr<ChannelInput>> inputs;
-    std::vector<std::unique_ptr<ChannelOutput>> outputs;
-    std::vector<std::unique_ptr<CompareChannelInput>> compareInputs;
-    std::vector<std::unique_ptr<CompareChannelOutput>> compareOutputs;
-    std::unique_ptr<qx::GlobalParamGroups> globals;
+    std::unique_ptr<qx::ParamTree> tree;
     std::unique_ptr<qx::sim::SimServer> sim;
     std::unique_ptr<UsbDeviceManager> manager;
     XLooper* looper = nullptr;
@@ -51,16 +45,7 @@ struct World
         t.connectPauseMs = 5;
         t.registerPauseMs = 5;
         t.afterCompareRequestMs = 5;
-        for (const char* name : {"InputA", "InputB"})
-            inputs.push_back(std::make_unique<ChannelInput>(name));
-        for (int i = 1; i <= 6; ++i)
-            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-        for (int i = 0; i < 2; ++i)
-            compareInputs.push_back(std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
-        for (int i = 0; i < 6; ++i)
-            compareOutputs.push_back(
-                std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));
-        globals = std::make_unique<qx::GlobalParamGroups>();
+        tree = std::make_unique<qx::ParamTree>();
 
         qx::sim::SimConfig c;
         c.deviceDir = (dir / "devices").string();
@@ -89,11 +74,7 @@ struct World
         manager.reset();
         sim->stop();
         looper->Quit();
-        globals.reset();
-        compareOutputs.clear();
-        compareInputs.clear();
-        outputs.clear();
-        inputs.clear();
+        tree.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

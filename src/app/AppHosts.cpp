@@ -20,10 +20,12 @@ void AppHosts::Install()
     SetParamHost(this);
     qx::SetParamTablesHost(this);
     InstallLinkingHost(app);
+    qx::gui::SetAppState(&guiState);
 }
 
 void AppHosts::Uninstall()
 {
+    qx::gui::SetAppState(nullptr);
     UninstallLinkingHost();
     qx::SetParamTablesHost(nullptr);
     SetParamHost(nullptr);

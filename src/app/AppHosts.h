@@ -4,6 +4,7 @@
 // the preference collection, the window switches, the preset list, the window title and
 // the device link around a file load. (Channel linking's host is AppLinkingHost.)
 
+#include "app/GuiAppState.h"
 #include "documents/IParamDocHost.h"
 #include "params/ParamHost.h"
 #include "params/tables/ParamTablesHost.h"
@@ -43,6 +44,7 @@ public:
 
 private:
     QX1App& app;
+    GuiAppState guiState;
     bool heldOff = false;
     bool wasReady = false;
 };

@@ -24,7 +24,7 @@ public:
         options.cancelLabel = dialog.no;
         options.parent = app.MainWindow();
         const int answer = ShowMessageDialog(XMessageKind::OKCancel, dialog.title, dialog.text, options);
-        return answer == X_DIALOG_OK ? qx::kDialogYes : qx::kDialogNo;
+        return answer == X_DIALOG_OK ? qx::kDialogYes : qx::kDialogCancel;
     }
     void PostFrontPanelRefresh() override
     {

@@ -8,13 +8,13 @@
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "runtime/XMessage.h"
 #include "windows/base/SkinImages.h"
 #include "windows/front/QX1Panel.h"
 #include "windows/front/QX1SlavePanel.h"
 
 using qx::win::Image;
-using qx::win::Param;
 
 namespace qx::app
 {
@@ -58,8 +58,8 @@ public:
             SetFont(f);
         SetJustification(X_JUSTIFY_CENTER);
         setInterceptsMouseClicks(false, false);
-        for (const char* path : {"QX1\\lockUIForEditCompare", "QX1\\usbActive", "global\\ListenMode"})
-            if (XParam* p = qx::win::Param("%s", path))
+        for (const int32_t id : {qx::AppId::lockUIForEditCompare, qx::AppId::usbActive, qx::AppId::ListenMode})
+            if (XParam* p = qx::FindAppParam(id))
             {
                 p->AddWatcher(this, 0, false);
                 watched.push_back(p);
@@ -93,7 +93,7 @@ public:
     }
     void Update()
     {
-        XParam* lock = qx::win::Param("QX1\\lockUIForEditCompare");
+        XParam* lock = qx::FindAppParam(qx::AppId::lockUIForEditCompare);
         setVisible(lock != nullptr && lock->GetValue() == 0.0 && (extra == nullptr || extra->GetValue() == 1.0));
     }
 
@@ -142,7 +142,7 @@ MainContent::MainContent(XView& view, DisplayPicture* display, MainContentAction
     view.AddChildView(panel);
     slavePanel = new QX1SlavePanel();
     slavePanel->setTopLeftPosition(10, top + 10 + 158);
-    slavePanel->SetShowParam(Param("QX1\\rs232Active"), 1);
+    slavePanel->SetShowParam(qx::FindAppParam(qx::AppId::rs232Active), 1);
     view.AddChildView(slavePanel);
 
     BuildCompareLabels(view);
@@ -158,7 +158,7 @@ MainContent::MainContent(XView& view, DisplayPicture* display, MainContentAction
     const juce::Colour text = qx::gui::KeyColour("statusBarText", juce::Colour(204, 204, 208));
     statusText->SetTextColor({text.getRed(), text.getGreen(), text.getBlue(), 255});
     statusText->setBounds(5, 2, width - 10, kStatusBarHeight - 4);
-    statusText->SetParam(Param("QX1\\Status"));
+    statusText->SetParam(qx::FindAppParam(qx::AppId::Status));
     statusBar->AddChildView(statusText);
     unitText = new XText("UnitText");
     unitText->SetTransparent(true);
@@ -246,8 +246,8 @@ void MainContent::BuildToolbar(XView& view)
     const int compareWidth = compareImage != nullptr ? compareImage->Width() : 90;
     const int compareHeight = compareImage != nullptr ? compareImage->Height() : 26;
     compareButton->setBounds(x, y + 4, compareWidth, compareHeight);
-    compareButton->SetParam(Param("QX1\\compareeditdisplaybutton"));
-    compareButton->SetShowParam(Param("QX1\\usbActive"), 1);
+    compareButton->SetParam(qx::FindAppParam(qx::AppId::compareeditdisplaybutton));
+    compareButton->SetShowParam(qx::FindAppParam(qx::AppId::usbActive), 1);
     bar->AddChildView(compareButton);
 
     busyLabel = new XText("BusyLabel");
@@ -259,7 +259,7 @@ void MainContent::BuildToolbar(XView& view)
         busyLabel->SetFont(f);
     busyLabel->setBounds(x, y + 4, compareWidth, compareHeight);
     busyLabel->setInterceptsMouseClicks(false, false);
-    busyLabel->SetShowParam(Param("QX1\\displayloading"), 1);
+    busyLabel->SetShowParam(qx::FindAppParam(qx::AppId::displayloading), 1);
     bar->AddChildView(busyLabel);
     x += compareWidth + 80;
 
@@ -271,24 +271,23 @@ void MainContent::BuildToolbar(XView& view)
         const char* tip;
     };
     const WindowButton windows[] = {
-        {"toolbarMainConfigUp.png", "toolbarMainConfigDown.png", 72, "Configuration"},
-        {"toolbarMainBlocksUp.png", "toolbarMainBlocks.png", 71, "System Overview"},
-        {"toolbarMainInPEQUp.png", "toolbarMainInPEQDown.png", 74, "Input PEQ"},
-        {"toolbarMainInGEQUp.png", "toolbarMainInGEQDown.png", 75, "Input GEQ"},
-        {"toolbarMainInDelayUp.png", "toolbarMainInDelayDown.png", 76, "Input Delay"},
-        {"toolbarMainCrossoverUp.png", "toolbarMainCrossoverDown.png", 73, "Crossover"},
-        {"toolbarMainOutPEQUp.png", "toolbarMainOutPEQDown.png", 77, "Output PEQ"},
-        {"toolbarMainOutDelayUp.png", "toolbarMainOutDelayDown.png", 78, "Output Delay"},
-        {"toolbarMainLevelUp.png", "toolbarMainLevelDown.png", 79, "Output Levels"},
-        {"toolbarMainFreqRespUp.png", "toolbarMainFreqRespDown.png", 80, "Frequency Response"},
+        {"toolbarMainConfigUp.png", "toolbarMainConfigDown.png", qx::AppId::WndConfig, "Configuration"},
+        {"toolbarMainBlocksUp.png", "toolbarMainBlocks.png", qx::AppId::WndOverview, "System Overview"},
+        {"toolbarMainInPEQUp.png", "toolbarMainInPEQDown.png", qx::AppId::WndMasterEQ, "Input PEQ"},
+        {"toolbarMainInGEQUp.png", "toolbarMainInGEQDown.png", qx::AppId::WndGraphicEQ, "Input GEQ"},
+        {"toolbarMainInDelayUp.png", "toolbarMainInDelayDown.png", qx::AppId::WndInputDelay, "Input Delay"},
+        {"toolbarMainCrossoverUp.png", "toolbarMainCrossoverDown.png", qx::AppId::WndCrossover, "Crossover"},
+        {"toolbarMainOutPEQUp.png", "toolbarMainOutPEQDown.png", qx::AppId::WndChanEQ, "Output PEQ"},
+        {"toolbarMainOutDelayUp.png", "toolbarMainOutDelayDown.png", qx::AppId::WndChanDelay, "Output Delay"},
+        {"toolbarMainLevelUp.png", "toolbarMainLevelDown.png", qx::AppId::WndOutputLevels, "Output Levels"},
+        {"toolbarMainFreqRespUp.png", "toolbarMainFreqRespDown.png", qx::AppId::WndOutputFreqResp, "Frequency Response"},
     };
-    XParamGroup* qx1 = FindGroup("QX1");
     for (const auto& w : windows)
     {
         XButton* button = ImageButton(*bar, w.up, w.down, x, y);
         button->setTooltip(w.tip);
-        if (qx1 != nullptr)
-            button->SetParam(qx1->FindParam(w.paramId));
+        if (XParam* shown = qx::FindAppParam(w.paramId))
+            button->SetParam(shown);
         toolbarButtons.push_back(button);
         x += button->getWidth();
     }
@@ -297,7 +296,7 @@ void MainContent::BuildToolbar(XView& view)
 void MainContent::BuildCompareLabels(XView& view)
 {
     // The labels over the slave panel show only while it does.
-    XParam* slave = Param("QX1\\rs232Active");
+    XParam* slave = qx::FindAppParam(qx::AppId::rs232Active);
     auto add = [&](int x, int y, int w, int h, XParam* alsoWhile = nullptr) {
         auto* label = new CompareLabel(alsoWhile);
         label->setBounds(x, y, w, h);

@@ -21,6 +21,7 @@
 #include "gui/XImageManager.h"
 #include "gui/XStyle.h"
 #include "gui/dialogs/MessageDialogs.h"
+#include "params/ParamTree.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/linking/RegionsManager.h"
@@ -32,6 +33,7 @@
 #include "runtime/XLog.h"
 #include "runtime/XMessage.h"
 #include "runtime/XMessageCodes.h"
+#include "runtime/Version.h"
 #include "runtime/XRuntime.h"
 #include "runtime/XThread.h"
 #include "runtime/commands/XCommandManager.h"
@@ -50,11 +52,9 @@ namespace
 {
 std::atomic<QX1App*> gEditor{nullptr};
 
-XParam* AppParam(const char* path) { return ::FindParam("%s", path); }
-
-void SetNotified(const char* path, double value)
+void SetNotified(int32_t appId, double value)
 {
-    if (XParam* p = AppParam(path))
+    if (XParam* p = qx::FindAppParam(appId))
     {
         p->SetValueRaw(value, false);
         p->Notify(PN_VALUE_CHANGED);
@@ -78,12 +78,7 @@ QX1App::~QX1App()
     link.reset();
     document.reset();
     prefs.reset();
-    RegionsManager::Instance().Clear();
-    globals.reset();
-    compareOutputs.clear();
-    compareInputs.clear();
-    outputs.clear();
-    inputs.clear();
+    tree.reset();
     hosts->Uninstall();
     QX1App* self = this;
     gEditor.compare_exchange_strong(self, nullptr);
@@ -91,12 +86,7 @@ QX1App::~QX1App()
 
 QX1App* QX1App::Get() { return gEditor.load(); }
 
-XString QX1App::Version() const
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d", 1, 5, 1);
-    return text;
-}
+XString QX1App::Version() const { return qx::versionString(); }
 
 XDocument* QX1App::CurrentDocument() { return document.get(); }
 
@@ -147,7 +137,7 @@ bool QX1App::InitEditor()
 
     // 6.6, 6.7
     SetStatus("no connection...");
-    if (XParam* config = AppParam("preset\\CurrentConfig"))
+    if (XParam* config = qx::FindPresetParam(qx::PresetId::CurrentConfig))
     {
         config->ResetToDefault();
         config->Notify(PN_VALUE_CHANGED);
@@ -172,31 +162,11 @@ bool QX1App::InitEditor()
 
 void QX1App::BuildParameterGroups()
 {
-    inputs.push_back(std::make_unique<ChannelInput>("InputA"));
-    inputs.push_back(std::make_unique<ChannelInput>("InputB"));
-    for (int i = 1; i <= 6; ++i)
-        outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-    for (auto& g : inputs)
-        document->AddGroup(g.get());
-    for (auto& g : outputs)
-        document->AddGroup(g.get());
-    for (int i = 1; i <= 2; ++i)
-        compareInputs.push_back(std::make_unique<CompareChannelInput>(i - 1, "CompreInputChannel" + std::to_string(i)));
-    for (int i = 1; i <= 6; ++i)
-        compareOutputs.push_back(
-            std::make_unique<CompareChannelOutput>(i - 1, "CompreOutputChannel" + std::to_string(i)));
-
-    BuildRegions();
+    tree = std::make_unique<qx::ParamTree>();
+    for (XParamGroup* group : tree->DocumentGroups())
+        document->AddGroup(group);
     PresetsManager::instance().ensureEntries();
-    globals = std::make_unique<qx::GlobalParamGroups>();
-    document->AddGroup(&globals->Preset());
-    Prefs().CollectPreferences(&globals->App());
-
-    XParam* ab = AppParam("QX1\\ToolbarAB");
-    for (auto& g : inputs)
-        g->SetABSelector(ab);
-    for (auto& g : outputs)
-        g->SetABSelector(ab);
+    Prefs().CollectPreferences(&tree->Globals().App());
 }
 
 void QX1App::BuildCommandTable()
@@ -267,7 +237,7 @@ void QX1App::BuildMainWindow()
 void QX1App::AfterFirstBuild(SubWindow& w)
 {
     // Values set while a window builds are not edits of the preset.
-    SetNotified("QX1\\documentDirty", 0.0);
+    SetNotified(qx::AppId::documentDirty, 0.0);
     if (document)
         document->SetModified(false);
     RegionsManager::Instance().ApplyPresetLock();
@@ -297,7 +267,7 @@ void QX1App::StartDeviceLink()
     qx::win::SetDeviceLink(link.get());
     if (document)
         document->SetModified(false);
-    SetNotified("QX1\\enableChannelLinking", 1.0);
+    SetNotified(qx::AppId::enableChannelLinking, 1.0);
 }
 
 // ---- running ------------------------------------------------------------------------------
@@ -319,7 +289,7 @@ void QX1App::ToggleListenMode()
     DeviceLink* l = Link();
     if (l == nullptr || !l->linkUp())
         return;
-    XParam* listen = AppParam("global\\ListenMode");
+    XParam* listen = qx::FindAppParam(qx::AppId::ListenMode);
     l->switchListenMode(listen != nullptr && listen->GetValue() != 0.0 ? 0 : 1);
 }
 

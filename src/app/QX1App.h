@@ -7,10 +7,6 @@
 
 #include <memory>
 
-class ChannelInput;
-class ChannelOutput;
-class CompareChannelInput;
-class CompareChannelOutput;
 class DeviceLink;
 class DisplayPicture;
 class SubWindow;
@@ -22,7 +18,7 @@ class XThread;
 
 namespace qx
 {
-class GlobalParamGroups;
+class ParamTree;
 }
 
 namespace qx::app
@@ -104,11 +100,7 @@ private:
 
     std::unique_ptr<qx::app::AppHosts> hosts;
     std::unique_ptr<XParamDoc> document;
-    XList<std::unique_ptr<ChannelInput>> inputs;
-    XList<std::unique_ptr<ChannelOutput>> outputs;
-    XList<std::unique_ptr<CompareChannelInput>> compareInputs;
-    XList<std::unique_ptr<CompareChannelOutput>> compareOutputs;
-    std::unique_ptr<qx::GlobalParamGroups> globals;
+    std::unique_ptr<qx::ParamTree> tree;
     std::unique_ptr<XStyle> style;
     std::unique_ptr<qx::app::GuiDeviceUI> deviceUI;
     std::unique_ptr<DeviceLink> link;

@@ -5,6 +5,7 @@
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/tables/ParamIds.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "runtime/XLog.h"
 #include "runtime/commands/XCommandManager.h"
 #include "windows/EditorWindows.h"
@@ -15,16 +16,16 @@
 namespace qx::app
 {
 const WindowSet::Entry WindowSet::kEntries[13] = {
-    {"Creating Configuration Window", "configWndCmd", "F2", 72},
-    {"Creating Crossover Window", "xOvrWndCmd", "F7", 73},
-    {"Creating Master EQ Window", "mstrEqWndCmd", "F4", 74},
-    {"Creating Master Graphic EQ Window", "mstrGEqWndCmd", "F5", 75},
-    {"Creating Input Delay Window", "inputDelayWndCmd", "F6", 76},
-    {"Creating Output Delay Window", "outputDelayWndCmd", "F9", 78},
-    {"Creating System Overview Window", "sysOvrWndCmd", "F3", 71},
-    {"Creating Output Eq Window", "chEqWndCmd", "F8", 77},
-    {"Creating Output Levels Window", "outputLvlsWndCmd", "F10", 79},
-    {"Creating Frequency Response Window", "freqRespWndCmd", "F11", 80},
+    {"Creating Configuration Window", "configWndCmd", "F2", qx::AppId::WndConfig},
+    {"Creating Crossover Window", "xOvrWndCmd", "F7", qx::AppId::WndCrossover},
+    {"Creating Master EQ Window", "mstrEqWndCmd", "F4", qx::AppId::WndMasterEQ},
+    {"Creating Master Graphic EQ Window", "mstrGEqWndCmd", "F5", qx::AppId::WndGraphicEQ},
+    {"Creating Input Delay Window", "inputDelayWndCmd", "F6", qx::AppId::WndInputDelay},
+    {"Creating Output Delay Window", "outputDelayWndCmd", "F9", qx::AppId::WndChanDelay},
+    {"Creating System Overview Window", "sysOvrWndCmd", "F3", qx::AppId::WndOverview},
+    {"Creating Output Eq Window", "chEqWndCmd", "F8", qx::AppId::WndChanEQ},
+    {"Creating Output Levels Window", "outputLvlsWndCmd", "F10", qx::AppId::WndOutputLevels},
+    {"Creating Frequency Response Window", "freqRespWndCmd", "F11", qx::AppId::WndOutputFreqResp},
     {"Creating Front Panel Access Window", "frontPanelWndCmd", "F12", 0},
     {"Creating Presets Window", "presetsWndCmd", "", 0},
     {"Creating Contact Closure Window", "contactClosureWndCmd", "", 0},
@@ -56,8 +57,7 @@ XParam* WindowParam(int32_t id)
 {
     if (id == 0)
         return nullptr;
-    XParamGroup* group = FindGroup("QX1");
-    return group != nullptr ? group->FindParam(id) : nullptr;
+    return qx::FindAppParam(id);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "documents/XPrefDoc.h"
 #include "platform/SettingsRegistry.h"
+#include "runtime/ThreadCheck.h"
 #include "runtime/XLog.h"
 #include "runtime/XPort.h"
 #include "runtime/XRuntime.h"
@@ -55,6 +56,7 @@ bool XApplication::InitCore() { return true; }
 bool XApplication::InitApplication()
 {
     guiThreadId = XCurrentThreadId();
+    qx::RecordGuiThread();
     CreatePrefsKey();
     return true;
 }

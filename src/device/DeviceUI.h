@@ -4,6 +4,7 @@
 // template dialogs and by running its event loop; tests and command-line tools answer from
 // options (AnsweringDeviceUI).
 
+#include "runtime/DialogResults.h"
 #include "runtime/XTypes.h"
 
 #include <atomic>
@@ -13,12 +14,6 @@
 class FirmwareUpdateDialog;
 
 namespace qx {
-
-/** Dialog results: 1 OK/Yes, 2 Cancel, 3 No; 0 when closed without a button. */
-constexpr int kDialogClosed = 0;
-constexpr int kDialogYes = 1;
-constexpr int kDialogCancel = 2;
-constexpr int kDialogNo = 3;
 
 enum class DialogKind
 {

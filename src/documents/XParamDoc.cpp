@@ -10,6 +10,7 @@
 #include "documents/SafeXmlParse.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/tables/GlobalParamGroups.h"
 
 namespace
 {
@@ -65,14 +66,14 @@ void XParamDoc::AddGroup(XParamGroup* group)
 
 void XParamDoc::SetDocumentDirty(double value)
 {
-    if (XParam* dirty = FindParam("QX1\\documentDirty"))
+    if (XParam* dirty = qx::FindAppParam(qx::AppId::documentDirty))
         dirty->SetValue(value, true);
 }
 
 void XParamDoc::UpdateTitle(const XString& path)
 {
     const XString fileName = FileNamePart(path);
-    if (XParam* session = FindParam("preset\\CurrentSessionName"))
+    if (XParam* session = qx::FindPresetParam(qx::PresetId::CurrentSessionName))
         session->SetValueFromText(fileName.c_str(), true);
     const XString appTitle = Host().GetApplicationTitle();
     Host().SetMainWindowTitle(fileName.empty() ? appTitle : appTitle + " - " + fileName);
@@ -190,16 +191,16 @@ XStatus XParamDoc::Load()
         return X_FAILURE;
     }
 
-    XParam* listenMode = FindParam("global\\ListenMode");
+    XParam* listenMode = qx::FindAppParam(qx::AppId::ListenMode);
     if (listenMode != nullptr && listenMode->GetValue() == 0.0)
         SetSilently(listenMode, 1.0);
 
     loading_ = true;
     Host().HoldOffDeviceLink();
-    XParam* linking = FindParam("QX1\\enableChannelLinking");
+    XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking);
     if (linking != nullptr)
         linking->SetValueRaw(0.0, true);
-    if (XParam* ab = FindParam("QX1\\ToolbarAB"))
+    if (XParam* ab = qx::FindAppParam(qx::AppId::ToolbarAB))
         ab->ResetToDefault();
 
     ApplyRoot(*root);
@@ -218,7 +219,7 @@ XStatus XParamDoc::Load()
 
 void XParamDoc::ResetChannelGroups()
 {
-    XParam* linking = FindParam("QX1\\enableChannelLinking");
+    XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking);
     const double linkingBefore = linking != nullptr ? linking->GetValue() : 0.0;
     if (linking != nullptr)
         linking->SetValueRaw(0.0, true);
@@ -243,7 +244,7 @@ XStatus XParamDoc::Reset()
     ResetChannelGroups();
     if (!groups_.empty())
         groups_.back()->ResetParams(4);
-    if (XParam* config = FindParam("preset\\CurrentConfig"))
+    if (XParam* config = qx::FindPresetParam(qx::PresetId::CurrentConfig))
         config->Notify(PN_VALUE_CHANGED);
     return X_OK;
 }

@@ -1,5 +1,6 @@
 #include "gui/QX1Style.h"
 
+#include "gui/AppState.h"
 #include "gui/XFont.h"
 #include "gui/XImageManager.h"
 #include "params/XParam.h"
@@ -95,21 +96,11 @@ XString QX1Style::ComposeTitle(const XString& title, bool isDialog)
 {
     if (isDialog)
         return title;
-    XString code = "U01";
-    if (XParam* preset = FindParam("QX1_ZEBL\\CurrentPreset"))
-        code = PresetCode(static_cast<int>(preset->GetValue()));
-    XString program;
-    if (XParam* p = FindParam("preset\\programName"))
-        if (const char* t = p->GetValueText())
-            program = t;
-    XString config;
-    if (XParam* p = FindParam("preset\\CurrentConfig"))
-        if (const char* t = p->GetValueText())
-            config = t;
-    XString text = title + ": " + code + " ";
-    if (!program.empty())
-        text += program + " ";
-    return text + "- " + config;
+    const qx::gui::TitleState state = qx::gui::GetAppState().WindowTitleState();
+    XString text = title + ": " + PresetCode(state.presetNumber) + " ";
+    if (!state.program.empty())
+        text += state.program + " ";
+    return text + "- " + state.config;
 }
 
 void QX1Style::DrawWindowFrame(juce::Graphics& g, int width, int height, const XString& title, bool active,

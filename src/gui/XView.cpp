@@ -20,9 +20,6 @@ namespace
 int32_t gPreviousJustification = X_JUSTIFY_LEFT;
 XFont* gPreviousFont = nullptr;
 
-constexpr int32_t kChangedByProgram = 1000000;
-constexpr int32_t kChangedByEdit = 1000001;
-constexpr int32_t kDestroyed = 1000006;
 
 XList<XString> SplitWords(const XString& text, char separator)
 {
@@ -361,9 +358,9 @@ void XView::ParamChanged(int32_t code, XParam* param, int32_t key)
     (void)key;
     if (param == nullptr || param != showParam)
         return;
-    if (code == kChangedByProgram || code == kChangedByEdit)
+    if (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED)
         UpdateVisibility();
-    else if (code == kDestroyed)
+    else if (code == PN_DESTROYED)
         showParam = nullptr;
 }
 

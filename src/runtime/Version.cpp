@@ -1,6 +1,7 @@
 #include "runtime/Version.h"
 
-namespace qx
-{
-const char* versionString() { return "1.5.1"; }
+#include "VersionInfo.h"
+
+namespace qx {
+const char* versionString() { return QX_VERSION_TEXT; }
 } // namespace qx

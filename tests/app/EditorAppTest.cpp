@@ -11,12 +11,15 @@
 #include "device/LinkTiming.h"
 #include "device/sync/DeviceLink.h"
 #include "documents/XParamDoc.h"
+#include "gui/AppState.h"
 #include "gui/DesktopTestSupport.h"
+#include "gui/QX1Style.h"
 #include "gui/controls/XButton.h"
 #include "gui/controls/XText.h"
 #include "gui/dialogs/XDialog.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "runtime/Version.h"
 #include "runtime/XMessage.h"
 #include "runtime/XTypes.h"
 #include "runtime/commands/XCommandManager.h"
@@ -216,6 +219,30 @@ TEST_F(EditorAppTest, F2AndTheToolbarToggleTheConfigurationWindow)
     button->Press();
     button->Release(true);
     EXPECT_TRUE(PumpUntil([&] { return !config->isVisible(); }));
+}
+
+TEST_F(EditorAppTest, ControlsAndTitlesLearnTheEditorsStateFromTheApplication)
+{
+    qx::gui::IAppState& state = qx::gui::GetAppState();
+    XParam* lock = P("QX1\\currentPresetLockMode"); // derived from the unit's preset list
+    XParam* preset = P("QX1_ZEBL\\CurrentPreset");
+    const double presetBefore = preset->GetValue();
+    EXPECT_EQ(state.AllControlsLocked(), lock->GetValue() != 0.0);
+
+    preset->SetValueRaw(23, false);
+    const XString title = QX1Style::ComposeTitle("Crossover", false);
+    EXPECT_EQ(title.rfind("Crossover: F03 ", 0), 0u) << title;
+    EXPECT_EQ(state.HeldModifierFlags(), 0);
+
+    preset->SetValueRaw(presetBefore, false);
+}
+
+TEST_F(EditorAppTest, VersionIsTheBuildsEverywhere)
+{
+    EXPECT_EQ(app->Version(), qx::versionString());
+    EXPECT_STREQ(P("global\\VersionStr")->GetValueText(), qx::versionString());
+    EXPECT_NE(juce::String(P("QX1\\Status")->GetValueText()).indexOf(juce::String("Software Rev| ") + qx::versionString()),
+              -1);
 }
 
 TEST_F(EditorAppTest, CtrlQAndExitAskAndNoLeavesEverythingRunning)

@@ -203,7 +203,7 @@ TEST(PrefDocGlobals, UserSettingsSurviveARestart)
     };
     {
         XPrefDoc prefs;
-        prefs.CollectPreferences(&world.globals->App());
+        prefs.CollectPreferences(&world.tree->Globals().App());
         prefs.SetPath(path);
         for (const auto& [name, value] : chosen)
             FindParam("%s", name)->SetValue(value, true);
@@ -213,7 +213,7 @@ TEST(PrefDocGlobals, UserSettingsSurviveARestart)
     world.Restore();
     {
         XPrefDoc prefs;
-        prefs.CollectPreferences(&world.globals->App());
+        prefs.CollectPreferences(&world.tree->Globals().App());
         EXPECT_EQ(prefs.GetPreferenceParams().size(), 7u);
         prefs.SetPath(path);
         ASSERT_EQ(prefs.ReadFile(), X_OK);

@@ -13,6 +13,7 @@
 #include "params/ParamHost.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/ParamTree.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
@@ -55,45 +56,27 @@ struct ParamWorld
     ParamWorld()
     {
         SetParamHost(&paramHost);
-        globals = std::make_unique<qx::GlobalParamGroups>();
-        inputs.push_back(std::make_unique<ChannelInput>("InputA"));
-        inputs.push_back(std::make_unique<ChannelInput>("InputB"));
-        for (int i = 1; i <= 6; ++i)
-            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-        XParam* ab = FindParam("QX1\\ToolbarAB");
-        for (auto& g : inputs)
-            g->SetABSelector(ab);
-        for (auto& g : outputs)
-            g->SetABSelector(ab);
+        tree = std::make_unique<qx::ParamTree>();
     }
 
     /** Every value back to its default and every front-panel and link bit cleared. */
     void Restore()
     {
-        for (XParamGroup* g : Groups())
+        for (XParamGroup* g : tree->DocumentGroups())
         {
             g->ResetParams(4);
             for (int32_t i = 0; i < g->GetParamCount(); ++i)
                 if (XParam* p = g->GetParamAt(i))
                     p->SetFlags(p->GetFlags() & ~0x1C0u);
         }
-        globals->App().ResetParams(4);
-        for (auto& g : inputs)
-            g->ResetMemories();
-        for (auto& g : outputs)
-            g->ResetMemories();
+        tree->Globals().App().ResetParams(4);
+        for (int i = 0; i < qx::ParamTree::kInputCount; ++i)
+            tree->Input(i).ResetMemories();
+        for (int i = 0; i < qx::ParamTree::kOutputCount; ++i)
+            tree->Output(i).ResetMemories();
     }
 
-    std::vector<XParamGroup*> Groups()
-    {
-        std::vector<XParamGroup*> groups;
-        for (auto& g : inputs)
-            groups.push_back(g.get());
-        for (auto& g : outputs)
-            groups.push_back(g.get());
-        groups.push_back(&globals->Preset());
-        return groups;
-    }
+    std::vector<XParamGroup*> Groups() { return tree->DocumentGroups(); }
 
     static ParamWorld& Get()
     {
@@ -102,9 +85,7 @@ struct ParamWorld
     }
 
     DocumentParamHost paramHost;
-    std::unique_ptr<qx::GlobalParamGroups> globals;
-    std::vector<std::unique_ptr<ChannelInput>> inputs;
-    std::vector<std::unique_ptr<ChannelOutput>> outputs;
+    std::unique_ptr<qx::ParamTree> tree;
 };
 
 class PresetFixture : public ::testing::Test
@@ -114,7 +95,7 @@ protected:
     {
         ParamWorld& world = ParamWorld::Get();
         world.Restore();
-        inputs = {world.inputs[0].get(), world.inputs[1].get()};
+        inputs = {&world.tree->Input(0), &world.tree->Input(1)};
         doc = std::make_unique<XParamDoc>();
         doc->SetHost(&docHost);
         world.paramHost.doc = doc.get();

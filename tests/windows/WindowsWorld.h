@@ -3,12 +3,14 @@
 // application keeps both for its whole run, and channel groups cannot be torn down in any
 // order), with the GUI library running.
 
+#include "gui/AppState.h"
 #include "gui/XColorDictionary.h"
 #include "gui/XFontDictionary.h"
 #include "gui/XImageManager.h"
 #include "params/ParamHost.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/ParamTree.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
@@ -19,6 +21,17 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+/** The application's answers to the controls, as the editor gives them: the preset lock. */
+class WorldAppState : public qx::gui::IAppState
+{
+public:
+    bool AllControlsLocked() override
+    {
+        XParam* lock = qx::FindAppParam(qx::AppId::currentPresetLockMode);
+        return lock != nullptr && lock->GetValue() != 0.0;
+    }
+};
 
 class WindowsWorld : public ::testing::Environment
 {
@@ -35,26 +48,21 @@ public:
         XImageManager::Get().AddSkin("QX1");
         LoadGlobalColors();
         XFontDictionary::Get().LoadFonts();
-        inputs.push_back(std::make_unique<ChannelInput>("InputA"));
-        inputs.push_back(std::make_unique<ChannelInput>("InputB"));
-        for (int i = 1; i <= 6; ++i)
-            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-        globals = std::make_unique<qx::GlobalParamGroups>();
+        tree = std::make_unique<qx::ParamTree>();
+        qx::gui::SetAppState(&appState);
     }
     void TearDown() override
     {
-        globals.reset();
-        outputs.clear();
-        inputs.clear();
+        qx::gui::SetAppState(nullptr);
+        tree.reset();
         XImageManager::Get().Reset();
         gui.reset();
     }
 
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-    std::vector<std::unique_ptr<ChannelInput>> inputs;
-    std::vector<std::unique_ptr<ChannelOutput>> outputs;
-    std::unique_ptr<qx::GlobalParamGroups> globals;
+    std::unique_ptr<qx::ParamTree> tree;
+    WorldAppState appState;
 };
 
 inline XParam* P(const char* path)

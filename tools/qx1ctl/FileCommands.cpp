@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "ParamModel.h"
+#include "params/tables/ParamIds.h"
 #include "PresetActions.h"
 
 #include <filesystem>
@@ -83,10 +84,11 @@ void diff(Context& ctx)
 
     juce::var list = juce::var(juce::Array<juce::var>());
     size_t count = 0;
+    const XString sessionName = ParamModel::entryOf(ctx.model.preset(qx::PresetId::CurrentSessionName)).path;
     for (const ParamEntry& e : first)
     {
         // Loading names the session after the file itself, so that one always differs.
-        if (e.path == "preset\\CurrentSessionName")
+        if (e.path == sessionName)
             continue;
         const auto it = byPath.find(e.path);
         if (it == byPath.end() || SameValue(e, *it->second))

@@ -45,9 +45,9 @@ void firmware(Context& ctx)
     }
 
     UnitSession unit(ctx, TerminalDeviceUI::Direction::None, UnitSession::Access::Firmware, folder);
-    lp::Set("QX1\\SaveUserPreset", presetsDir.empty() ? 0 : 1);
+    lp::Set(lp::App(qx::AppId::SaveUserPreset), presetsDir.empty() ? 0 : 1);
     if (!presetsDir.empty())
-        if (XParam* p = lp::Find("QX1\\SaveUserPresetPath"))
+        if (XParam* p = lp::App(qx::AppId::SaveUserPresetPath))
             p->SetValueFromText(presetsDir.c_str(), true);
 
     XString error;

@@ -2,6 +2,7 @@
 
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/tables/GlobalParamGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,42 +10,19 @@
 
 namespace qx::ctl {
 
-ParamModel::ParamModel() : document_(std::make_unique<XParamDoc>())
+ParamModel::ParamModel()
+    : document_(std::make_unique<XParamDoc>()), tree_(std::make_unique<qx::ParamTree>())
 {
     // The editor's order: the document lists the inputs, the outputs and then the preset header.
-    inputs_.push_back(std::make_unique<ChannelInput>("InputA"));
-    inputs_.push_back(std::make_unique<ChannelInput>("InputB"));
-    for (int i = 1; i <= 6; ++i)
-        outputs_.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-    for (auto& g : inputs_)
-        document_->AddGroup(g.get());
-    for (auto& g : outputs_)
-        document_->AddGroup(g.get());
-    for (int i = 1; i <= 2; ++i)
-        compareInputs_.push_back(std::make_unique<CompareChannelInput>(i - 1, "CompreInputChannel" + std::to_string(i)));
-    for (int i = 1; i <= 6; ++i)
-        compareOutputs_.push_back(
-            std::make_unique<CompareChannelOutput>(i - 1, "CompreOutputChannel" + std::to_string(i)));
-    globals_ = std::make_unique<qx::GlobalParamGroups>();
-    document_->AddGroup(&globals_->Preset());
-    if (XParam* ab = ::FindParam("%s", "QX1\\ToolbarAB"))
-    {
-        for (auto& g : inputs_)
-            g->SetABSelector(ab);
-        for (auto& g : outputs_)
-            g->SetABSelector(ab);
-    }
+    for (XParamGroup* group : tree_->DocumentGroups())
+        document_->AddGroup(group);
 }
 
 ParamModel::~ParamModel()
 {
     // The document watches the groups' parameters: it goes first.
     document_.reset();
-    globals_.reset();
-    compareOutputs_.clear();
-    compareInputs_.clear();
-    outputs_.clear();
-    inputs_.clear();
+    tree_.reset();
 }
 
 void ParamModel::reset() { document_->Reset(); }
@@ -105,6 +83,14 @@ XParam* ParamModel::find(const XString& path) const
     if (p == nullptr)
         throw CommandError("no parameter " + path);
     return p;
+}
+
+XParam& ParamModel::preset(int32_t id) const
+{
+    XParam* p = tree_->Globals().Preset().FindParam(id);
+    if (p == nullptr)
+        throw CommandError("no preset parameter " + std::to_string(id));
+    return *p;
 }
 
 bool SameValue(const ParamEntry& a, const ParamEntry& b)

@@ -1,14 +1,12 @@
 #pragma once
 // The editor's parameter tree for one qx1ctl run: both inputs, six outputs, their compare
-// copies, the global groups and the preset document over them. Parameters are registered
+// copies, the global groups, the regions and the preset document over them. Parameters are registered
 // process-wide, so a run has exactly one model.
 
 #include "Cli.h"
 
 #include "documents/XParamDoc.h"
-#include "params/tables/ChannelInput.h"
-#include "params/tables/ChannelOutput.h"
-#include "params/tables/GlobalParamGroups.h"
+#include "params/ParamTree.h"
 
 #include <memory>
 
@@ -48,15 +46,13 @@ public:
     /** The parameter at a path ("Output3\outputGain"; '/' may stand for '\'); CommandError when
         there is none. */
     XParam* find(const XString& path) const;
+    /** Parameter id (qx::PresetId::...) of the preset header. */
+    XParam& preset(int32_t id) const;
     static ParamEntry entryOf(XParam& param);
 
 private:
     std::unique_ptr<XParamDoc> document_;
-    XList<std::unique_ptr<ChannelInput>> inputs_;
-    XList<std::unique_ptr<ChannelOutput>> outputs_;
-    XList<std::unique_ptr<CompareChannelInput>> compareInputs_;
-    XList<std::unique_ptr<CompareChannelOutput>> compareOutputs_;
-    std::unique_ptr<qx::GlobalParamGroups> globals_;
+    std::unique_ptr<qx::ParamTree> tree_;
 };
 
 /** Two values a preset file could hold for the same parameter count as equal. */

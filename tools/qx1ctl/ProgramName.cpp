@@ -23,10 +23,10 @@ void SetProgramName(ParamModel& model, const XString& name)
 {
     if (name.size() > 19)
         throw CommandError("a programme name has at most 19 characters");
-    model.find("preset\\programName")->SetValueFromText(UnitText(name, 19).c_str(), true);
+    model.preset(qx::PresetId::programName).SetValueFromText(UnitText(name, 19).c_str(), true);
     const auto packed = PackProgramName(name);
     for (size_t i = 0; i < packed.size(); ++i)
-        model.find("preset\\PresetName" + std::to_string(i + 1))->SetValue(double(packed[i]), true);
+        model.preset(qx::PresetId::PresetName1 + int32_t(i)).SetValue(double(packed[i]), true);
 }
 
 } // namespace qx::ctl

@@ -19,7 +19,7 @@ public:
     {
         if (note_)
             note_(dialog.title != nullptr ? dialog.title : "", dialog.text != nullptr ? dialog.text : "", yes_);
-        return yes_ ? qx::kDialogYes : qx::kDialogNo;
+        return yes_ ? qx::kDialogYes : qx::kDialogCancel;
     }
     bool IsPresetLoading() override { return hooks_.presetLoading && hooks_.presetLoading(); }
     bool IsListenSwapInProgress() override { return hooks_.listenSwap && hooks_.listenSwap(); }

@@ -23,9 +23,9 @@ constexpr uint8_t kWireFlagLocked = 0x04; // parameter flag 0x80
 constexpr uint8_t kWireFlagHidden = 0x08; // parameter flag 0x40
 constexpr uint8_t kWireFlagSlaveMeter = 0x40;
 
-void SetAppValue(const char* path, double value)
+void SetAppValue(int32_t id, double value)
 {
-    if (XParam* p = ::FindParam("%s", path))
+    if (XParam* p = qx::FindAppParam(id))
         p->SetValueRaw(value, true);
 }
 
@@ -154,7 +154,7 @@ void DeviceCommWatcher::onParamDump(HVMsgBuf& in)
 {
     ready_ = false;
     lastTransferActivity_ = GetParamHost().Now();
-    SetAppValue("QX1\\enableChannelLinking", 0);
+    SetAppValue(qx::AppId::enableChannelLinking, 0);
     Status("receiving data...");
     if (runningWireId_.load() < 0)
         dumpCounter_ = 0;
@@ -183,7 +183,7 @@ void DeviceCommWatcher::onReadAllRequest()
     sendLinkWord();
     XSleep(uint32_t(qx::linkTiming().readAllRequestPauseMs));
     sendModeWord(0);
-    SetAppValue("QX1\\CheckSendGetAllIsFromRecall", 1);
+    SetAppValue(qx::AppId::CheckSendGetAllIsFromRecall, 1);
     if (readAllStarter_)
         readAllStarter_();
     else
@@ -246,13 +246,13 @@ void DeviceCommWatcher::onSlaveLinkState(HVMsgBuf& in)
     }
     else if (active == 0)
     {
-        SetAppValue("QX1\\rs232Active", 0);
+        SetAppValue(qx::AppId::rs232Active, 0);
     }
     const uint32_t since = now - slaveStamp_.load();
     if (slaveActive_.load() && since <= timing.slaveLinkWindowMs)
-        SetAppValue("QX1\\rs232Active", 1);
+        SetAppValue(qx::AppId::rs232Active, 1);
     else if (!slaveActive_.load() && since > timing.slaveLinkWindowMs)
-        SetAppValue("QX1\\rs232Active", 0);
+        SetAppValue(qx::AppId::rs232Active, 0);
 }
 
 void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
@@ -261,7 +261,7 @@ void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
         return;
     ready_ = false;
     lastTransferActivity_ = GetParamHost().Now();
-    SetAppValue("QX1\\enableChannelLinking", 0);
+    SetAppValue(qx::AppId::enableChannelLinking, 0);
     Status("receiving Flash Compare Mode data...");
     compareReceiving_ = true;
 
@@ -279,7 +279,7 @@ void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
         return;
 
     compareExpected_ = false;
-    SetAppValue("QX1\\enableChannelLinking", 1);
+    SetAppValue(qx::AppId::enableChannelLinking, 1);
     runningWireId_ = -1;
     XSleep(uint32_t(qx::linkTiming().transferFinishPauseMs));
     if (IReceivePresetHandler* handler = presetHandler_.load())
@@ -300,7 +300,7 @@ void DeviceCommWatcher::expireSlaveLink()
     if (GetParamHost().Now() - slaveStamp_.load() > qx::linkTiming().slaveMeterStaleMs)
     {
         slaveActive_ = false;
-        SetAppValue("QX1\\rs232Active", 0);
+        SetAppValue(qx::AppId::rs232Active, 0);
     }
 }
 

@@ -4,8 +4,7 @@
 #include "device/LinkTiming.h"
 #include "device/display/UnitDisplayImage.h"
 #include "device/protocol/RpcMessageIds.h"
-#include "device/rpc/HVRPCUSBConnection.h"
-#include "device/usb/UsbDeviceManager.h"
+#include "device/rpc/HVRPCConnection.h"
 #include "params/ParamHost.h"
 #include "params/XParamGroup.h"
 #include "params/tables/ChannelInput.h"
@@ -232,8 +231,8 @@ void DeviceCommWatcher::idlePass()
     int32_t pending = 0;
     if (pendingCount_)
         pending = pendingCount_();
-    else if (auto* usb = dynamic_cast<HVRPCUSBConnection*>(connection()))
-        pending = usb->manager().pendingCount();
+    else if (HVRPCConnection* c = connection())
+        pending = c->pendingCount();
     if (pending >= kPendingHoldOff)
         return;
 
@@ -382,7 +381,7 @@ void DeviceCommWatcher::sendEraseUserPresets() { sendSimple(toUnit::EraseUserPre
 void DeviceCommWatcher::sendPresetDataRequest(int32_t presetNum)
 {
     expectCompareTransfer(); // the unit's CompareValues answer this request
-    if (XParam* confirm = ::FindParam("QX1\\confirmchangelistenmode"))
+    if (XParam* confirm = qx::FindAppParam(qx::AppId::confirmchangelistenmode))
         confirm->SetValueRaw(0, true);
     const qx::wire::PresetSlot slot = qx::wire::PresetSlotOf(presetNum);
     HVMsgBuf payload;
@@ -410,7 +409,7 @@ void DeviceCommWatcher::setReadAllFinisher(std::function<void()> finisher)
 
 void DeviceCommWatcher::startReadAll()
 {
-    if (XParam* linking = ::FindParam("QX1\\enableChannelLinking"))
+    if (XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking))
         linking->SetValueRaw(0, true);
     ready_ = false;
     receivingAll_ = true;
@@ -423,7 +422,7 @@ void DeviceCommWatcher::startReadAll()
 
 void DeviceCommWatcher::finishReadAll()
 {
-    if (XParam* linking = ::FindParam("QX1\\enableChannelLinking"))
+    if (XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking))
         linking->SetValueRaw(1, true);
     runningWireId_ = -1;
     XSleep(uint32_t(qx::linkTiming().transferFinishPauseMs));

@@ -86,8 +86,8 @@ public:
     /** Sends ParamValue for every parameter changed since the last pass (see the class notes);
         does nothing while kPendingHoldOff or more packets wait. Runs on the watcher's looper. */
     void idlePass();
-    /** Where the idle pass reads the pending-transmit count; by default the USB manager of a
-        USB connection, else 0. */
+    /** Where the idle pass reads the pending-transmit count; by default the connection's own
+        (HVRPCConnection::pendingCount). */
     void setPendingCountSource(std::function<int32_t()> source);
 
     // --- senders (group 0) -------------------------------------------------------------------

@@ -30,7 +30,7 @@ void FirmwareUpdateDialog::opened()
     if (!folder.empty() && folder.back() != '/')
         folder += "/";
     folder += "Qorvex Presets";
-    if (XParam* p = lp::Find("QX1\\SaveUserPresetPath"))
+    if (XParam* p = lp::App(qx::AppId::SaveUserPresetPath))
         p->SetValueFromText(folder.c_str(), true);
 }
 
@@ -39,11 +39,11 @@ void FirmwareUpdateDialog::browse()
     XString chosen;
     if (!ui_.chooseFolder("Browse for folder", applicationFolder_, "*.*", chosen))
         return;
-    if (XParam* p = lp::Find("QX1\\SaveUserPresetPath"))
+    if (XParam* p = lp::App(qx::AppId::SaveUserPresetPath))
         p->SetValueFromText(chosen.c_str(), true);
 }
 
-XString FirmwareUpdateDialog::folder() const { return lp::Text("QX1\\SaveUserPresetPath"); }
+XString FirmwareUpdateDialog::folder() const { return lp::Text(lp::App(qx::AppId::SaveUserPresetPath)); }
 
 int FirmwareUpdateDialog::show()
 {
@@ -207,7 +207,7 @@ void FirmwareUpdateWindow::run()
     if (!check())
         return;
 
-    if (lp::Value("QX1\\SaveUserPreset") == 1)
+    if (lp::Value(lp::App(qx::AppId::SaveUserPreset)) == 1)
     {
         setStatus("Saving User Presets...");
         readBackUserPresets();
@@ -273,7 +273,7 @@ void FirmwareUpdateWindow::readBackUserPresets()
                 const int32_t num = presetNum_;
                 lock.unlock();
                 CopyCompare(true);
-                const XString path = lp::Text("QX1\\SaveUserPresetPath") + "/" + UserPresetSavingMananger::fileName(num);
+                const XString path = lp::Text(lp::App(qx::AppId::SaveUserPresetPath)) + "/" + UserPresetSavingMananger::fileName(num);
                 const bool ok = writer_ && writer_(path) == X_OK;
                 if (!ok)
                     LogStatus("firmware update: could not write %s", qx::PrintableText(path).c_str());

@@ -90,7 +90,7 @@ public:
     explicit EraseFlashCmd(HardwareContext& c) : HardwareCommand(kEraseFlashCmd, "Erase Flash", true, c) {}
     bool run(const UsbBootLoader::Wait& wait) override
     {
-        if (linkparams::Value("QX1\\SaveUserPreset") != 0)
+        if (linkparams::Value(linkparams::App(qx::AppId::SaveUserPreset)) != 0)
             context_.bootLoader.eraseSectors(wait);
         else
             context_.bootLoader.eraseWholeFlash(wait);

@@ -3,6 +3,7 @@
 #include "device/LinkTiming.h"
 #include "device/usb/UsbDeviceManager.h"
 #include "platform/CFCPipeUSB.h"
+#include "runtime/ThreadCheck.h"
 #include "runtime/XThread.h"
 
 #include <chrono>
@@ -191,6 +192,7 @@ int32_t UsbBootLoader::operation() const { return operation_.load(); }
 
 bool UsbBootLoader::bootLoaderStep(UsbDeviceManager& manager, CFCPipeUSB& pipe)
 {
+    QX_ASSERT_THREAD(UsbWorker);
     Request r;
     {
         XSmartLock lock(manager.lock());

@@ -15,7 +15,7 @@ namespace lp = qx::linkparams;
 
 namespace {
 
-int32_t CurrentPreset() { return int32_t(lp::Value("QX1_ZEBL\\CurrentPreset")); }
+int32_t CurrentPreset() { return int32_t(lp::Value(lp::App(qx::AppId::CurrentPreset))); }
 
 int Ask(DeviceLink& link, qx::DialogKind kind, const char* title, const XString& text, XList<XString> buttons,
         const char* templateName = "")
@@ -69,13 +69,13 @@ bool QX1StoreCmd::run(int32_t presetNum)
         return false;
     const int32_t current = CurrentPreset();
     if (current < 20)
-        lp::Set("QX1\\storeMemLocation", current);
+        lp::Set(lp::App(qx::AppId::storeMemLocation), current);
     if (presetNum >= 1 && presetNum <= PresetsManager::kUserPresetCount)
-        lp::Set("QX1\\storeMemLocation", presetNum);
+        lp::Set(lp::App(qx::AppId::storeMemLocation), presetNum);
     if (Ask(link_, qx::DialogKind::OkCancel, "Store Preset...", " ", {"Yes", "Cancel"},
             "Dialogs\\storePresetDialog.txt") != qx::kDialogYes)
         return false;
-    const int32_t location = int32_t(lp::Value("QX1\\storeMemLocation"));
+    const int32_t location = int32_t(lp::Value(lp::App(qx::AppId::storeMemLocation)));
     XString name;
     PresetsManager::instance().nameOf(location, name);
     if (name != "?" &&
@@ -83,7 +83,7 @@ bool QX1StoreCmd::run(int32_t presetNum)
             {"Yes", "No"}, "Dialogs\\okcanceldialog.txt") != qx::kDialogYes)
         return false;
     link_.watcher().sendStorePreset(location);
-    lp::SetQuiet("global\\ListenMode", 0);
+    lp::SetQuiet(lp::App(qx::AppId::ListenMode), 0);
     link_.ui().wait(qx::linkTiming().presetPauseMs);
     return true;
 }
@@ -109,10 +109,10 @@ QX1RecallCmd::Outcome QX1RecallCmd::run(int32_t presetNum)
     }
     chosen_ = presetNum;
     const int32_t current = CurrentPreset();
-    lp::Set("QX1\\recallMemLocation", current);
-    if (lp::Value("global\\GlobalDirty") == 1)
+    lp::Set(lp::App(qx::AppId::recallMemLocation), current);
+    if (lp::Value(lp::App(qx::AppId::GlobalDirty)) == 1)
     {
-        const XString text = "Store changes to preset " + lp::Text("QX1_ZEBL\\CurrentPreset").substr(0, 32) + " first?";
+        const XString text = "Store changes to preset " + lp::Text(lp::App(qx::AppId::CurrentPreset)).substr(0, 32) + " first?";
         const int answer = Ask(link_, qx::DialogKind::YesNoCancel, "Store Preset...", text, {"Yes", "No", "Cancel"});
         if (answer != qx::kDialogYes && answer != qx::kDialogNo)
         {
@@ -122,7 +122,7 @@ QX1RecallCmd::Outcome QX1RecallCmd::run(int32_t presetNum)
         if (answer == qx::kDialogYes)
         {
             if (current < 20)
-                lp::Set("QX1\\storeMemLocation", current);
+                lp::Set(lp::App(qx::AppId::storeMemLocation), current);
             link_.watcher().setRecallPending(true);
             if (store_.run())
             {
@@ -147,7 +147,7 @@ void QX1RecallCmd::recallFromDialog()
     DeviceCommWatcher& watcher = link_.watcher();
     watcher.setPresetHandler(this);
     if (chosen_ >= 1 && chosen_ <= PresetsManager::kPresetCount)
-        lp::Set("QX1\\recallMemLocation", chosen_);
+        lp::Set(lp::App(qx::AppId::recallMemLocation), chosen_);
     if (Ask(link_, qx::DialogKind::OkCancel, "Recall Preset...", " ", {"Yes", "Cancel"},
             "Dialogs\\recallPresetDialog.txt") != qx::kDialogYes)
     {
@@ -158,7 +158,7 @@ void QX1RecallCmd::recallFromDialog()
     }
     infoArrived_ = false;
     outcome_ = Outcome::NoAnswer;
-    watcher.sendPresetInfoRequest(int32_t(lp::Value("QX1\\recallMemLocation")));
+    watcher.sendPresetInfoRequest(int32_t(lp::Value(lp::App(qx::AppId::recallMemLocation))));
     // The unit's answer releases the wait; a dropped link or a unit that never answers too.
     qx::WaitResponsive(
         link_.ui(), [this] { return infoArrived_.load() || !link_.linkUp(); }, qx::linkTiming().recallInfoLimitMs,
@@ -190,7 +190,7 @@ void QX1RecallCmd::confirmed(XMessage* message)
         outcome_ = Outcome::EmptyPreset;
         return;
     }
-    if (message->FindInt32("presetConfig") != int32_t(lp::Value("preset\\CurrentConfig")))
+    if (message->FindInt32("presetConfig") != int32_t(lp::Value(lp::Preset(qx::PresetId::CurrentConfig))))
     {
         const int answer = Ask(link_, qx::DialogKind::OkCancel, "configuration change",
                                "This action will reset all settings with default values.\r\n"
@@ -203,11 +203,11 @@ void QX1RecallCmd::confirmed(XMessage* message)
             return;
         }
     }
-    const int32_t location = int32_t(lp::Value("QX1\\recallMemLocation"));
+    const int32_t location = int32_t(lp::Value(lp::App(qx::AppId::recallMemLocation)));
     link_.runOffGui([this, location] { link_.watcher().sendRecallPreset(location); });
     const int pause = qx::linkTiming().presetPauseMs;
     link_.ui().wait(pause);
-    lp::Set("QX1\\CheckSendGetAllIsFromRecall", 1);
+    lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 1);
     link_.readAll();
     link_.ui().wait(pause);
     outcome_ = Outcome::Recalled;

@@ -6,6 +6,7 @@
 #include "device/rpc/HVRPCConnection.h"
 #include "device/sync/LinkParams.h"
 #include "runtime/XLog.h"
+#include "params/ParamDesc.h"
 #include "runtime/XThread.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void PresetReceiveThread::run()
             LogStatus("preset list: no answer for presets %s", list.c_str());
         }
     }
-    qx::linkparams::Notify("QX1_ZEBL\\CurrentPreset", 1000000);
+    qx::linkparams::Notify(qx::linkparams::App(qx::AppId::CurrentPreset), PN_VALUE_CHANGED);
     if (watcher_.presetHandler() == this)
         watcher_.setPresetHandler(nullptr);
 }

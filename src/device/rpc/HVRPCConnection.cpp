@@ -1,6 +1,7 @@
 #include "device/rpc/HVRPCConnection.h"
 
 #include "device/rpc/HVRPCMessageHandler.h"
+#include "runtime/ThreadCheck.h"
 
 void HVRPCConnection::setDispatcher(HVRPCMessageHandler* dispatcher)
 {
@@ -10,6 +11,7 @@ void HVRPCConnection::setDispatcher(HVRPCMessageHandler* dispatcher)
 
 qx::rpc::PacketCheck HVRPCConnection::deliver(const uint8_t* bytes, size_t size)
 {
+    QX_ASSERT_THREAD(Receive);
     const auto check = qx::rpc::CheckPacket(bytes, size);
     if (!qx::rpc::IsAccepted(check))
     {

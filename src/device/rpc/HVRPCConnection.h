@@ -26,6 +26,9 @@ public:
     /** Sends one built packet. `reply`, when given, receives the next packet from the unit
         (which is still dispatched as well). 0, or a failure when not connected. */
     virtual int send(const HVMsgBuf& packet, HVMsgBuf* reply = nullptr) = 0;
+    /** Packets handed to send that the transport has not written yet (0 for a transport
+        without a queue). Any thread. */
+    virtual int32_t pendingCount() const { return 0; }
 
     /** Binds the dispatcher (null unbinds). Unbinding waits for a dispatch in progress, so the
         dispatcher may be destroyed once this returns. Any thread. */

@@ -2,6 +2,7 @@
 
 #include "device/LinkTiming.h"
 #include "device/usb/UsbDeviceManager.h"
+#include "runtime/ThreadCheck.h"
 #include "runtime/XPort.h"
 
 #include <chrono>
@@ -70,6 +71,8 @@ void HVRPCUSBConnection::reconnect()
     XSleep(uint32_t(timing.reconnectAfterScanMs));
 }
 
+int32_t HVRPCUSBConnection::pendingCount() const { return manager_.pendingCount(); }
+
 void HVRPCUSBConnection::stopThread()
 {
     thread_.RequestStop();
@@ -80,6 +83,7 @@ void HVRPCUSBConnection::stopThread()
 void HVRPCUSBConnection::Run(void* argument)
 {
     (void)argument;
+    qx::MarkThisThread(qx::ThreadKind::Receive);
     bool haveStamp = false;
     Clock::time_point stamp;
 

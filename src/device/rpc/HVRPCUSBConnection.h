@@ -30,6 +30,8 @@ public:
         unit and copies it there; that packet is dispatched all the same, so nothing a
         transfer needs (a parameter dump) is ever taken from the dispatcher. */
     int send(const HVMsgBuf& packet, HVMsgBuf* reply = nullptr) override;
+    /** The USB manager's packets not yet written to the pipe. */
+    int32_t pendingCount() const override;
 
     /** With auto-reconnect on: stop the manager, pause, scan again. Runs on the receive thread. */
     virtual void reconnect();

@@ -1,6 +1,7 @@
 #include "device/rpc/IPCConnection.h"
 
 #include "device/LinkTiming.h"
+#include "runtime/ThreadCheck.h"
 #include "runtime/XThread.h"
 
 #include <spawn.h>
@@ -99,6 +100,8 @@ void IPCConnection::messageReceived(const juce::MemoryBlock& message)
             replyArrived_ = true;
         }
     }
-    // A reply is dispatched as well: whatever the unit sends must reach the dispatcher.
+    // A reply is dispatched as well: whatever the unit sends must reach the dispatcher. The
+    // socket's reading thread is this connection's receive thread.
+    const qx::ScopedThreadRole receiving(qx::ThreadKind::Receive);
     deliver(static_cast<const uint8_t*>(message.getData()), message.getSize());
 }

@@ -9,7 +9,6 @@
 namespace qx {
 namespace {
 
-constexpr int32_t kChangedByProgram = 1000000;
 
 void SwapGroups(XParamGroup* live, XParamGroup* compare, XList<XParam*>& changed)
 {
@@ -69,7 +68,7 @@ void SwapCompareState(XHandler* except)
     {
         const bool tracking = p->IsTrackingChanges();
         p->TrackChanges(false);
-        p->NotifyWatchers(kChangedByProgram, except);
+        p->NotifyWatchers(PN_VALUE_CHANGED, except);
         p->TrackChanges(tracking);
     }
 }

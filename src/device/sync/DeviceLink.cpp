@@ -17,9 +17,11 @@
 #include "params/XParamGroup.h"
 #include "params/linking/CopyCompare.h"
 #include "params/linking/RegionsManager.h"
+#include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/ParamTablesHost.h"
 #include "runtime/PrintableText.h"
+#include "runtime/ThreadCheck.h"
 #include "runtime/XLog.h"
 #include "runtime/XLooper.h"
 #include "runtime/XMessage.h"
@@ -33,8 +35,6 @@ namespace lp = qx::linkparams;
 
 namespace {
 
-constexpr int32_t kChangedByProgram = 1000000;
-constexpr int32_t kChangedByEdit = 1000001;
 constexpr int32_t kListenKey = int32_t(XFourCC("lstn"));
 constexpr int32_t kSlaveKey = int32_t(XFourCC("slav"));
 
@@ -45,12 +45,11 @@ void Status(const char* text) { qx::GetParamTablesHost().SetStatusText(text); }
 
 uint32_t Now() { return GetParamHost().Now(); }
 
-bool IsChange(int32_t code) { return code == kChangedByProgram || code == kChangedByEdit; }
+bool IsChange(int32_t code) { return code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED; }
 
 // Moves a meter by `step`, kept inside its range.
-void StepMeter(const char* path, double step)
+void StepMeter(XParam* p, double step)
 {
-    XParam* p = lp::Find(path);
     if (p == nullptr)
         return;
     const double v = std::clamp(p->GetValue() + step, p->GetMin(), p->GetMax());
@@ -90,14 +89,15 @@ bool DeviceLink::linkUp() const { return connection_ && connection_->isConnected
 
 void DeviceLink::startUp(XLooper& appLooper)
 {
+    QX_ASSERT_THREAD(Gui);
     appLooper_ = &appLooper;
     manager_.init();
     manager_.setAutoReconnect(false);
     Status("no connection...");
-    if (XParam* config = lp::Find("preset\\CurrentConfig"))
+    if (XParam* config = lp::Preset(qx::PresetId::CurrentConfig))
     {
         config->ResetToDefault();
-        config->NotifyWatchers(kChangedByProgram, nullptr);
+        config->NotifyWatchers(PN_VALUE_CHANGED, nullptr);
     }
 
     if (!connection_)
@@ -118,8 +118,8 @@ void DeviceLink::startUp(XLooper& appLooper)
     connect();
 
     manager_.setAutoReconnect(true);
-    lp::Set("QX1\\documentDirty", 0);
-    lp::Set("QX1\\enableChannelLinking", 1);
+    lp::Set(lp::App(qx::AppId::documentDirty), 0);
+    lp::Set(lp::App(qx::AppId::enableChannelLinking), 1);
     if (!manager_.isOpen())
     {
         qx::DialogRequest r;
@@ -144,10 +144,10 @@ void DeviceLink::watchLinkParams()
     if (watching_)
         return;
     watching_ = true;
-    if (XParam* p = lp::Find("global\\ListenMode"))
+    if (XParam* p = lp::App(qx::AppId::ListenMode))
         p->AddWatcher(this, kListenKey, false);
-    for (const char* path : {"QX1_ZEBL\\MasterSlaveMode", "QX1_ZEBL\\RS232OrContacts"})
-        if (XParam* p = lp::Find(path))
+    for (const int32_t id : {qx::AppId::MasterSlaveMode, qx::AppId::RS232OrContacts})
+        if (XParam* p = lp::App(id))
             p->AddWatcher(this, kSlaveKey, false);
 }
 
@@ -156,8 +156,8 @@ void DeviceLink::unwatchLinkParams()
     if (!watching_)
         return;
     watching_ = false;
-    for (const char* path : {"global\\ListenMode", "QX1_ZEBL\\MasterSlaveMode", "QX1_ZEBL\\RS232OrContacts"})
-        if (XParam* p = lp::Find(path))
+    for (const int32_t id : {qx::AppId::ListenMode, qx::AppId::MasterSlaveMode, qx::AppId::RS232OrContacts})
+        if (XParam* p = lp::App(id))
             p->RemoveWatcher(this);
 }
 
@@ -188,6 +188,7 @@ void DeviceLink::beginConnect()
 
 void DeviceLink::connect()
 {
+    QX_ASSERT_THREAD(Gui);
     if (connected_ || !watcher_)
         return;
     // The waits below keep the GUI running, and with it the idle tick: the watchdog must not
@@ -237,14 +238,14 @@ void DeviceLink::connect()
     if (watcher_->isCompatible())
     {
         const int answer = askDirection();
-        lp::Set("QX1\\confirmchangelistenmode", 0);
+        lp::Set(lp::App(qx::AppId::confirmchangelistenmode), 0);
         if (watcher_->lockState() != DeviceCommWatcher::kSlaved)
             synchronise(answer);
         connected_ = true;
         XMessage added(qx::kDeviceAdded);
         PostMessage(&added);
     }
-    lp::Set("QX1\\usbActive", 1);
+    lp::Set(lp::App(qx::AppId::usbActive), 1);
     connecting_ = false;
 }
 
@@ -312,7 +313,7 @@ void DeviceLink::synchronise(int answer)
         }
         else
         {
-            watcher_->queryParam(lp::Find("global\\GlobalDirty"));
+            watcher_->queryParam(lp::App(qx::AppId::GlobalDirty));
             sendAll();
         }
     }
@@ -386,7 +387,7 @@ void DeviceLink::sendAll()
 {
     if (!watcher_ || sending_.exchange(true))
         return;
-    if (XParam* listen = lp::Find("global\\ListenMode"))
+    if (XParam* listen = lp::App(qx::AppId::ListenMode))
     {
         const bool tracking = listen->IsTrackingChanges();
         listen->TrackChanges(false);
@@ -414,7 +415,7 @@ void DeviceLink::bulkSend()
     Status("sending data to device...");
     watcher_->setReady(false);
     ui_.setBusy(true);
-    lp::Set("QX1\\displayloading", 1);
+    lp::Set(lp::App(qx::AppId::displayloading), 1);
 
     watcher_->sendBulkMarker(true);
     const int32_t startCount = manager_.pendingCount();
@@ -435,14 +436,14 @@ void DeviceLink::bulkSend()
         -1, std::max(1, std::min(t.drainPollMs, t.passMs)));
 
     watcher_->sendBulkMarker(false);
-    watcher_->queryParam(lp::Find("QX1_ZEBL\\CurrentPreset"));
+    watcher_->queryParam(lp::App(qx::AppId::CurrentPreset));
     watcher_->setReady(true);
     Status("connected to Qorvex");
-    lp::Set("QX1\\confirmchangelistenmode", 1);
-    if (lp::Value("global\\ListenMode", 1) == 0)
-        lp::Notify("global\\ListenMode", kChangedByProgram, watcher_.get());
+    lp::Set(lp::App(qx::AppId::confirmchangelistenmode), 1);
+    if (lp::Value(lp::App(qx::AppId::ListenMode), 1) == 0)
+        lp::Notify(lp::App(qx::AppId::ListenMode), PN_VALUE_CHANGED, watcher_.get());
     ui_.setBusy(false);
-    lp::Set("QX1\\displayloading", 0);
+    lp::Set(lp::App(qx::AppId::displayloading), 0);
 }
 
 void DeviceLink::readAll()
@@ -450,7 +451,7 @@ void DeviceLink::readAll()
     if (!watcher_)
         return;
     ui_.setBusy(true);
-    lp::Set("QX1\\displayloading", 1);
+    lp::Set(lp::App(qx::AppId::displayloading), 1);
     readAllIncomplete_ = false;
     readAllStarted_ = Now();
     watcher_->startReadAll();
@@ -460,17 +461,17 @@ void DeviceLink::finishReadAll()
 {
     watcher_->finishReadAll();
     ui_.setBusy(false);
-    lp::Set("QX1\\displayloading", 0);
-    if (lp::Value("QX1\\CheckSendGetAllIsFromRecall") == 1)
+    lp::Set(lp::App(qx::AppId::displayloading), 0);
+    if (lp::Value(lp::App(qx::AppId::CheckSendGetAllIsFromRecall)) == 1)
     {
         CopyCompare(false);
-        lp::Set("QX1\\CheckSendGetAllIsFromRecall", 0);
+        lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 0);
     }
     else
     {
-        lp::Set("QX1\\confirmchangelistenmode", 1);
-        if (lp::Value("global\\ListenMode", 1) == 0)
-            lp::Notify("global\\ListenMode", kChangedByProgram, watcher_.get());
+        lp::Set(lp::App(qx::AppId::confirmchangelistenmode), 1);
+        if (lp::Value(lp::App(qx::AppId::ListenMode), 1) == 0)
+            lp::Notify(lp::App(qx::AppId::ListenMode), PN_VALUE_CHANGED, watcher_.get());
     }
     ++readAllFinished_;
     XMessage added(qx::kDeviceAdded);
@@ -491,6 +492,7 @@ void DeviceLink::endStalledReadAll()
 
 void DeviceLink::idleTick()
 {
+    QX_ASSERT_THREAD(Gui);
     if (inTick_ || watchdogHolds_ > 0 || !watcher_ || shutDown_)
         return;
     inTick_ = true;
@@ -542,7 +544,7 @@ void DeviceLink::updatePresetDirty()
 {
     const qx::UnitDisplayImage& display = watcher_->display();
     const bool lit = !display.isBackground(185, 2) || !display.isBackground(185, 3);
-    XParam* dirty = lp::Find("QX1\\presetDirty");
+    XParam* dirty = lp::App(qx::AppId::presetDirty);
     if (dirty != nullptr && dirty->GetValue() != (lit ? 1.0 : 0.0))
         dirty->SetValue(lit ? 1 : 0, true);
 }
@@ -550,20 +552,14 @@ void DeviceLink::updatePresetDirty()
 void DeviceLink::decayMeters()
 {
     for (const char* input : {"InputA", "InputB"})
-    {
-        char path[64];
-        std::snprintf(path, sizeof path, "%s\\inputMeter", input);
-        StepMeter(path, -0.5);
-    }
+        if (XABGroup* group = qx::FindInputChannel(input))
+            StepMeter(group->FindParam(qx::InputId::inputMeter), -0.5);
     for (int i = 1; i <= 6; ++i)
     {
-        char path[64];
-        std::snprintf(path, sizeof path, "Output%d\\gainReduction", i);
-        StepMeter(path, 0.5);
-        std::snprintf(path, sizeof path, "Output%d\\outputMeter", i);
-        StepMeter(path, -0.5);
+        StepMeter(qx::FindOutputParam(i, qx::OutputId::gainReduction), 0.5);
+        StepMeter(qx::FindOutputParam(i, qx::OutputId::outputMeter), -0.5);
     }
-    if (XParam* load = lp::Find("QX1_ZEBL\\DSPLoad"))
+    if (XParam* load = lp::App(qx::AppId::DSPLoad))
         if (load->GetValue() != load->GetDefault())
             load->ResetToDefault();
 }
@@ -575,7 +571,7 @@ void DeviceLink::disconnectHandling()
     // the current preset looks at the emptied list.
     RegionsManager::Instance().ApplyPresetLock();
     ui_.presetListChanged();
-    lp::Notify("QX1_ZEBL\\CurrentPreset", 1000000);
+    lp::Notify(lp::App(qx::AppId::CurrentPreset), PN_VALUE_CHANGED);
     watcher_->display().clearUnitArea();
     ui_.displayUpdated();
     // A transfer cut off by the unplug would leave the editor busy for good.
@@ -584,18 +580,18 @@ void DeviceLink::disconnectHandling()
         readAllIncomplete_ = true;
         watcher_->finishReadAll();
         ui_.setBusy(false);
-        lp::Set("QX1\\displayloading", 0);
-        lp::Set("QX1\\CheckSendGetAllIsFromRecall", 0);
+        lp::Set(lp::App(qx::AppId::displayloading), 0);
+        lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 0);
     }
     if (watcher_->isCompareExpected() || watcher_->isCompareReceiving())
         watcher_->endCompareTransfer();
     watcher_->unregisterParams();
     firstCheckPending_ = true;
     connected_ = false;
-    if (XParam* ms = lp::Find("QX1_ZEBL\\MSState"))
+    if (XParam* ms = lp::App(qx::AppId::MSState))
         ms->ResetToDefault();
-    lp::Set("QX1\\usbActive", 0);
-    lp::Set("QX1\\rs232Active", 0);
+    lp::Set(lp::App(qx::AppId::usbActive), 0);
+    lp::Set(lp::App(qx::AppId::rs232Active), 0);
     Status("no connection...");
 }
 
@@ -603,7 +599,7 @@ void DeviceLink::disconnectHandling()
 
 void DeviceLink::switchListenMode(int value)
 {
-    XParam* listen = lp::Find("global\\ListenMode");
+    XParam* listen = lp::App(qx::AppId::ListenMode);
     if (listen == nullptr || !watcher_)
         return;
     listen->BeginEdit();
@@ -619,27 +615,27 @@ void DeviceLink::listenModeChanged(int32_t code)
 {
     if (!IsChange(code))
         return;
-    if (lp::Value("QX1\\confirmchangelistenmode") == 1 && lp::Value("global\\GlobalDirty") != 0 &&
-        lp::Value("QX1\\CheckSendGetAllIsFromRecall") != 1 && watcher_)
+    if (lp::Value(lp::App(qx::AppId::confirmchangelistenmode)) == 1 && lp::Value(lp::App(qx::AppId::GlobalDirty)) != 0 &&
+        lp::Value(lp::App(qx::AppId::CheckSendGetAllIsFromRecall)) != 1 && watcher_)
     {
         swapping_ = true;
         const bool wasReady = watcher_->isReady();
-        const double linking = lp::Value("QX1\\enableChannelLinking", 1);
+        const double linking = lp::Value(lp::App(qx::AppId::enableChannelLinking), 1);
         watcher_->setReady(false);
-        lp::Set("QX1\\enableChannelLinking", 0);
+        lp::Set(lp::App(qx::AppId::enableChannelLinking), 0);
         qx::SwapCompareState(watcher_.get());
-        lp::Set("QX1\\enableChannelLinking", linking);
+        lp::Set(lp::App(qx::AppId::enableChannelLinking), linking);
         watcher_->setReady(wasReady);
         swapping_ = false;
     }
-    lp::Set("QX1\\compareeditdisplaybutton", lp::Value("global\\ListenMode"));
+    lp::Set(lp::App(qx::AppId::compareeditdisplaybutton), lp::Value(lp::App(qx::AppId::ListenMode)));
 }
 
 void DeviceLink::slaveModeChanged(int32_t code)
 {
     if (!IsChange(code) || inSlaveWindow_ || !linkUp())
         return;
-    if (lp::Value("QX1_ZEBL\\MasterSlaveMode") != 1 || lp::Value("QX1_ZEBL\\RS232OrContacts") != 1)
+    if (lp::Value(lp::App(qx::AppId::MasterSlaveMode)) != 1 || lp::Value(lp::App(qx::AppId::RS232OrContacts)) != 1)
         return;
     inSlaveWindow_ = true;
     MasterSlaveGuiThread window(*connection_);
@@ -689,7 +685,7 @@ void DeviceLink::MessageReceived(XMessage* message)
         {
             presets.setInfo(n, message->FindInt32("presetConfig"), message->FindString("presetName"));
             ui_.presetListChanged();
-            lp::Set("QX1\\CheckSendGetAllIsFromRecall", 1);
+            lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 1);
             readAll();
         }
         return;
@@ -699,7 +695,7 @@ void DeviceLink::MessageReceived(XMessage* message)
         {
             RegionsManager::Instance().ApplyPresetLock();
             ui_.presetListChanged();
-            lp::Notify("QX1\\currentPresetLockMode", 1000008);
+            lp::Notify(lp::App(qx::AppId::currentPresetLockMode), PN_STATE_CHANGED);
         }
         return;
     case qx::appmsg::kDisplayUpdated:

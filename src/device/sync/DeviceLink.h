@@ -34,8 +34,6 @@ namespace qx {
 constexpr uint32_t kDeviceAdded = XFourCC("dvAd");
 /** Application message posted when the unit confirmed the preset a recall asked about. */
 constexpr uint32_t kRecallConfirmed = XFourCC("cPrf");
-/** The application's quit request. */
-constexpr uint32_t kQuitRequestCode = 10000005;
 
 } // namespace qx
 

@@ -2,6 +2,7 @@
 
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/tables/GlobalParamGroups.h"
 
 namespace qx::linkparams {
 
@@ -10,24 +11,28 @@ XParam* Find(const char* path)
     return ::FindParam("%s", path);
 }
 
-double Value(const char* path, double fallback)
-{
-    XParam* p = Find(path);
-    return p != nullptr ? p->GetValue() : fallback;
-}
+XParam* App(int32_t id) { return FindAppParam(id); }
 
-bool Set(const char* path, double value)
+XParam* Preset(int32_t id) { return FindPresetParam(id); }
+
+double Value(const char* path, double fallback) { return Value(Find(path), fallback); }
+bool Set(const char* path, double value) { return Set(Find(path), value); }
+bool SetQuiet(const char* path, double value) { return SetQuiet(Find(path), value); }
+void Notify(const char* path, int32_t code, XHandler* except) { Notify(Find(path), code, except); }
+XString Text(const char* path) { return Text(Find(path)); }
+
+double Value(XParam* p, double fallback) { return p != nullptr ? p->GetValue() : fallback; }
+
+bool Set(XParam* p, double value)
 {
-    XParam* p = Find(path);
     if (p == nullptr)
         return false;
     p->SetValue(value, true);
     return true;
 }
 
-bool SetQuiet(const char* path, double value)
+bool SetQuiet(XParam* p, double value)
 {
-    XParam* p = Find(path);
     if (p == nullptr)
         return false;
     const bool tracking = p->IsTrackingChanges();
@@ -37,18 +42,12 @@ bool SetQuiet(const char* path, double value)
     return true;
 }
 
-void Notify(const char* path, int32_t code, XHandler* except)
+void Notify(XParam* p, int32_t code, XHandler* except)
 {
-    if (XParam* p = Find(path))
+    if (p != nullptr)
         p->NotifyWatchers(code, except);
 }
 
-XString Text(const char* path)
-{
-    XParam* p = Find(path);
-    if (p == nullptr)
-        return XString();
-    return XString(p->GetValueText());
-}
+XString Text(XParam* p) { return p != nullptr ? XString(p->GetValueText()) : XString(); }
 
 } // namespace qx::linkparams

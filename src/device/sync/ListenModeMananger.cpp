@@ -16,7 +16,7 @@ ListenModeMananger::ListenModeMananger(DeviceCommWatcher& watcher, HVRPCConnecti
 
 ListenModeMananger::~ListenModeMananger()
 {
-    if (XParam* p = qx::linkparams::Find("global\\ListenMode"))
+    if (XParam* p = qx::linkparams::App(qx::AppId::ListenMode))
         p->RemoveWatcher(this);
 }
 
@@ -25,7 +25,7 @@ void ListenModeMananger::run()
     answered_ = false;
     if (!connection_.isConnected())
         return;
-    XParam* listen = qx::linkparams::Find("global\\ListenMode");
+    XParam* listen = qx::linkparams::App(qx::AppId::ListenMode);
     if (listen == nullptr)
         return;
     listen->AddWatcher(this, kWatchKey, false);
@@ -45,6 +45,6 @@ void ListenModeMananger::run()
 
 void ListenModeMananger::ParamChanged(int32_t code, XParam*, int32_t key)
 {
-    if (key == kWatchKey && (code == 1000000 || code == 1000001))
+    if (key == kWatchKey && (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED))
         counter_ = 100;
 }

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-const char* const kWatched[] = {"QX1_ZEBL\\MasterSlaveMode", "QX1_ZEBL\\RS232OrContacts"};
+const int32_t kWatched[] = {qx::AppId::MasterSlaveMode, qx::AppId::RS232OrContacts};
 }
 
 MasterSlaveGuiThread::MasterSlaveGuiThread(HVRPCConnection& connection)
@@ -21,20 +21,20 @@ MasterSlaveGuiThread::~MasterSlaveGuiThread() { unwatch(); }
 
 void MasterSlaveGuiThread::unwatch()
 {
-    for (const char* path : kWatched)
-        if (XParam* p = qx::linkparams::Find(path))
+    for (const int32_t id : kWatched)
+        if (XParam* p = qx::linkparams::App(id))
             p->RemoveWatcher(this);
 }
 
 void MasterSlaveGuiThread::run()
 {
     counter_ = 0;
-    for (const char* path : kWatched)
-        if (XParam* p = qx::linkparams::Find(path))
+    for (const int32_t id : kWatched)
+        if (XParam* p = qx::linkparams::App(id))
             p->AddWatcher(this, kWatchKey, false);
     // It may have ended between the notification and now.
-    for (const char* path : kWatched)
-        if (qx::linkparams::Value(path, 0.0) == 0.0)
+    for (const int32_t id : kWatched)
+        if (qx::linkparams::Value(qx::linkparams::App(id), 0.0) == 0.0)
             counter_ = 100;
     const auto& timing = qx::linkTiming();
     qx::SleepUntil([this] { return counter_.load() >= 100 || !connection_.isConnected(); }, timing.slaveModeLimitMs,

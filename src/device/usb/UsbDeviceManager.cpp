@@ -5,6 +5,7 @@
 #include "platform/DeviceDirectory.h"
 #include "runtime/PrintableText.h"
 #include "runtime/XLog.h"
+#include "runtime/ThreadCheck.h"
 #include "runtime/XPort.h"
 #include "runtime/XThread.h"
 
@@ -223,6 +224,7 @@ void UsbDeviceManager::startWorker(Record* record)
 
 void UsbDeviceManager::workerBody(Record* record)
 {
+    qx::MarkThisThread(qx::ThreadKind::UsbWorker);
     const bool opened = openDevice(record);
     --opening_;
     if (!opened)

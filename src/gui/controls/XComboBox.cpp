@@ -1,5 +1,6 @@
 #include "gui/controls/XComboBox.h"
 
+#include "gui/AppState.h"
 #include "gui/XImageManager.h"
 #include "gui/controls/ControlSupport.h"
 #include "gui/controls/XText.h"
@@ -112,7 +113,7 @@ XList<XString> XComboBox::Choices() const
 
 XString XComboBox::LockText() const
 {
-    if (XParam* lock = FindParam("QX1\\currentPresetLockMode"); lock && lock->GetValue() != 0.0)
+    if (qx::gui::GetAppState().AllControlsLocked())
         return "Current Preset is Locked";
     if (param && (param->GetFlags() & 0x80))
         return "This Parameter is Locked";

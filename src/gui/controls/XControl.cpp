@@ -1,9 +1,11 @@
 #include "gui/controls/XControl.h"
 
+#include "gui/AppState.h"
 #include "gui/ViewHost.h"
 #include "gui/XStyle.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "runtime/ThreadCheck.h"
 #include "runtime/XLooper.h"
 #include "runtime/XMessage.h"
 #include "runtime/XMessageCodes.h"
@@ -85,11 +87,6 @@ void AddArgs(XMessage& m, const XString& args)
     }
 }
 
-bool ParamNonZero(const char* path)
-{
-    XParam* p = FindParam("%s", path);
-    return p && p->GetValue() != 0.0;
-}
 } // namespace
 
 XControl::XControl(const XString& name) : XView(name) { setWantsKeyboardFocus(false); }
@@ -314,10 +311,9 @@ XStatus XControl::Invoke(const XMessage* message)
 
 void XControl::CheckLock()
 {
-    XParam* lockMode = FindParam("QX1\\currentPresetLockMode");
     XParam* p = Param();
     const XString tip = getTooltip().toStdString();
-    if (lockMode && lockMode->GetValue() != 0.0)
+    if (qx::gui::GetAppState().AllControlsLocked())
     {
         SetEnabled(false);
         setTooltip(kPresetLockedTip);
@@ -356,14 +352,7 @@ void XControl::SendStepEvent(float amount)
 
 juce::ModifierKeys XControl::EffectiveModifiers(const juce::ModifierKeys& held)
 {
-    int flags = held.getRawFlags();
-    if (ParamNonZero("dca\\shift"))
-        flags |= juce::ModifierKeys::shiftModifier;
-    if (ParamNonZero("dca\\alt"))
-        flags |= juce::ModifierKeys::altModifier;
-    if (ParamNonZero("dca\\control"))
-        flags |= juce::ModifierKeys::ctrlModifier;
-    return juce::ModifierKeys(flags);
+    return juce::ModifierKeys(held.getRawFlags() | qx::gui::GetAppState().HeldModifierFlags());
 }
 
 bool XControl::IsResetModifier(const juce::ModifierKeys& m) const
@@ -460,6 +449,7 @@ void XControl::RefreshFromParam()
 
 int XControl::RefreshPendingControls()
 {
+    QX_ASSERT_THREAD(Gui);
     std::vector<XControl*> list;
     {
         std::lock_guard hold(gPendingLock);

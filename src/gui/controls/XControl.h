@@ -102,7 +102,7 @@ public:
     bool IsResetModifier(const juce::ModifierKeys& m) const;
     bool IsFineModifier(const juce::ModifierKeys& m) const;
     bool IsCaptureModifier(const juce::ModifierKeys& m) const;
-    /** The keys held, with "dca\shift", "dca\alt", "dca\control" added when non-zero. */
+    /** The keys held, with the keys the application holds on the user's behalf added. */
     static juce::ModifierKeys EffectiveModifiers(const juce::ModifierKeys& held);
 
     // Pending refresh list (any thread may queue; refreshing is on the GUI thread)

@@ -4,6 +4,7 @@
 #include "gui/controls/XButton.h"
 #include "gui/controls/XText.h"
 #include "gui/describe/XDescriptionLoader.h"
+#include "runtime/ThreadCheck.h"
 #include "runtime/XLooper.h"
 #include "runtime/XMessage.h"
 #include "runtime/XMessageCodes.h"
@@ -85,6 +86,7 @@ juce::Rectangle<int> XDialog::CentredBounds(juce::Rectangle<int> dialog, juce::R
 
 XDialogResult XDialog::RunModal(juce::Component* parent, uint32_t timeoutMs)
 {
+    QX_ASSERT_THREAD(Gui);
     parentWindow = parent ? parent : parentWindow ? parentWindow : gMainWindow;
     Build();
     ResetResult();

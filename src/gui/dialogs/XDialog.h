@@ -5,6 +5,7 @@
 // "NoButton") and answer the keys and messages of their table.
 
 #include "gui/dialogs/XPopupWindow.h"
+#include "runtime/DialogResults.h"
 #include "runtime/XSignal.h"
 
 #include <functional>
@@ -13,10 +14,10 @@
 /** The result of a dialog. */
 enum XDialogResult : int32_t
 {
-    X_DIALOG_RUNNING = 0,
-    X_DIALOG_OK = 1, // also Yes
-    X_DIALOG_CANCEL = 2,
-    X_DIALOG_NO = 3,
+    X_DIALOG_RUNNING = qx::kDialogClosed,
+    X_DIALOG_OK = qx::kDialogYes, // also Yes
+    X_DIALOG_CANCEL = qx::kDialogCancel,
+    X_DIALOG_NO = qx::kDialogNo,
 };
 
 /** Messages of the standard dialog buttons. */

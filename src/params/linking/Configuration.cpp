@@ -9,6 +9,7 @@
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/FactoryPresetNames.h"
+#include "params/tables/GlobalParamGroups.h"
 
 namespace
 {
@@ -25,11 +26,11 @@ void SetIfPresent(XParam* param, double value)
 
 void WriteLabels(int32_t config)
 {
-    XParam* preset = FindParam("QX1_ZEBL\\CurrentPreset");
+    XParam* preset = qx::FindAppParam(qx::AppId::CurrentPreset);
     const int presetNumber = preset != nullptr ? static_cast<int>(preset->GetValue()) : 0;
     for (int i = 1; i <= qx::kConfigurationOutputs; ++i)
     {
-        XParam* label = FindParam("Output%d\\label", i);
+        XParam* label = qx::FindOutputParam(i, qx::OutputId::label);
         if (label == nullptr)
             continue;
         const char* text = nullptr;
@@ -73,15 +74,15 @@ bool ApplyConfiguration(int32_t config)
     for (int i = 1; i <= qx::kConfigurationOutputs; ++i)
     {
         const qx::ConfigurationOutput* row = qx::FindConfigurationOutput(config, i - 1);
-        SetIfPresent(FindParam("Output%d\\outputGain", i), -100.0);
-        SetIfPresent(FindParam("Output%d\\chFilterMode", i), row->chFilterMode);
-        SetIfPresent(FindParam("Output%d\\hipassTypeQ", i), row->hipassType);
-        SetIfPresent(FindParam("Output%d\\lopassTypeQ", i), row->lopassType);
-        SetIfPresent(FindParam("Output%d\\source", i), row->source);
-        SetIfPresent(FindParam("Output%d\\hipassFreq", i), row->hipassFreq);
-        SetIfPresent(FindParam("Output%d\\lopassFreq", i), row->lopassFreq);
-        SetIfPresent(FindParam("Output%d\\linkedChannel", i), row->linkedChannel);
-        SetIfPresent(FindParam("preset\\ColorChan%d", i), row->colour);
+        SetIfPresent(qx::FindOutputParam(i, qx::OutputId::outputGain), -100.0);
+        SetIfPresent(qx::FindOutputParam(i, qx::OutputId::chFilterMode), row->chFilterMode);
+        SetIfPresent(qx::FindOutputParam(i, qx::OutputId::hipassTypeQ), row->hipassType);
+        SetIfPresent(qx::FindOutputParam(i, qx::OutputId::lopassTypeQ), row->lopassType);
+        SetIfPresent(qx::FindOutputParam(i, qx::OutputId::source), row->source);
+        SetIfPresent(qx::FindOutputParam(i, qx::OutputId::hipassFreq), row->hipassFreq);
+        SetIfPresent(qx::FindOutputParam(i, qx::OutputId::lopassFreq), row->lopassFreq);
+        SetIfPresent(qx::FindOutputParam(i, qx::OutputId::linkedChannel), row->linkedChannel);
+        SetIfPresent(qx::FindPresetParam(qx::PresetId::ColorChan1 + i - 1), row->colour);
     }
     ForEachChannel([](XABGroup& group) { group.CopyCurrentToMemories(); });
     return true;
@@ -116,8 +117,8 @@ void ConfigurationChanged(int32_t config)
     if (!host.IsListenSwapInProgress())
         ApplyConfiguration(config);
 
-    XParam* mode = ::FindParam("QX1_ZEBL\\globalEditMode");
-    XParam* current = ::FindParam("preset\\CurrentConfig");
+    XParam* mode = qx::FindAppParam(qx::AppId::globalEditMode);
+    XParam* current = qx::FindPresetParam(qx::PresetId::CurrentConfig);
     if (config != kFreeConfiguration)
     {
         if (mode != nullptr)
@@ -139,7 +140,7 @@ void ConfigurationChanged(int32_t config)
 
 ConfigurationFollower::ConfigurationFollower() : XHandler("ConfigurationFollower")
 {
-    m_config = ::FindParam("preset\\CurrentConfig");
+    m_config = qx::FindPresetParam(qx::PresetId::CurrentConfig);
     if (m_config != nullptr)
         m_config->AddWatcher(this, kConfigWatchKey, false);
 }

@@ -8,6 +8,7 @@
 #include "params/linking/LinkingHost.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamTablesHost.h"
 
 #include <atomic>
@@ -25,7 +26,7 @@ constexpr int32_t kLastLinkCopyId = 51;
 
 int CurrentConfig()
 {
-    XParam* config = ::FindParam("preset\\CurrentConfig");
+    XParam* config = qx::FindPresetParam(qx::PresetId::CurrentConfig);
     return config != nullptr ? static_cast<int>(config->GetValue()) : 0;
 }
 
@@ -80,12 +81,12 @@ bool EnterStandardEdit()
     const int config = CurrentConfig();
     for (int i = 1; i <= kConfigurationOutputs; ++i)
         if (const ConfigurationOutput* row = FindConfigurationOutput(config, i - 1))
-            if (XParam* source = ::FindParam("Output%d\\source", i))
+            if (XParam* source = FindOutputParam(i, OutputId::source))
                 source->SetValue(row->source, true);
 
     for (int i = 1; i <= kConfigurationOutputs; ++i)
     {
-        XParam* linked = ::FindParam("Output%d\\linkedChannel", i);
+        XParam* linked = FindOutputParam(i, OutputId::linkedChannel);
         const int j = linked != nullptr ? static_cast<int>(linked->GetValue()) : 0;
         if (j == 0 || i >= j)
             continue;

@@ -1,28 +1,22 @@
 #include "params/linking/LinkRules.h"
 
 #include "params/XParamGroup.h"
-
-namespace
-{
-
-constexpr const char* kLinkingSwitch = "QX1\\enableChannelLinking";
-
-} // namespace
+#include "params/tables/GlobalParamGroups.h"
 
 bool InputsLinked()
 {
-    if (XParam* mode = FindParam("QX1_ZEBL\\globalEditMode"))
+    if (XParam* mode = qx::FindAppParam(qx::AppId::globalEditMode))
         if (mode->GetValue() == 1.0)
             return false;
     int config = 0;
-    if (XParam* current = FindParam("preset\\CurrentConfig"))
+    if (XParam* current = qx::FindPresetParam(qx::PresetId::CurrentConfig))
         config = static_cast<int>(current->GetValue());
     return config < 2 || config > 4;
 }
 
 bool ChannelLinkingEnabled()
 {
-    XParam* linking = FindParam(kLinkingSwitch);
+    XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking);
     return linking == nullptr || linking->GetValue() != 0.0;
 }
 
@@ -31,7 +25,7 @@ namespace qx
 
 LinkingSuspension::LinkingSuspension()
 {
-    if (XParam* linking = ::FindParam(kLinkingSwitch))
+    if (XParam* linking = FindAppParam(AppId::enableChannelLinking))
     {
         m_present = true;
         m_restore = linking->GetValue();
@@ -48,7 +42,7 @@ LinkingSuspension::~LinkingSuspension()
 {
     if (!m_present)
         return;
-    if (XParam* linking = ::FindParam(kLinkingSwitch))
+    if (XParam* linking = FindAppParam(AppId::enableChannelLinking))
         linking->SetValue(m_restore, true);
 }
 

@@ -4,6 +4,8 @@
 // change. The defaults let everything run without a GUI or a unit: questions are answered yes,
 // nothing is shown or sent.
 
+#include "runtime/DialogResults.h"
+
 #include <cstdint>
 
 class XParam;
@@ -25,17 +27,13 @@ extern const ConfirmationDialog kEditModeChangeDialog;
 /** Asked before a new configuration resets the channels. */
 extern const ConfirmationDialog kConfigurationChangeDialog;
 
-/** Dialog result of the yes (OK) button. */
-constexpr int32_t kDialogYes = 1;
-/** Dialog result of the no (Cancel) button. */
-constexpr int32_t kDialogNo = 2;
-
 class ILinkingHost
 {
   public:
     virtual ~ILinkingHost() = default;
 
-    /** Shows the dialog modally; kDialogYes or kDialogNo. */
+    /** Shows the dialog modally; kDialogYes (its yes button) or kDialogCancel (its no button,
+        the Cancel of the OK/Cancel dialog). */
     virtual int32_t AskConfirmation(const ConfirmationDialog& /*dialog*/) { return kDialogYes; }
     /** Asks the application to refresh the front-panel LEDs (posted, not run at once). */
     virtual void PostFrontPanelRefresh() {}

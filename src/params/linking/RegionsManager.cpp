@@ -3,6 +3,7 @@
 #include "params/ParamDesc.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
 
 #include <array>
 #include <cstdio>
@@ -63,7 +64,7 @@ RegionsManager::Region::Region(const XString& name, std::unique_ptr<XParamGroup>
 
 void RegionsManager::Region::ApplyPresetLock()
 {
-    XParam* lockMode = FindParam("QX1\\currentPresetLockMode");
+    XParam* lockMode = qx::FindAppParam(qx::AppId::currentPresetLockMode);
     const bool locked = lockMode != nullptr && lockMode->GetValue() == 1.0;
     for (const ParamRec& entry : m_group->GetEntries())
     {

@@ -93,6 +93,12 @@ void CopyOutputCompare(int i, bool toLive)
 
 namespace qx {
 
+XParam* FindOutputParam(int number, int32_t id)
+{
+    ChannelOutput* output = FindOutputByNumber(number);
+    return output != nullptr ? output->FindParam(id) : nullptr;
+}
+
 ChannelOutput* FindOutputByNumber(int number)
 {
     if (number < 1)

@@ -39,6 +39,8 @@ namespace qx {
 
 /** The live output named "Output<number>", or null. */
 ChannelOutput* FindOutputByNumber(int number);
+/** Parameter id (OutputId::...) of live output "Output<number>", or null. */
+XParam* FindOutputParam(int number, int32_t id);
 
 /** Output number 1 ... 6 read from a parameter path "Output<N>\...", 0 for any other path. */
 int OutputNumberFromPath(const XString& path);

@@ -1,21 +1,23 @@
 #include "params/tables/DelayText.h"
 
 #include "params/XParamGroup.h"
+#include "params/tables/GlobalParamGroups.h"
 
 #include <cstdio>
 
 namespace qx {
 namespace {
 
-// Each delay id has its own display-unit setting.
-const char* UnitPathFor(int32_t id)
+// Each delay id has its own display-unit setting (the input's, the crossover's and the
+// output's delay ids do not collide).
+int32_t UnitIdFor(int32_t id)
 {
     switch (id)
     {
-    case 96: return "global\\InDelayUnits";
-    case 8: return "global\\XOverDelayUnits";
-    case 43: return "global\\OutDelayUnits";
-    default: return nullptr;
+    case InputId::delayTime: return AppId::InDelayUnits;
+    case OutputId::xoverDelayTime: return AppId::XOverDelayUnits;
+    case OutputId::delayTime: return AppId::OutDelayUnits;
+    default: return -1;
     }
 }
 
@@ -43,11 +45,11 @@ const char* DelayText(XParam* param, double value, ParamUserWord)
 {
     int unit = 0;
     if (param != nullptr)
-        if (const char* path = UnitPathFor(param->GetId()))
-            if (XParam* units = ::FindParam(path))
+        if (const int32_t unitId = UnitIdFor(param->GetId()); unitId >= 0)
+            if (XParam* units = FindAppParam(unitId))
                 unit = static_cast<int>(units->GetValue());
     double celsius = 20.0;
-    if (XParam* temp = ::FindParam("global\\Temp"))
+    if (XParam* temp = qx::FindAppParam(qx::AppId::Temp))
         celsius = temp->GetValue();
     return FormatDelay(value, unit, celsius);
 }

@@ -1,6 +1,7 @@
 #include "params/tables/GlobalParamGroups.h"
 
 #include "params/tables/ParamTables.h"
+#include "runtime/Version.h"
 
 #include <atomic>
 #include <cstdio>
@@ -52,12 +53,7 @@ XParam* FromGroup(GroupKind kind, int32_t id)
 
 } // namespace
 
-XString ProgramVersionText()
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d", 1, 5, 1);
-    return text;
-}
+XString ProgramVersionText() { return versionString(); }
 
 GlobalParamGroups::GlobalParamGroups()
     : m_app(std::make_unique<XParamGroup>("")),
@@ -66,6 +62,9 @@ GlobalParamGroups::GlobalParamGroups()
       m_slave(std::make_unique<XParamGroup>("slave")),
       m_version(std::make_unique<StringParam>())
 {
+    // Current from the start: hooks that run while the tables are entered look the groups up.
+    g_current.store(this);
+
     // One group under three prefixes: the three tables' ids do not collide.
     m_app->AddParams(kQX1Table, "QX1");
     m_app->AddParams(kQX1ZeblTable, "QX1_ZEBL");
@@ -80,14 +79,13 @@ GlobalParamGroups::GlobalParamGroups()
     m_version->Register("global\\VersionStr");
 
     // The temperature views re-notify whenever the temperature itself changes.
-    if (XParam* temp = ::FindParam("global\\Temp"))
+    if (XParam* temp = m_app->FindParam(AppId::Temp))
     {
-        if (XParam* fahrenheit = ::FindParam("QX1\\TempFarenheit"))
+        if (XParam* fahrenheit = m_app->FindParam(AppId::TempFarenheit))
             temp->AddWatcher(fahrenheit, 0, true);
-        if (XParam* celsius = ::FindParam("QX1\\TempCelcuis"))
+        if (XParam* celsius = m_app->FindParam(AppId::TempCelcuis))
             temp->AddWatcher(celsius, 0, true);
     }
-    g_current.store(this);
 }
 
 GlobalParamGroups::~GlobalParamGroups()
@@ -97,6 +95,24 @@ GlobalParamGroups::~GlobalParamGroups()
 }
 
 GlobalParamGroups* GlobalParamGroups::Current() { return g_current.load(); }
+
+XParam* FindAppParam(int32_t id)
+{
+    GlobalParamGroups* groups = g_current.load();
+    return groups != nullptr ? groups->App().FindParam(id) : nullptr;
+}
+
+XParam* FindPresetParam(int32_t id)
+{
+    GlobalParamGroups* groups = g_current.load();
+    return groups != nullptr ? groups->Preset().FindParam(id) : nullptr;
+}
+
+XParam* FindSlaveParam(int32_t id)
+{
+    GlobalParamGroups* groups = g_current.load();
+    return groups != nullptr ? groups->Slave().FindParam(id) : nullptr;
+}
 
 } // namespace qx
 

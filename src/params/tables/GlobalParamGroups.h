@@ -5,6 +5,7 @@
 // whole run; GetAppParam and its siblings read the live instance.
 
 #include "params/XParamGroup.h"
+#include "params/tables/ParamIds.h"
 
 #include <memory>
 
@@ -40,6 +41,15 @@ private:
 
 /** The program version text held by "global\VersionStr". */
 XString ProgramVersionText();
+
+/** The parameter with that id (AppId::...) of the application group, or null while the groups
+    are not built. Unlike GetAppParam there is no stand-in: for callers that skip a missing
+    parameter. */
+XParam* FindAppParam(int32_t id);
+/** The same for the preset header (PresetId::...). */
+XParam* FindPresetParam(int32_t id);
+/** The same for the slave group (SlaveId::...). */
+XParam* FindSlaveParam(int32_t id);
 
 } // namespace qx
 

@@ -7,6 +7,7 @@
 #include "params/tables/AmplifierTable.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/DelayText.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "params/tables/HookRecords.h"
 #include "params/tables/LinkTests.h"
 #include "params/tables/TableTexts.h"
@@ -21,7 +22,7 @@ constexpr int kFreeConfiguration = 4;
 // The output a given output copies its edits to (its linkedChannel), 0 for none.
 int LinkedOutputOf(int number)
 {
-    XParam* linked = ::FindParam("Output%d\\linkedChannel", number);
+    XParam* linked = FindOutputParam(number, OutputId::linkedChannel);
     return linked != nullptr ? static_cast<int>(linked->GetValue()) : 0;
 }
 
@@ -68,7 +69,7 @@ bool CrossoverCoupling(XParam* param, double* value, ParamUserWord, int32_t phas
 {
     if (phase != PEP_SET || param == nullptr || value == nullptr || !ChannelLinkingOn())
         return true;
-    XParam* config = ::FindParam("preset\\CurrentConfig");
+    XParam* config = qx::FindPresetParam(qx::PresetId::CurrentConfig);
     if (config != nullptr && static_cast<int>(config->GetValue()) == kFreeConfiguration)
         return true;
     const int number = OutputNumberFromPath(param->GetPath());
@@ -76,18 +77,18 @@ bool CrossoverCoupling(XParam* param, double* value, ParamUserWord, int32_t phas
         return true;
 
     const int32_t id = param->GetId();
-    const bool highPass = id == 2 || id == 3;
-    const char* suffix = (id == 2 || id == 5) ? "TypeQ" : "Freq";
-    XParam* modeParam = ::FindParam("Output%d\\chFilterMode", number);
+    const bool highPass = id == OutputId::hipassTypeQ || id == OutputId::hipassFreq;
+    const bool typeQ = id == OutputId::hipassTypeQ || id == OutputId::lopassTypeQ;
+    XParam* modeParam = FindOutputParam(number, OutputId::chFilterMode);
     const double mode = modeParam != nullptr ? modeParam->GetValue() : 0.0;
     if (mode < 3.0)
         return true;
 
     XParam* coupled = nullptr;
     if (highPass && mode <= 5.0)
-        coupled = ::FindParam("Output%d\\lopass%s", number - 1, suffix);
+        coupled = FindOutputParam(number - 1, typeQ ? OutputId::lopassTypeQ : OutputId::lopassFreq);
     else if (!highPass && mode >= 5.0)
-        coupled = ::FindParam("Output%d\\hipass%s", number + 1, suffix);
+        coupled = FindOutputParam(number + 1, typeQ ? OutputId::hipassTypeQ : OutputId::hipassFreq);
     else
         return true;
     if (coupled == nullptr)

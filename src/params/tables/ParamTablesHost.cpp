@@ -2,6 +2,7 @@
 
 #include "params/XParamGroup.h"
 #include "runtime/PrintableText.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "runtime/Version.h"
 
 #include <atomic>
@@ -22,7 +23,7 @@ bool IParamTablesHost::GetPresetEntry(int32_t /*presetNumber*/, XString& /*name*
 void IParamTablesHost::SetStatusText(const char* message)
 {
     // A status may name a unit or a folder: their control characters are shown escaped.
-    if (XParam* status = ::FindParam("QX1\\Status"))
+    if (XParam* status = qx::FindAppParam(qx::AppId::Status))
         status->SetText(FormatStatusLine(PrintableText(message != nullptr ? message : "").c_str()).c_str(), true);
 }
 

@@ -4,6 +4,7 @@
 #include "params/ParamHost.h"
 #include "params/XParamGroup.h"
 #include "params/linking/EditModes.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "params/tables/HookRecords.h"
 #include "params/tables/ParamTablesHost.h"
 #include "params/tables/TableTexts.h"
@@ -15,9 +16,9 @@ namespace {
 
 constexpr int32_t kPresetLockedBit = 0x4;
 
-double ParamValueOr(const char* path, double otherwise)
+double ParamValueOr(int32_t appId, double otherwise)
 {
-    XParam* param = ::FindParam(path);
+    XParam* param = qx::FindAppParam(appId);
     return param != nullptr ? param->GetValue() : otherwise;
 }
 
@@ -29,7 +30,7 @@ bool SuspendLinking(XParam*, double*, ParamUserWord, int32_t phase)
     static bool suspended = false;
     static double remembered = 0.0;
 
-    XParam* linking = ::FindParam("QX1\\enableChannelLinking");
+    XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking);
     if (linking == nullptr)
         return true;
     bool apply = false;
@@ -75,7 +76,7 @@ bool ConnectionLost(XParam*, double* value, ParamUserWord, int32_t phase)
     if (phase == PEP_SET && value != nullptr && *value <= 0.0)
     {
         GetParamTablesHost().SetStatusText("no connection...");
-        if (XParam* loading = ::FindParam("QX1\\displayloading"))
+        if (XParam* loading = qx::FindAppParam(qx::AppId::displayloading))
             loading->SetValueRaw(0.0, true);
     }
     return true;
@@ -83,17 +84,17 @@ bool ConnectionLost(XParam*, double* value, ParamUserWord, int32_t phase)
 
 double UiLockRead(XParam*, double stored, ParamUserWord)
 {
-    XParam* usb = ::FindParam("QX1\\usbActive");
+    XParam* usb = qx::FindAppParam(qx::AppId::usbActive);
     if (usb == nullptr)
         return stored;
     if (usb->GetValue() != 1.0)
         return 1.0;
-    return ParamValueOr("global\\ListenMode", stored);
+    return ParamValueOr(qx::AppId::ListenMode, stored);
 }
 
 double PresetLockRead(XParam*, double, ParamUserWord)
 {
-    XParam* current = ::FindParam("QX1_ZEBL\\CurrentPreset");
+    XParam* current = qx::FindAppParam(qx::AppId::CurrentPreset);
     if (current == nullptr)
         return 0.0;
     XString name;
@@ -105,7 +106,7 @@ double PresetLockRead(XParam*, double, ParamUserWord)
 
 double LoadingRead(XParam*, double stored, ParamUserWord)
 {
-    XParam* usb = ::FindParam("QX1\\usbActive");
+    XParam* usb = qx::FindAppParam(qx::AppId::usbActive);
     if (usb == nullptr)
         return stored;
     return usb->GetValue() != 0.0 ? stored : 0.0;
@@ -129,7 +130,7 @@ bool EditModeChange(XParam*, double* value, ParamUserWord, int32_t phase)
 {
     if (phase != PEP_SET || value == nullptr)
         return true;
-    XParam* linking = ::FindParam("QX1\\enableChannelLinking");
+    XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking);
     IParamTablesHost& host = GetParamTablesHost();
     if (linking == nullptr || host.IsDeviceLinkInactive())
         return true;
@@ -141,21 +142,21 @@ bool EditModeChange(XParam*, double* value, ParamUserWord, int32_t phase)
 
 double FahrenheitRead(XParam*, double stored, ParamUserWord)
 {
-    XParam* temp = ::FindParam("global\\Temp");
+    XParam* temp = qx::FindAppParam(qx::AppId::Temp);
     return temp != nullptr ? temp->GetValue() * 1.8 + 32.0 : stored;
 }
 
-double CelsiusRead(XParam*, double stored, ParamUserWord) { return ParamValueOr("global\\Temp", stored); }
+double CelsiusRead(XParam*, double stored, ParamUserWord) { return ParamValueOr(qx::AppId::Temp, stored); }
 
 // Both views write the one temperature; the unit setting says what the typed number means.
 bool TempViewWrite(XParam*, double* value, ParamUserWord, int32_t phase)
 {
     if (phase != PEP_SET || value == nullptr)
         return true;
-    XParam* temp = ::FindParam("global\\Temp");
+    XParam* temp = qx::FindAppParam(qx::AppId::Temp);
     if (temp == nullptr)
         return true;
-    XParam* units = ::FindParam("global\\TempUnits");
+    XParam* units = qx::FindAppParam(qx::AppId::TempUnits);
     const bool fahrenheit = units != nullptr && units->GetValue() == 0.0;
     temp->SetValue(fahrenheit ? (*value - 32.0) / 1.8 : *value, true);
     return true;

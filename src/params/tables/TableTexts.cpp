@@ -2,6 +2,7 @@
 
 #include "params/XParamGroup.h"
 #include "params/tables/AmplifierTable.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamTablesHost.h"
 
 #include <cstdio>
@@ -99,7 +100,7 @@ int ThresholdMillivolts(int position)
 const char* ThresholdText(XParam* param, double value, ParamUserWord)
 {
     thread_local char buffer[48];
-    XParam* units = ::FindParam("global\\ThresholdUnits");
+    XParam* units = qx::FindAppParam(qx::AppId::ThresholdUnits);
     if (units != nullptr && units->GetValue() == 1.0 && param != nullptr)
     {
         const int position = static_cast<int>(param->ValueToPosition(value));

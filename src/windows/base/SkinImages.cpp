@@ -3,6 +3,8 @@
 #include "gui/XFontDictionary.h"
 #include "gui/XImageManager.h"
 #include "params/XParamGroup.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -19,6 +21,18 @@ XParam* Param(const char* format, ...)
     std::vsnprintf(path, sizeof(path), format, args);
     va_end(args);
     return ::FindParam("%s", path);
+}
+
+XParam* InputParam(int input, int32_t id)
+{
+    XParamGroup* group = GetInputChannel(input);
+    return group != nullptr ? group->FindParam(id) : nullptr;
+}
+
+XParam* OutputParam(int n, int32_t id)
+{
+    XParamGroup* group = GetOutputChannel(n - 1);
+    return group != nullptr ? group->FindParam(id) : nullptr;
 }
 
 XFont* Font(const char* key) { return XFontDictionary::Get().FindFont(key); }

@@ -13,6 +13,10 @@ namespace qx::win
 XImage* Image(const XString& name);
 /** The parameter at a printf-style path, or null. */
 XParam* Param(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/** Parameter id (qx::InputId::...) of live input 0 ("InputA") or 1 ("InputB"), or null. */
+XParam* InputParam(int input, int32_t id);
+/** Parameter id (qx::OutputId::...) of live output n (1 ... 6), or null. */
+XParam* OutputParam(int n, int32_t id);
 /** The font of a dictionary key, or null. */
 XFont* Font(const char* key);
 } // namespace qx::win

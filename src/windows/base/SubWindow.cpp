@@ -4,6 +4,7 @@
 #include "gui/XPict.h"
 #include "gui/XStyle.h"
 #include "params/XParam.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "windows/base/SkinImages.h"
 
 #include <cmath>
@@ -38,8 +39,9 @@ SubWindow::SubWindow(const XString& windowName, const XString& backgroundImage)
     setSize(w + 6, h + titleHeight + 4);
     setVisible(false);
 
-    for (const char* path : {"preset\\currentconfig", "preset\\programName", "QX1_ZEBL\\CurrentPreset"})
-        if (XParam* p = qx::win::Param("%s", path))
+    for (XParam* p : {qx::FindPresetParam(qx::PresetId::CurrentConfig), qx::FindPresetParam(qx::PresetId::programName),
+                      qx::FindAppParam(qx::AppId::CurrentPreset)})
+        if (p != nullptr)
         {
             p->AddWatcher(this, 0, false);
             titleParams.push_back(p);

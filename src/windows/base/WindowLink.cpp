@@ -5,6 +5,7 @@
 #include "device/sync/DeviceLink.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/tables/GlobalParamGroups.h"
 
 namespace qx::win
 {
@@ -46,7 +47,7 @@ bool StorePresetFlags(int32_t presetNum, int32_t flags)
         return true; // kept in the list; the unit hears of it at the next toggle
     DeviceCommWatcher& watcher = Link()->watcher();
     watcher.sendSetPresetFlags(presetNum, uint32_t(flags & 0xFF));
-    XParam* current = ::FindParam("QX1_ZEBL\\CurrentPreset");
+    XParam* current = qx::FindAppParam(qx::AppId::CurrentPreset);
     if (current != nullptr && int32_t(current->GetValue()) == presetNum)
         watcher.sendPresetFlagsRequest(presetNum);
     return true;

@@ -7,6 +7,7 @@
 #include "gui/controls/XSlider.h"
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "runtime/XMessage.h"
 #include "windows/base/SkinImages.h"
 #include "windows/front/DisplayPicture.h"
@@ -14,7 +15,7 @@
 #include "windows/front/XQX1FrontPanelLEDMeter.h"
 
 using qx::win::Image;
-using qx::win::Param;
+using qx::win::OutputParam;
 
 namespace
 {
@@ -37,7 +38,7 @@ XPict* Picture(XView& parent, const char* image, int x, int y)
 XLEDMeter* InputMeter(XView& parent, const XRect& frame, int32_t input, int32_t side)
 {
     auto* meter = new XLEDMeter(frame, 8, Image("Device\\deviceLedDim.png"), Image("Device\\deviceLedGreen.png"),
-                                Param("Input%c\\inputMeter", input == 0 ? 'A' : 'B'), side);
+                                qx::win::InputParam(input, qx::InputId::inputMeter), side);
     meter->setName(input == 0 ? "inputMeterA" : "inputMeterB");
     meter->SetSegmentLitImage(Image("Device\\deviceLedYellow.png"), 6);
     meter->SetSegmentLitImage(Image("Device\\deviceLedRed.png"), 7);
@@ -60,7 +61,7 @@ QX1Panel::Channel::Channel(int32_t out) : XView("OutputStrip"), output(out)
     name->SetTextColor({255, 255, 255, 255});
     name->SetJustification(X_JUSTIFY_CENTER);
     name->setBounds(nameBg->getBounds().reduced(2));
-    name->SetParam(Param("Output%d\\label", n));
+    name->SetParam(OutputParam(n, qx::OutputId::label));
     AddChildView(name);
 
     Picture(*this, "Device\\deviceFaderBg.png", 44, 24);
@@ -73,18 +74,18 @@ QX1Panel::Channel::Channel(int32_t out) : XView("OutputStrip"), output(out)
     }
     fader->SetTransparent(true);
     fader->setBounds(44, 24, 34, 87);
-    fader->SetParam(Param("Output%d\\outputGain", n));
+    fader->SetParam(OutputParam(n, qx::OutputId::outputGain));
     AddChildView(fader);
 
     meter = new XQX1FrontPanelLEDMeter({6, 27, 38, 111}, 8, Image("Device\\deviceLedSmallDim.png"),
-                                       Image("Device\\deviceLedSmallGreen.png"), Param("Output%d\\outputGuiMeter", n), 1);
+                                       Image("Device\\deviceLedSmallGreen.png"), OutputParam(n, qx::OutputId::outputGuiMeter), 1);
     meter->setName("OutputMeter");
     meter->SetSegmentLitImage(Image("Device\\deviceLedSmallYellowLit.png"), 6);
     meter->SetSegmentLitImage(Image("Device\\deviceLedSmallRedLit.png"), 7);
     meter->SetThresholds(kOutputThresholds, 8);
     meter->SetLabels(kOutputLabels);
-    meter->SetBelowLight(6, Param("Output%d\\gainReduction", n), 0.0f);
-    meter->SetAtOrAboveLight(7, Param("Output%d\\outputMeter", n), 0.0f);
+    meter->SetBelowLight(6, OutputParam(n, qx::OutputId::gainReduction), 0.0f);
+    meter->SetAtOrAboveLight(7, OutputParam(n, qx::OutputId::outputMeter), 0.0f);
     AddChildView(meter);
 
     XPict* fieldBg = Picture(*this, "Device\\deviceFieldBg.png", 41, 116);
@@ -97,7 +98,7 @@ QX1Panel::Channel::Channel(int32_t out) : XView("OutputStrip"), output(out)
                               qx::gui::KeyColour("widgetText", juce::Colours::white), juce::Colours::transparentBlack);
     gainField->SetIndents(1, 0);
     gainField->setBounds(fieldBg->getBounds().reduced(2));
-    gainField->SetParam(Param("Output%d\\outputGain", n));
+    gainField->SetParam(OutputParam(n, qx::OutputId::outputGain));
     AddChildView(gainField);
 
     mute = new XButton("OutputMute");
@@ -110,7 +111,7 @@ QX1Panel::Channel::Channel(int32_t out) : XView("OutputStrip"), output(out)
     const XImage* muteImage = Image("Device\\deviceButtonMute.png");
     mute->setBounds(fieldBg->getX() - 39, fieldBg->getY() + 1, muteImage ? muteImage->Width() : 36,
                     muteImage ? muteImage->Height() : 16);
-    mute->SetParam(Param("Output%d\\outputMute", n));
+    mute->SetParam(OutputParam(n, qx::OutputId::outputMute));
     AddChildView(mute);
 }
 
@@ -134,7 +135,7 @@ QX1Panel::QX1Panel(DisplayPicture* displayView) : XView("QX1Panel"), display(dis
         AddChildView(strips[k]);
     }
     usb = Picture(*this, "Device\\usb2.png", 10, 80);
-    usb->SetShowParam(Param("QX1\\usbActive"), 1);
+    usb->SetShowParam(qx::FindAppParam(qx::AppId::usbActive), 1);
 }
 
 QX1Panel::~QX1Panel()

@@ -4,10 +4,10 @@
 #include "gui/XPict.h"
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "windows/base/SkinImages.h"
 
 using qx::win::Image;
-using qx::win::Param;
 
 namespace
 {
@@ -72,15 +72,15 @@ QX1SlavePanel::QX1SlavePanel() : XView("QX1SlavePanel")
         AddChildView(name);
 
         outputs[k] = Stick(*this, "Device\\deviceMeterDim.png", "Device\\deviceMeterLit.png", 508 + 85 * k, 30,
-                           Param("QX1_slave\\slaveMeterOut%d", k + 1));
+                           qx::FindSlaveParam(qx::SlaveId::slaveMeterOut1 + k));
         Picture(*this, "Device\\deviceFaderBg.png", 538 + 85 * k, 27);
         Picture(*this, "Device\\deviceFaderSlider_disabled.png", 538 + 85 * k, 27 + 36);
         Picture(*this, "Device\\deviceButtonMute_disabled.png", 496 + 85 * k, 120);
     }
     inputs[0] = Stick(*this, "Device\\deviceLedMeterDim.png", "Device\\deviceLEdMeterLit.png", 76, 28,
-                      Param("QX1_slave\\slaveMeterInA"));
+                      qx::FindSlaveParam(qx::SlaveId::slaveMeterInA));
     inputs[1] = Stick(*this, "Device\\deviceLedMeterDim.png", "Device\\deviceLEdMeterLit.png", 103, 28,
-                      Param("QX1_slave\\slaveMeterInB"));
+                      qx::FindSlaveParam(qx::SlaveId::slaveMeterInB));
     slaveText = Picture(*this, "Device\\SLAVE_text.png", 169, 55);
-    slaveText->SetShowParam(Param("QX1_ZEBL\\MSState"), 0);
+    slaveText->SetShowParam(qx::FindAppParam(qx::AppId::MSState), 0);
 }

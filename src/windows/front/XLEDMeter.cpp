@@ -4,6 +4,7 @@
 #include "gui/controls/ControlSupport.h"
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "windows/base/SkinImages.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ XLEDMeter::XLEDMeter(const XRect& frame, int32_t segmentCount, XImage* dimImage,
         labels[size_t(i)] = label;
         AddChildView(label);
     }
-    vuMode = qx::win::Param("QX1_ZEBL\\globalVuMode");
+    vuMode = qx::FindAppParam(qx::AppId::globalVuMode);
     LayoutLabels();
     SetParam(level);
 }

@@ -3,6 +3,7 @@
 #include "gui/XView.h"
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "windows/base/SkinImages.h"
 
 namespace qx::fp
@@ -16,7 +17,7 @@ XText* AddCompareModeText(XView& content, int width, int height)
     text->SetTransparent(true);
     text->SetJustification(X_JUSTIFY_CENTER);
     text->setBounds(1, 1, width, height);
-    XParam* lock = qx::win::Param("QX1\\lockUIForEditCompare");
+    XParam* lock = qx::FindAppParam(qx::AppId::lockUIForEditCompare);
     text->SetShowParam(lock, 0);
     content.AddChildView(text);
     text->UpdateVisibility();

@@ -12,6 +12,7 @@
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/linking/RegionsManager.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "runtime/XMessage.h"
 #include "windows/base/SkinImages.h"
 #include "windows/base/WindowLink.h"
@@ -32,11 +33,8 @@ const ParamDesc kFrontPanelTable[] = {
     {0, "", 0, 0.0, 0.0, 0.0, 0, 0, nullptr},
 };
 
-const char* const kTitleSources[] = {"preset\\CurrentConfig", "preset\\programName", "QX1_ZEBL\\CurrentPreset"};
-
-XString TextOf(const char* path)
+XString TextOf(XParam* p)
 {
-    XParam* p = ::FindParam("%s", path);
     return p != nullptr ? XString(p->GetValueText()) : XString();
 }
 
@@ -63,14 +61,14 @@ FrontPanelWindow::FrontPanelWindow() : SubWindow(kTitle, "FrontPanelAccess\\fron
         if (p != nullptr)
             p->SetValidateHook(&FrontPanelWindow::PresetSwitchHook, reinterpret_cast<ParamUserWord>(this));
 
-    if (XParam* current = qx::win::Param("QX1_ZEBL\\CurrentPreset"))
+    if (XParam* current = qx::FindAppParam(qx::AppId::CurrentPreset))
     {
         currentPreset = int32_t(current->GetValue());
         current->AddWatcher(this, kCurrentPresetKey, false);
         watched.push_back(current);
     }
-    for (const char* path : {kTitleSources[0], kTitleSources[1]})
-        if (XParam* p = qx::win::Param("%s", path))
+    for (XParam* p : {qx::FindPresetParam(qx::PresetId::CurrentConfig), qx::FindPresetParam(qx::PresetId::programName)})
+        if (p != nullptr)
         {
             p->AddWatcher(this, kCurrentPresetKey + 1, false);
             watched.push_back(p);
@@ -110,12 +108,13 @@ XString FrontPanelWindow::FormatTitle(int32_t n)
         std::snprintf(preset, sizeof preset, "%c%02d", 'U', n);
     else
         std::snprintf(preset, sizeof preset, "%c%02d", 'P', n - PresetsManager::kUserPresetCount);
-    return "[" + XString(preset) + "] " + TextOf("preset\\programName") + "  -  " + TextOf("preset\\CurrentConfig");
+    return "[" + XString(preset) + "] " + TextOf(qx::FindPresetParam(qx::PresetId::programName)) + "  -  " +
+           TextOf(qx::FindPresetParam(qx::PresetId::CurrentConfig));
 }
 
 const char* FrontPanelWindow::TitleHook(XParam*, double, ParamUserWord)
 {
-    XParam* current = ::FindParam("QX1_ZEBL\\CurrentPreset");
+    XParam* current = qx::FindAppParam(qx::AppId::CurrentPreset);
     const XString title = FormatTitle(current != nullptr ? int32_t(current->GetValue()) : 1);
     return qx::CopyToTextBuffer(qx::TextKind::Hook, title.c_str());
 }
@@ -208,7 +207,7 @@ void FrontPanelWindow::ParamChanged(int32_t code, XParam* param, int32_t key)
 
 void FrontPanelWindow::CurrentPresetChanged()
 {
-    if (XParam* current = qx::win::Param("QX1_ZEBL\\CurrentPreset"))
+    if (XParam* current = qx::FindAppParam(qx::AppId::CurrentPreset))
         currentPreset = int32_t(current->GetValue());
     if (qx::win::DeviceLinkUp())
         qx::win::CurrentDeviceLink()->watcher().sendPresetFlagsRequest(currentPreset);
@@ -256,7 +255,7 @@ void FrontPanelWindow::PresetSwitchesEdited()
             (locked ? PresetsManager::kFlagLocked : 0) | (hidden ? PresetsManager::kFlagHidden : 0);
     qx::win::StorePresetFlags(currentPreset, flags);
     RegionsManager::Instance().ApplyPresetLock();
-    if (XParam* lockMode = qx::win::Param("QX1\\currentPresetLockMode"))
+    if (XParam* lockMode = qx::FindAppParam(qx::AppId::currentPresetLockMode))
         lockMode->Notify(PN_STATE_CHANGED);
     RefreshTables();
 }

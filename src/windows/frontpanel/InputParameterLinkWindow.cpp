@@ -5,6 +5,7 @@
 #include "params/XParamGroup.h"
 #include "params/linking/LinkRules.h"
 #include "params/linking/LinkingHost.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamIds.h"
 #include "windows/base/SkinImages.h"
 #include "windows/frontpanel/CompareModeText.h"
@@ -23,9 +24,8 @@ const ParamDesc kLinkFlagTable[] = {
     {0, "", 0, 0.0, 0.0, 0.0, 0, 0, nullptr},
 };
 
-double ValueOf(const char* path)
+double ValueOf(XParam* p)
 {
-    XParam* p = ::FindParam("%s", path);
     return p != nullptr ? p->GetValue() : -1.0;
 }
 } // namespace
@@ -60,17 +60,17 @@ InputParameterLinkWindow::InputParameterLinkWindow(int windowMode)
     regionModel.onFlagsChanged = [this] { parameterModel.Refresh(); };
     parameterModel.onFlagsChanged = [this] { regionModel.Refresh(); };
 
-    if (XParamGroup* app = FindGroup("QX1"))
-        SetWindowParam(app->FindParam(WindowSwitchId(mode)));
+    if (XParam* shown = qx::FindAppParam(WindowSwitchId(mode)))
+        SetWindowParam(shown);
 
-    for (const char* path : {"preset\\currentconfig", "QX1_ZEBL\\globalEditMode"})
-        if (XParam* p = qx::win::Param("%s", path))
+    for (XParam* p : {qx::FindPresetParam(qx::PresetId::CurrentConfig), qx::FindAppParam(qx::AppId::globalEditMode)})
+        if (p != nullptr)
         {
             p->AddWatcher(this, kLinkingKey, false);
             watched.push_back(p);
         }
-    lastConfig = ValueOf("preset\\currentconfig");
-    lastEditMode = ValueOf("QX1_ZEBL\\globalEditMode");
+    lastConfig = ValueOf(qx::FindPresetParam(qx::PresetId::CurrentConfig));
+    lastEditMode = ValueOf(qx::FindAppParam(qx::AppId::globalEditMode));
 }
 
 InputParameterLinkWindow::~InputParameterLinkWindow()
@@ -147,8 +147,8 @@ void InputParameterLinkWindow::ParamChanged(int32_t code, XParam* param, int32_t
 
 void InputParameterLinkWindow::LinkingMayHaveChanged()
 {
-    const double config = ValueOf("preset\\currentconfig");
-    const double editMode = ValueOf("QX1_ZEBL\\globalEditMode");
+    const double config = ValueOf(qx::FindPresetParam(qx::PresetId::CurrentConfig));
+    const double editMode = ValueOf(qx::FindAppParam(qx::AppId::globalEditMode));
     const bool changed = config != lastConfig || editMode != lastEditMode;
     lastConfig = config;
     lastEditMode = editMode;

@@ -3,6 +3,7 @@
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/linking/LinkRules.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "windows/frontpanel/RegionFlags.h"
 
 namespace fp = qx::fp;
@@ -56,7 +57,7 @@ void ParametersModel::CopyToCounterpart(XParam* param)
     {
         // Linked inputs: the switch the input windows show, or the configuration's own rule
         // (nothing else keeps that switch up to date).
-        XParam* linked = FindParam("QX1\\inputChansLinked");
+        XParam* linked = qx::FindAppParam(qx::AppId::inputChansLinked);
         const bool inputsLinked = (linked != nullptr && linked->GetValue() == 1.0) || InputsLinked();
         if (inputsLinked || (param->GetFlags() & fp::kInputLinkFlag) != 0)
             fp::CopyFlags(param, other);

@@ -4,6 +4,7 @@
 #include "params/XParamGroup.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
 
 #include <cstdlib>
 
@@ -78,7 +79,7 @@ XParam* LinkedOutputParam(XParam* param)
     const XString channel = ChannelOf(param);
     if (channel.size() != 7 || channel.rfind("Output", 0) != 0)
         return nullptr;
-    XParam* linking = FindParam("QX1\\enableChannelLinking");
+    XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking);
     if (linking == nullptr || linking->GetValue() != 1.0)
         return nullptr;
     XParam* linked = FindParam("%s\\linkedChannel", channel.c_str());

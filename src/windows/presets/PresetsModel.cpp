@@ -3,6 +3,7 @@
 #include "device/presets/PresetsManager.h"
 #include "params/XParam.h"
 #include "params/linking/RegionsManager.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "windows/base/WindowLink.h"
 #include "windows/frontpanel/FPModel.h"
 
@@ -69,10 +70,10 @@ void PresetsModel::SwitchToggled(int row, int column, bool on)
         flags = on ? (flags | PresetsManager::kFlagLocked) : (flags & ~PresetsManager::kFlagLocked);
     const int32_t n = row + 1;
     qx::win::StorePresetFlags(n, flags);
-    XParam* current = FindParam("QX1_ZEBL\\CurrentPreset");
+    XParam* current = qx::FindAppParam(qx::AppId::CurrentPreset);
     if (current != nullptr && int32_t(current->GetValue()) == n)
         RegionsManager::Instance().ApplyPresetLock();
-    if (XParam* lockMode = FindParam("QX1\\currentPresetLockMode"))
+    if (XParam* lockMode = qx::FindAppParam(qx::AppId::currentPresetLockMode))
         lockMode->Notify(PN_STATE_CHANGED);
     Refresh();
 }

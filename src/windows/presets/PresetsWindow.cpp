@@ -3,13 +3,14 @@
 #include "device/presets/PresetsManager.h"
 #include "gui/XPict.h"
 #include "params/XParam.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "windows/base/SkinImages.h"
 #include "windows/frontpanel/CompareModeText.h"
 #include "windows/frontpanel/FPModel.h"
 
 PresetsWindow::PresetsWindow() : SubWindow(kTitle, "PresetsWindow\\PresetsWindowBg.png")
 {
-    currentPreset = qx::win::Param("QX1_ZEBL\\CurrentPreset");
+    currentPreset = qx::FindAppParam(qx::AppId::CurrentPreset);
     if (currentPreset != nullptr)
         currentPreset->AddWatcher(this, kCurrentPresetKey, false);
 
@@ -39,7 +40,7 @@ void PresetsWindow::Build()
     table->setBounds(Background()->getX() + 25, Background()->getY() + 22, 757, 408);
     content->addAndMakeVisible(*table);
     qx::fp::AddCompareModeText(*content, content->getWidth() - 1, content->getHeight() - 1);
-    if (XParam* lock = qx::win::Param("QX1\\lockUIForEditCompare"))
+    if (XParam* lock = qx::FindAppParam(qx::AppId::lockUIForEditCompare))
         lock->Notify(PN_VALUE_CHANGED);
     Refresh();
 }

@@ -9,10 +9,12 @@
 #include "device/rpc/HVRPCConnection.h"
 #include "params/ParamHost.h"
 #include "params/XParamGroup.h"
+#include "params/ParamTree.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamTablesHost.h"
+#include "runtime/ThreadCheck.h"
 #include "runtime/XMessage.h"
 
 #include <gtest/gtest.h>
@@ -147,17 +149,11 @@ protected:
         t.transferFinishPauseMs = 0;
         SetParamHost(&host);
         qx::SetParamTablesHost(&statusHost);
-        inputs.push_back(std::make_unique<ChannelInput>("InputA"));
-        inputs.push_back(std::make_unique<ChannelInput>("InputB"));
-        for (int i = 1; i <= 6; ++i)
-            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-        for (int i = 0; i < 2; ++i)
-            compareInputs.push_back(
-                std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
-        for (int i = 0; i < 6; ++i)
-            compareOutputs.push_back(
-                std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));
-        globals = std::make_unique<qx::GlobalParamGroups>();
+        // The tree is built before the link starts, as in the editor: its first values (the A/B
+        // memories loaded at build) are older than the watcher's first pass.
+        host.now -= 1000;
+        tree = std::make_unique<qx::ParamTree>();
+        host.now += 1000;
         watcher = std::make_unique<DeviceCommWatcher>(&connection, &display);
         watcher->setApplicationHandler(&app);
         watcher->setPendingCountSource([this] { return pending; });
@@ -166,18 +162,18 @@ protected:
     void TearDown() override
     {
         watcher.reset();
-        globals.reset();
-        compareOutputs.clear();
-        compareInputs.clear();
-        outputs.clear();
-        inputs.clear();
+        tree.reset();
         qx::SetParamTablesHost(nullptr);
         SetParamHost(nullptr);
         qx::linkTiming() = savedTiming;
     }
 
     /** Hands one transfer to the watcher as the receive thread would. */
-    void Receive(const Bytes& packet) { connection.deliver(packet.data(), packet.size()); }
+    void Receive(const Bytes& packet)
+    {
+        const qx::ScopedThreadRole receiving(qx::ThreadKind::Receive);
+        connection.deliver(packet.data(), packet.size());
+    }
 
     static XParam* P(const char* path)
     {
@@ -189,11 +185,7 @@ protected:
     qx::LinkTiming savedTiming;
     FakeHost host;
     StatusHost statusHost;
-    std::vector<std::unique_ptr<ChannelInput>> inputs;
-    std::vector<std::unique_ptr<ChannelOutput>> outputs;
-    std::vector<std::unique_ptr<CompareChannelInput>> compareInputs;
-    std::vector<std::unique_ptr<CompareChannelOutput>> compareOutputs;
-    std::unique_ptr<qx::GlobalParamGroups> globals;
+    std::unique_ptr<qx::ParamTree> tree;
     RecordingConnection connection;
     qx::UnitDisplayImage display;
     PostedMessages app;

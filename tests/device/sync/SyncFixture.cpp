@@ -21,16 +21,7 @@ void SyncFixture::SetUp()
     savedTiming_ = qx::linkTiming();
     qx::linkTiming() = qx::ShortLinkTiming();
 
-    for (const char* name : {"InputA", "InputB"})
-        inputs_.push_back(std::make_unique<ChannelInput>(name));
-    for (int i = 1; i <= 6; ++i)
-        outputs_.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-    for (int i = 0; i < 2; ++i)
-        compareInputs_.push_back(std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
-    for (int i = 0; i < 6; ++i)
-        compareOutputs_.push_back(
-            std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));
-    globals_ = std::make_unique<qx::GlobalParamGroups>();
+    tree_ = std::make_unique<qx::ParamTree>();
     PresetsManager::instance().removeAll();
     PresetsManager::instance().ensureEntries();
 
@@ -61,11 +52,7 @@ void SyncFixture::TearDown()
     if (looper_)
         looper_->Quit();
     looper_ = nullptr;
-    globals_.reset();
-    compareOutputs_.clear();
-    compareInputs_.clear();
-    outputs_.clear();
-    inputs_.clear();
+    tree_.reset();
     qx::SetInBootLoaderMode(false);
     qx::linkTiming() = savedTiming_;
     std::error_code ec;

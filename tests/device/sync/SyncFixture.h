@@ -10,6 +10,7 @@
 #include "device/sync/DeviceLink.h"
 #include "device/usb/UsbDeviceManager.h"
 #include "params/ParamHost.h"
+#include "params/ParamTree.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
@@ -61,11 +62,7 @@ protected:
     std::filesystem::path dir_;
     qx::LinkTiming savedTiming_;
     std::unique_ptr<qx::sim::SimServer> sim_;
-    std::vector<std::unique_ptr<ChannelInput>> inputs_;
-    std::vector<std::unique_ptr<ChannelOutput>> outputs_;
-    std::vector<std::unique_ptr<CompareChannelInput>> compareInputs_;
-    std::vector<std::unique_ptr<CompareChannelOutput>> compareOutputs_;
-    std::unique_ptr<qx::GlobalParamGroups> globals_;
+    std::unique_ptr<qx::ParamTree> tree_;
     std::unique_ptr<UsbDeviceManager> manager_;
     XLooper* looper_ = nullptr;
     qx::AnsweringDeviceUI ui_;

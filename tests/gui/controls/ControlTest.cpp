@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "gui/AppState.h"
 #include "gui/QX1Style.h"
 #include "gui/controls/XButton.h"
 #include "gui/controls/XPot.h"
@@ -189,7 +190,17 @@ TEST_F(ControlTest, ToggleButtonStepsWithWrap)
 TEST_F(ControlTest, LockTooltips)
 {
     auto lockMode = MakeParam(1, 1.0, PT_SWITCH);
-    ASSERT_TRUE(lockMode->Register("QX1\\currentPresetLockMode"));
+    struct LockState : qx::gui::IAppState
+    {
+        XParam* lock = nullptr;
+        bool AllControlsLocked() override { return lock->GetValue() != 0.0; }
+    } state;
+    state.lock = lockMode.get();
+    qx::gui::SetAppState(&state);
+    struct Uninstall
+    {
+        ~Uninstall() { qx::gui::SetAppState(nullptr); }
+    } uninstall;
     auto p = MakeParam(101, 100.0);
     XPot pot;
     pot.SetParam(p.get());

@@ -224,7 +224,7 @@ TEST_F(LinkingTree, ConfirmationsAskOnlyForTheUsersOwnChanges)
     EXPECT_TRUE(linkingHost.dialogs.empty());
 
     qx::SetConfigChangeByUser(true);
-    linkingHost.answer = qx::kDialogNo;
+    linkingHost.answer = qx::kDialogCancel;
     EXPECT_FALSE(Edit(config, 3));
     EXPECT_EQ(config->GetValue(), 1.0);
     ASSERT_EQ(linkingHost.dialogs.size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(LinkingTree, ConfirmationsAskOnlyForTheUsersOwnChanges)
     EXPECT_TRUE(Edit(mode, 1));
     EXPECT_EQ(linking->GetValue(), 0.0);
     qx::SetEditModeChangeByUser(true);
-    linkingHost.answer = qx::kDialogNo;
+    linkingHost.answer = qx::kDialogCancel;
     EXPECT_FALSE(Edit(mode, 0));
     EXPECT_EQ(mode->GetValue(), 1.0);
     EXPECT_EQ(linking->GetValue(), 0.0);

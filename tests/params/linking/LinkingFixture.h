@@ -44,6 +44,8 @@ class LinkingTree : public TableTree
     void SetUp() override
     {
         TableTree::SetUp();
+        // The tree comes with its regions; the region tests build them themselves.
+        RegionsManager::Instance().Clear();
         qx::SetLinkingHost(&linkingHost);
     }
 

@@ -119,7 +119,7 @@ TEST_F(TableTree, AccessorsFindByIdAndNeverReturnNull)
         EXPECT_EQ(missing->GetValue(), 0.0);
         EXPECT_EQ(missing->GetMax(), 1.0);
     }
-    EXPECT_EQ(FindGroup("QX1"), &globals->App());
+    EXPECT_EQ(FindGroup("QX1"), &tree->Globals().App());
     XParam* version = P("global\\VersionStr");
     EXPECT_STREQ(version->GetValueText(), "1.5.1");
 }
@@ -212,8 +212,8 @@ TEST_F(TableTree, ABSwitchSuspendsLinkingForTheGesture)
 {
     XParam* linking = P("QX1\\enableChannelLinking");
     XParam* ab = P("QX1\\ToolbarAB");
-    for (auto& output : outputs)
-        output->SetABSelector(ab);
+    for (int i = 0; i < GetOutputChannelCount(); ++i)
+        GetOutputChannel(i)->SetABSelector(ab);
     linking->SetValueRaw(1, false);
     LinkOutputs(1, 4);
     P("Output1\\band1Gain")->SetValueRaw(5, false);

@@ -57,8 +57,8 @@ TEST_F(TableTree, InputIdsAreTheUnitsNumbers)
             ASSERT_NE(param, nullptr) << group << "\\" << row.name;
             EXPECT_EQ(param->GetId(), row.id) << row.name;
         }
-    EXPECT_EQ(inputs[0]->GetParamCount(), 130);
-    EXPECT_EQ(compareInputs[1]->GetParamCount(), 130);
+    EXPECT_EQ(tree->Input(0).GetParamCount(), 130);
+    EXPECT_EQ(GetCompareInputChannel(1)->GetParamCount(), 130);
     // No stray ids: the table holds exactly the expected set.
     std::set<int32_t> ids;
     for (int k = 0; k < 130; ++k)

@@ -1,9 +1,10 @@
 #pragma once
-// Builds the editor's whole parameter tree the way start-up does (inputs, outputs, compare
-// copies, global groups) with a scripted application host, and tears it down after each test.
+// Builds the editor's whole parameter tree (qx::ParamTree, as start-up does) with a scripted
+// application host, and tears it down after each test.
 
 #include "params/ParamHost.h"
 #include "params/XParamGroup.h"
+#include "params/ParamTree.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
@@ -82,26 +83,18 @@ protected:
     {
         SetParamHost(&host);
         qx::SetParamTablesHost(&tablesHost);
-        inputs.push_back(std::make_unique<ChannelInput>("InputA"));
-        inputs.push_back(std::make_unique<ChannelInput>("InputB"));
-        for (int i = 1; i <= 6; ++i)
-            outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
-        for (int i = 0; i < 2; ++i)
-            compareInputs.push_back(
-                std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
-        for (int i = 0; i < 6; ++i)
-            compareOutputs.push_back(
-                std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));
-        globals = std::make_unique<qx::GlobalParamGroups>();
+        tree = std::make_unique<qx::ParamTree>();
+        for (int i = 0; i < qx::ParamTree::kInputCount; ++i)
+            inputs.push_back(&tree->Input(i));
+        for (int i = 0; i < qx::ParamTree::kOutputCount; ++i)
+            outputs.push_back(&tree->Output(i));
     }
 
     void TearDown() override
     {
-        globals.reset();
-        compareOutputs.clear();
-        compareInputs.clear();
-        outputs.clear();
         inputs.clear();
+        outputs.clear();
+        tree.reset();
         qx::SetParamTablesHost(nullptr);
         SetParamHost(nullptr);
     }
@@ -132,11 +125,9 @@ protected:
 
     ScriptedHost host;
     ScriptedTablesHost tablesHost;
-    std::vector<std::unique_ptr<ChannelInput>> inputs;
-    std::vector<std::unique_ptr<ChannelOutput>> outputs;
-    std::vector<std::unique_ptr<CompareChannelInput>> compareInputs;
-    std::vector<std::unique_ptr<CompareChannelOutput>> compareOutputs;
-    std::unique_ptr<qx::GlobalParamGroups> globals;
+    std::unique_ptr<qx::ParamTree> tree;
+    std::vector<ChannelInput*> inputs;   // the tree's live channels
+    std::vector<ChannelOutput*> outputs;
 };
 
 } // namespace qxtest

@@ -4,7 +4,9 @@
 
 #include "TableTreeFixture.h"
 
+#include "params/ParamTree.h"
 #include "params/linking/GeqFrontPanelMask.h"
+#include "params/linking/RegionsManager.h"
 
 #include <functional>
 
@@ -38,7 +40,8 @@ protected:
         SetParamHost(nullptr);
     }
 
-    /** Builds the groups as the application does, A/B selector included, in this order. */
+    /** Builds the parts of the tree one by one (A/B selector included), so that they can be
+        torn down in an order qx::ParamTree would never use. */
     void Build()
     {
         pieces.clear();
@@ -98,6 +101,36 @@ TEST_F(TreeTeardown, GroupsGoInAnyOrder)
         EXPECT_EQ(GetOutputChannelCount(), 0);
         EXPECT_EQ(GetCompareInputChannelCount(), 0);
         EXPECT_EQ(GetCompareOutputChannelCount(), 0);
+        EXPECT_EQ(qx::GlobalParamGroups::Current(), nullptr);
+        EXPECT_EQ(GetRegisteredParams().size(), registeredBefore);
+    }
+}
+
+TEST_F(TreeTeardown, ParamTreeLeavesNothingBehind)
+{
+    for (const bool quitting : {false, true})
+    {
+        SCOPED_TRACE(quitting ? "shutting down" : "running");
+        const size_t registeredBefore = GetRegisteredParams().size();
+        auto tree = std::make_unique<qx::ParamTree>();
+        EXPECT_EQ(GetInputChannelCount(), 2);
+        EXPECT_EQ(GetOutputChannelCount(), 6);
+        EXPECT_EQ(GetCompareInputChannelCount(), 2);
+        EXPECT_EQ(GetCompareOutputChannelCount(), 6);
+        EXPECT_EQ(RegionsManager::Instance().GetRegionCount(), qx::kRegionCount);
+        EXPECT_EQ(GetInputChannel(1)->GetABSelector(), ::FindParam("QX1\\ToolbarAB"));
+        EXPECT_EQ(tree->DocumentGroups().back(), &tree->Globals().Preset());
+        ::FindParam("Output1\\outputMute")->SetValueRaw(1, true);
+        ::FindParam("QX1\\ToolbarAB")->SetValueRaw(1, true);
+
+        host.quitting = quitting;
+        tree.reset();
+        host.quitting = false;
+
+        EXPECT_EQ(GetInputChannelCount(), 0);
+        EXPECT_EQ(GetCompareOutputChannelCount(), 0);
+        EXPECT_EQ(RegionsManager::Instance().GetRegionCount(), 0);
+        EXPECT_EQ(RegionsManager::Instance().GetSwitchGroup(), nullptr);
         EXPECT_EQ(qx::GlobalParamGroups::Current(), nullptr);
         EXPECT_EQ(GetRegisteredParams().size(), registeredBefore);
     }

@@ -51,18 +51,8 @@ void FlagWindowsFixture::SetUpTestSuite()
 {
     static PresetListHost presetHost;
     qx::SetParamTablesHost(&presetHost);
-    // The link keeps compare copies of the channels; the regions come from the channels'
-    // flags. Both stay for the whole program, as in the editor.
-    static bool built = false;
-    if (!built)
-    {
-        built = true;
-        for (int i = 0; i < 2; ++i)
-            new CompareChannelInput(i, "CompreInputChannel" + std::to_string(i + 1));
-        for (int i = 0; i < 6; ++i)
-            new CompareChannelOutput(i, "CompreOutputChannel" + std::to_string(i + 1));
-        BuildRegions();
-    }
+    // The compare copies the link keeps and the regions come with the program's parameter tree
+    // (WindowsWorld), as in the editor.
 }
 
 void FlagWindowsFixture::SetUp()

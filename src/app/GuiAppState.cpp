@@ -1,0 +1,45 @@
+#include "app/GuiAppState.h"
+
+#include "params/XParam.h"
+#include "params/XParamGroup.h"
+#include "params/tables/GlobalParamGroups.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qx::app {
+namespace {
+bool NonZero(XParam* p) { return p != nullptr && p->GetValue() != 0.0; }
+
+XString TextOf(XParam* p)
+{
+    const char* text = p != nullptr ? p->GetValueText() : nullptr;
+    return text != nullptr ? XString(text) : XString();
+}
+} // namespace
+
+bool GuiAppState::AllControlsLocked() { return NonZero(qx::FindAppParam(qx::AppId::currentPresetLockMode)); }
+
+int GuiAppState::HeldModifierFlags()
+{
+    // The framework's on-screen modifier switches: no table of this editor has them, so they
+    // are found by the framework's path when something registered them.
+    int flags = 0;
+    if (NonZero(::FindParam("dca\\shift")))
+        flags |= juce::ModifierKeys::shiftModifier;
+    if (NonZero(::FindParam("dca\\alt")))
+        flags |= juce::ModifierKeys::altModifier;
+    if (NonZero(::FindParam("dca\\control")))
+        flags |= juce::ModifierKeys::ctrlModifier;
+    return flags;
+}
+
+qx::gui::TitleState GuiAppState::WindowTitleState()
+{
+    qx::gui::TitleState state;
+    if (XParam* preset = qx::FindAppParam(qx::AppId::CurrentPreset))
+        state.presetNumber = static_cast<int>(preset->GetValue());
+    state.program = TextOf(qx::FindPresetParam(qx::PresetId::programName));
+    state.config = TextOf(qx::FindPresetParam(qx::PresetId::CurrentConfig));
+    return state;
+}
+} // namespace qx::app
