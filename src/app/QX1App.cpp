@@ -278,6 +278,7 @@ void QX1App::BuildMainWindow()
     placing.restore = [this](SubWindow& w) {
         return placements != nullptr && w.SaveWindowPos() && placements->Restore(w.Title(), w, false);
     };
+    placing.menuBarHeight = qx::app::MainContent::kMenuBarHeight;
     windows->SetPlacing(std::move(placing));
     windows->Create(window->Content(), Commands());
     qx::gui::SetStatusLine([this](const XString& text) { SetStatus(text.c_str()); });

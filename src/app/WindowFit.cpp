@@ -11,6 +11,17 @@ juce::Rectangle<int> WindowFit::Default(juce::Rectangle<int> window, juce::Recta
     return Into(window.withPosition(x, y), area);
 }
 
+juce::Rectangle<int> WindowFit::AreaFor(juce::Rectangle<int> window, juce::Rectangle<int> client,
+                                        juce::Rectangle<int> largest)
+{
+    auto area = client;
+    if (window.getHeight() > area.getHeight())
+        area.setBottom(std::max(area.getBottom(), largest.getBottom()));
+    if (window.getHeight() > area.getHeight())
+        area.setTop(std::max(largest.getY(), std::min(area.getY(), area.getBottom() - window.getHeight())));
+    return area;
+}
+
 juce::Rectangle<int> WindowFit::Into(juce::Rectangle<int> window, juce::Rectangle<int> area)
 {
     // Right and bottom edges first, so that a window too large for the area ends at its top left.

@@ -178,16 +178,19 @@ SubWindow* WindowSet::FindByParamId(int32_t id) const
     return nullptr;
 }
 
-juce::Rectangle<int> WindowSet::ClientArea() const
+juce::Rectangle<int> WindowSet::AreaFor(const SubWindow& window) const
 {
-    if (placing.clientArea)
-        return placing.clientArea();
-    return parentView != nullptr ? parentView->getLocalBounds() : juce::Rectangle<int>();
+    if (parentView == nullptr)
+        return {};
+    const auto largest = parentView->getLocalBounds().withTrimmedTop(placing.menuBarHeight);
+    if (!placing.clientArea)
+        return largest;
+    return WindowFit::AreaFor(window.getBounds(), placing.clientArea(), largest);
 }
 
 void WindowSet::Place(SubWindow& window)
 {
-    const auto area = ClientArea();
+    const auto area = AreaFor(window);
     if (area.isEmpty())
         return;
     if (placed.insert(&window).second && !(placing.restore && placing.restore(window)))
@@ -215,7 +218,7 @@ void WindowSet::componentMovedOrResized(juce::Component& component, bool, bool w
         return;
     for (SubWindow* w : windows)
         if (w == &component)
-            w->setBounds(WindowFit::Into(w->getBounds(), ClientArea()));
+            w->setBounds(WindowFit::Into(w->getBounds(), AreaFor(*w)));
 }
 
 bool WindowSet::Show(int32_t paramId, bool show)

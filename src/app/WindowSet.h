@@ -37,10 +37,13 @@ public:
 
     /** How windows are placed: the client area and the preferred top (below the front
         panel) in the parent's coordinates, and the remembered placement (true when one was
-        applied). Unset parts: the parent's bounds, the area's top, no memory. */
+        applied). A window taller than the client area may cover the status bar and the
+        toolbar: it stands in the parent's bounds below the menu bar (menuBarHeight). Unset
+        parts: the parent's bounds, the area's top, no memory. */
     struct Placing
     {
         std::function<juce::Rectangle<int>()> clientArea;
+        int menuBarHeight = 0;
         std::function<int()> preferredTop;
         std::function<bool(SubWindow&)> restore;
     };
@@ -78,7 +81,8 @@ private:
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
     /** Places a window being shown: the first time as remembered or by default, then inside. */
     void Place(SubWindow& window);
-    juce::Rectangle<int> ClientArea() const;
+    /** Where this window may stand. */
+    juce::Rectangle<int> AreaFor(const SubWindow& window) const;
 
     Placing placing;
     std::set<SubWindow*> placed; // shown at least once

@@ -593,7 +593,11 @@ TEST_F(EditorAppTest, GainsTypedIntoTheFrontPanelReachTheSimulatedUnit)
 
 TEST_F(EditorAppTest, EveryWindowOpensWhollyInsideTheMainWindow)
 {
-    const juce::Rectangle<int> client(0, 60, 1024, 768 - 60 - 22);
+    const juce::Rectangle<int> client(0, 60, 1024, 768 - 60 - 22);   // between toolbar and status bar
+    const juce::Rectangle<int> overStatus(0, 60, 1024, 768 - 60);     // a taller window covers the status bar
+    const auto inside = [&](SubWindow* w) {
+        return (w->getHeight() <= client.getHeight() ? client : overStatus).contains(w->getBounds());
+    };
     auto& set = app->Windows();
     const auto show = [&](int i) {
         const char* key = qx::app::WindowSet::kEntries[i].shortcut;
@@ -622,7 +626,7 @@ TEST_F(EditorAppTest, EveryWindowOpensWhollyInsideTheMainWindow)
         SubWindow* w = set.At(i);
         SCOPED_TRACE(w->Title());
         ASSERT_TRUE(show(i));
-        EXPECT_TRUE(client.contains(w->getBounds())) << w->getBounds().toString();
+        EXPECT_TRUE(inside(w)) << w->getBounds().toString();
         ASSERT_TRUE(hide(i));
     }
     EXPECT_EQ(presets->getBounds().getRight(), client.getRight()) << "moved the least that brings it inside";
@@ -632,8 +636,9 @@ TEST_F(EditorAppTest, EveryWindowOpensWhollyInsideTheMainWindow)
     delays->setTopLeftPosition(600, 500);
     ASSERT_TRUE(show(5));
     EXPECT_TRUE(client.contains(delays->getBounds())) << delays->getBounds().toString();
-    delays->setSize(820, 680);
-    EXPECT_TRUE(client.contains(delays->getBounds())) << delays->getBounds().toString();
+    delays->setSize(820, 700);
+    EXPECT_TRUE(inside(delays)) << delays->getBounds().toString();
+    EXPECT_EQ(delays->getBottom(), 768);
     ASSERT_TRUE(hide(5));
 }
 

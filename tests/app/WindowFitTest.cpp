@@ -34,6 +34,31 @@ TEST(WindowFitTest, DefaultPlacementFromTheWindowsOwnSize)
     }
 }
 
+TEST(WindowFitTest, ATallerWindowCoversTheStatusBarThenTheToolbar)
+{
+    const R below(0, 24, 1024, 744); // the main window below its menu bar
+    const struct
+    {
+        int height;
+        R area;
+    } cases[] = {
+        {686, kClient},               // fits between toolbar and status bar
+        {699, {0, 60, 1024, 708}},    // over the status bar
+        {720, {0, 48, 1024, 720}},    // and the lower part of the toolbar
+        {800, below},                 // as much as there is
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.height);
+        const R area = WindowFit::AreaFor(R(0, 0, 806, c.height), kClient, below);
+        EXPECT_EQ(area, c.area);
+        if (c.height <= below.getHeight())
+        {
+            EXPECT_TRUE(area.contains(WindowFit::Default(R(0, 0, 806, c.height), area, kBelowPanel)));
+        }
+    }
+}
+
 TEST(WindowFitTest, PlacementsMoveTheLeastThatBringsThemInside)
 {
     const struct

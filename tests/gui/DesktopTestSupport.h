@@ -56,7 +56,7 @@ inline bool SendKey(juce::Component& window, const juce::KeyPress& key)
 /** Types text one key press per character, capitals with Shift, as a keyboard would. */
 inline void TypeKeys(juce::Component& window, const juce::String& text)
 {
-    for (const juce_wchar c : text)
+    for (const juce::juce_wchar c : text)
     {
         const juce::ModifierKeys mods(juce::CharacterFunctions::isUpperCase(c) ? juce::ModifierKeys::shiftModifier : 0);
         SendKey(window, juce::KeyPress(static_cast<int>(c), mods, c));

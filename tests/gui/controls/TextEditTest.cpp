@@ -498,7 +498,9 @@ TEST_F(TypingTest, TypedTextsAreEnteredReadOrRefused)
         p.SetValueRaw(c.frequency ? 1000.0 : -20.0, false);
         status.clear();
         if (view->IsEditing())
+        {
             ASSERT_TRUE(FocusAway());
+        }
         view->SetParam(&p);
         XControl::RefreshPendingControls();
 
@@ -507,7 +509,9 @@ TEST_F(TypingTest, TypedTextsAreEnteredReadOrRefused)
         EXPECT_EQ(view->ActiveEditor()->getHighlightedRegion(), juce::Range<int>(0, view->Text().size()))
             << "a click selects the text for replacement";
         if (c.selectAll)
+        {
             EXPECT_TRUE(SendKey(window, Key('a', juce::ModifierKeys::ctrlModifier)));
+        }
         TypeKeys(window, c.typed);
         EXPECT_EQ(view->Text(), c.typed) << "every character typed is in the field";
         End(c.finish);
@@ -521,7 +525,9 @@ TEST_F(TypingTest, TypedTextsAreEnteredReadOrRefused)
             EXPECT_NE(status[0].find(XString("\"") + c.typed + "\" is not a value"), XString::npos) << status[0];
         }
         else
+        {
             EXPECT_TRUE(status.empty()) << status.front();
+        }
     }
 }
 

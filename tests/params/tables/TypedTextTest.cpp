@@ -94,7 +94,9 @@ TEST_F(TableTree, TypedTextsReadByEachRowKind)
         double value = 0.0;
         ASSERT_EQ(qx::ReadTypedValue(P("%s", c.path), c.typed, &value), c.read);
         if (c.read)
+        {
             EXPECT_NEAR(value, c.value, 1e-9);
+        }
     }
 }
 
@@ -184,7 +186,9 @@ TEST_F(TableTree, TypedTextsOnBuiltInKinds)
         double value = -1.0;
         ASSERT_EQ(qx::ReadTypedValue(&p, c.typed, &value), c.read);
         if (c.read)
+        {
             EXPECT_NEAR(value, c.value, 1e-9);
+        }
     }
 }
 
