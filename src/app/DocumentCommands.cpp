@@ -60,7 +60,7 @@ bool DocumentCommand::AskToSaveChanges()
     return true;
 }
 
-bool DocumentCommand::ChooseFile(bool save, const XString& startFolder, XString& chosen)
+bool DocumentCommand::ChooseFile(bool save, const XString& startFolder, XString& chosen, const XString& proposedName)
 {
     ChooserRequest request;
     request.kind = save ? ChooserKind::Save : ChooserKind::Open;
@@ -71,6 +71,8 @@ bool DocumentCommand::ChooseFile(bool save, const XString& startFolder, XString&
         request.startFolder =
             juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getFullPathName().toStdString();
     request.pattern = "*." + docType;
+    if (save)
+        request.proposedName = proposedName;
     request.warnAboutOverwriting = true;
     if (!FileChoosers::Choose(request, chosen) || chosen.empty())
         return false;
@@ -190,7 +192,7 @@ bool SaveDocumentAsCmd::Run()
     if (!AsFile(start).isDirectory())
         start = folder;
     XString chosen;
-    if (!ChooseFile(true, start, chosen))
+    if (!ChooseFile(true, start, chosen, ProposedName()))
         return false;
     juce::String path(chosen);
     const juce::String extension = "." + juce::String(docType);
@@ -202,5 +204,19 @@ bool SaveDocumentAsCmd::Run()
         return false;
     }
     return true;
+}
+XString SaveDocumentAsCmd::ProposedName() const
+{
+    juce::String name = context.presetName ? juce::String(context.presetName()).trim() : juce::String();
+    // An empty preset slot of the unit is named "?".
+    if (name == "?")
+        name.clear();
+    name = juce::File::createLegalFileName(name).trim();
+    const juce::String extension = "." + juce::String(docType);
+    if (name.endsWithIgnoreCase(extension))
+        name = name.dropLastCharacters(extension.length()).trimEnd();
+    if (name.isEmpty() || name.containsOnly("."))
+        name = "Untitled";
+    return (name + extension).toStdString();
 }
 } // namespace qx::app

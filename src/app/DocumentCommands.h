@@ -21,6 +21,8 @@ struct DocumentContext
 {
     std::function<XDocument*()> document;
     std::function<juce::Component*()> parent;
+    /** The current preset's name (empty when it has none); Save As proposes it. */
+    std::function<XString()> presetName;
     XString appName = "Qorvex Editor";
     XString executableFolder;
 };
@@ -53,8 +55,9 @@ protected:
     juce::Component* Parent() const { return context.parent ? context.parent() : nullptr; }
     /** The save-changes question; false when the user cancelled (or saving failed). */
     bool AskToSaveChanges();
-    /** A native chooser titled with the label, filtered to the document type. */
-    bool ChooseFile(bool save, const XString& startFolder, XString& chosen);
+    /** A native chooser titled with the label, filtered to the document type; a save
+        chooser offers proposedName when one is given. */
+    bool ChooseFile(bool save, const XString& startFolder, XString& chosen, const XString& proposedName = {});
     void ShowError(const char* text);
     /** "SaveDocumentAsCmd" of the command table, run now. */
     bool RunSaveAs();
@@ -93,5 +96,8 @@ class SaveDocumentAsCmd : public DocumentCommand
 public:
     explicit SaveDocumentAsCmd(const DocumentContext& context);
     bool Run() override;
+    /** The file name offered: the preset's name made fit for a file name, else "Untitled",
+        with the document type's extension. */
+    XString ProposedName() const;
 };
 } // namespace qx::app

@@ -20,7 +20,10 @@ bool FileChoosers::Choose(const ChooserRequest& request, XString& chosen)
 {
     if (Hook())
         return Hook()(request, chosen);
-    const juce::File start(juce::String(request.startFolder));
+    juce::File start(juce::String(request.startFolder));
+    // Given a folder alone, a save chooser offers the folder's own name as the file name.
+    if (!request.proposedName.empty())
+        start = start.getChildFile(juce::String(request.proposedName));
     juce::FileChooser chooser(juce::String(request.title), start, juce::String(request.pattern), true);
     bool ok = false;
     switch (request.kind)

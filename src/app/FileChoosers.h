@@ -20,6 +20,7 @@ struct ChooserRequest
     ChooserKind kind = ChooserKind::Open;
     XString title;
     XString startFolder;
+    XString proposedName; // the file name a save chooser offers ("Untitled.qx1"); may be empty
     XString pattern; // "*.qx1"; empty for folders
     bool warnAboutOverwriting = true;
 };

@@ -18,6 +18,7 @@
 #include "device/usb/UsbDeviceManager.h"
 #include "documents/XParamDoc.h"
 #include "documents/XPrefDoc.h"
+#include "gui/ViewHost.h"
 #include "gui/XImageManager.h"
 #include "gui/XStyle.h"
 #include "gui/dialogs/MessageDialogs.h"
@@ -28,6 +29,7 @@
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
+#include "params/tables/ParamIds.h"
 #include "params/tables/ParamTablesHost.h"
 #include "platform/SettingsRegistry.h"
 #include "runtime/XLog.h"
@@ -51,6 +53,7 @@ bool QX1App::StartLinkImmediately = false;
 namespace
 {
 std::atomic<QX1App*> gEditor{nullptr};
+constexpr int kWindowGap = 6; // between the front panel and a window opened below it
 
 void SetNotified(int32_t appId, double value)
 {
@@ -175,6 +178,7 @@ void QX1App::BuildCommandTable()
     qx::app::DocumentContext context;
     context.document = [this] { return static_cast<XDocument*>(document.get()); };
     context.parent = [this] { return MainWindow(); };
+    context.presetName = [] { return XString(GetPresetParam(qx::PresetId::programName)->GetValueText()); };
     context.appName = AppName();
     context.executableFolder = qx::app::ExecutableFolder();
 
@@ -230,19 +234,35 @@ void QX1App::BuildMainWindow()
     content = std::make_unique<qx::app::MainContent>(window->Content(), display.get(), actions);
 
     SubWindow::SetAfterFirstBuild([this](SubWindow& w) { AfterFirstBuild(w); });
+    qx::app::WindowSet::Placing placing;
+    placing.clientArea = [this] {
+        using qx::app::MainContent;
+        return window->Content().getLocalBounds()
+            .withTrimmedTop(MainContent::kMenuBarHeight + MainContent::kToolbarHeight)
+            .withTrimmedBottom(MainContent::kStatusBarHeight);
+    };
+    // Below the front panel where the window fits there.
+    placing.preferredTop = [this] {
+        const QX1Panel* panel = content ? content->Panel() : nullptr;
+        return panel != nullptr ? panel->getBottom() + kWindowGap : 0;
+    };
+    placing.restore = [this](SubWindow& w) {
+        return placements != nullptr && w.SaveWindowPos() && placements->Restore(w.Title(), w, false);
+    };
+    placing.menuBarHeight = qx::app::MainContent::kMenuBarHeight;
+    windows->SetPlacing(std::move(placing));
     windows->Create(window->Content(), Commands());
+    qx::gui::SetStatusLine([this](const XString& text) { SetStatus(text.c_str()); });
     window->Content().grabKeyboardFocus();
 }
 
-void QX1App::AfterFirstBuild(SubWindow& w)
+void QX1App::AfterFirstBuild(SubWindow&)
 {
     // Values set while a window builds are not edits of the preset.
     SetNotified(qx::AppId::documentDirty, 0.0);
     if (document)
         document->SetModified(false);
     RegionsManager::Instance().ApplyPresetLock();
-    if (placements && w.SaveWindowPos())
-        placements->Restore(w.Title(), w, false);
 }
 
 void QX1App::StartDeviceLink()
@@ -395,6 +415,7 @@ void QX1App::DeleteWindows()
 {
     qx::win::SetDeviceLink(nullptr);
     SubWindow::SetAfterFirstBuild(nullptr);
+    qx::gui::SetStatusLine(nullptr);
     windows->Destroy(&Commands());
     content.reset();
     window.reset();

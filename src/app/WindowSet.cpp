@@ -1,6 +1,7 @@
 #include "app/WindowSet.h"
 
 #include "app/ShowViewCmd.h"
+#include "app/WindowFit.h"
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
@@ -62,7 +63,12 @@ XParam* WindowParam(int32_t id)
 } // namespace
 
 WindowSet::WindowSet() = default;
-WindowSet::~WindowSet() = default;
+
+WindowSet::~WindowSet()
+{
+    for (SubWindow* w : windows)
+        w->removeComponentListener(this);
+}
 
 void WindowSet::Create(XView& parent, XCommandManager& manager)
 {
@@ -75,11 +81,8 @@ void WindowSet::Create(XView& parent, XCommandManager& manager)
         window->setVisible(false);
         parent.AddChildView(window);
         window->setVisible(false);
-        // Until a placement is remembered: centred over the area below the front panel,
-        // as far down as the window fits above the status bar.
-        const int x = std::max(0, (parent.getWidth() - window->getWidth()) / 2);
-        const int y = std::clamp(parent.getHeight() - 22 - window->getHeight(), 60, 232);
-        window->setTopLeftPosition(x, y);
+        // Placed when first shown, from the size its content gives it then.
+        window->addComponentListener(this);
         window->SetWindowParam(WindowParam(e.windowParamId));
         windows.push_back(window);
         auto command = std::make_unique<ShowViewCmd>(e.commandName, window);
@@ -121,8 +124,12 @@ void WindowSet::Destroy(XCommandManager* manager)
         (*it)->setVisible(false);
     linkWindows.clear();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    {
+        (*it)->removeComponentListener(this);
         (*it)->setVisible(false);
+    }
     windows.clear(); // the parent view deletes them with itself
+    placed.clear();
 }
 
 InputParameterLinkWindow* WindowSet::LinkWindow(int mode) const
@@ -169,6 +176,49 @@ SubWindow* WindowSet::FindByParamId(int32_t id) const
         if (kEntries[i].windowParamId == id && id != 0)
             return windows[i];
     return nullptr;
+}
+
+juce::Rectangle<int> WindowSet::AreaFor(const SubWindow& window) const
+{
+    if (parentView == nullptr)
+        return {};
+    const auto largest = parentView->getLocalBounds().withTrimmedTop(placing.menuBarHeight);
+    if (!placing.clientArea)
+        return largest;
+    return WindowFit::AreaFor(window.getBounds(), placing.clientArea(), largest);
+}
+
+void WindowSet::Place(SubWindow& window)
+{
+    const auto area = AreaFor(window);
+    if (area.isEmpty())
+        return;
+    if (placed.insert(&window).second && !(placing.restore && placing.restore(window)))
+    {
+        const int top = placing.preferredTop ? placing.preferredTop() : area.getY();
+        window.setBounds(WindowFit::Default(window.getBounds(), area, top));
+        return;
+    }
+    window.setBounds(WindowFit::Into(window.getBounds(), area));
+}
+
+void WindowSet::componentVisibilityChanged(juce::Component& component)
+{
+    if (!component.isVisible())
+        return;
+    for (SubWindow* w : windows)
+        if (w == &component)
+            Place(*w);
+}
+
+void WindowSet::componentMovedOrResized(juce::Component& component, bool, bool wasResized)
+{
+    // A shown window that grows (a panel opening) stays wholly inside; moves are the user's.
+    if (!wasResized || !component.isVisible())
+        return;
+    for (SubWindow* w : windows)
+        if (w == &component)
+            w->setBounds(WindowFit::Into(w->getBounds(), AreaFor(*w)));
 }
 
 bool WindowSet::Show(int32_t paramId, bool show)

@@ -1,11 +1,17 @@
 #pragma once
 // The editor windows of the main window: created once, hidden, at start-up, each with its
 // window-showing command and (for ten of them) its window-state parameter; destroyed at
-// shutdown.
+// shutdown. Each window stands wholly inside the main window's client area: placed when it
+// is shown (its remembered placement the first time, else the default placement for the size
+// it has then, content built) and moved back inside whenever it is shown again or grows.
 
 #include "runtime/XTypes.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 #include <memory>
+#include <set>
 
 class InputParameterLinkWindow;
 class ShowViewCmd;
@@ -16,7 +22,7 @@ class XView;
 
 namespace qx::app
 {
-class WindowSet
+class WindowSet : private juce::ComponentListener
 {
 public:
     struct Entry
@@ -29,8 +35,23 @@ public:
     /** The windows in creation order. */
     static const Entry kEntries[13];
 
+    /** How windows are placed: the client area and the preferred top (below the front
+        panel) in the parent's coordinates, and the remembered placement (true when one was
+        applied). A window taller than the client area may cover the status bar and the
+        toolbar: it stands in the parent's bounds below the menu bar (menuBarHeight). Unset
+        parts: the parent's bounds, the area's top, no memory. */
+    struct Placing
+    {
+        std::function<juce::Rectangle<int>()> clientArea;
+        int menuBarHeight = 0;
+        std::function<int()> preferredTop;
+        std::function<bool(SubWindow&)> restore;
+    };
+
     WindowSet();
-    ~WindowSet();
+    ~WindowSet() override;
+
+    void SetPlacing(Placing how) { placing = std::move(how); }
 
     /** Creates every window as a hidden child of parent and registers its command in the
         context "Windows"; then the firmware download output view behind all others. */
@@ -56,6 +77,15 @@ public:
     void RefreshFlagWindows();
 
 private:
+    void componentVisibilityChanged(juce::Component& component) override;
+    void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
+    /** Places a window being shown: the first time as remembered or by default, then inside. */
+    void Place(SubWindow& window);
+    /** Where this window may stand. */
+    juce::Rectangle<int> AreaFor(const SubWindow& window) const;
+
+    Placing placing;
+    std::set<SubWindow*> placed; // shown at least once
     XList<SubWindow*> windows; // owned by the parent view
     XList<InputParameterLinkWindow*> linkWindows; // owned by the parent view
     XList<std::unique_ptr<ShowViewCmd>> commands;

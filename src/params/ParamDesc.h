@@ -101,10 +101,15 @@ using ParamPositionMapHook = void (*)(XParam* param, double* value, uint32_t* po
 using ParamReadHook = double (*)(XParam* param, double stored, ParamUserWord user);
 /** Consulted before control events and edit-path sets; false refuses. */
 using ParamControlHook = bool (*)(XParam* param, ParamControlEvent* event, ParamUserWord user);
+/** Reads a text a person typed (a number, perhaps with a unit word) into a value in the
+    parameter's own unit; false when it cannot. */
+using ParamTextReader = bool (*)(XParam* param, const char* text, double* value);
 /** Short display text of a value; both user words are handed back. */
 using ParamLabelHook = const char* (*)(XParam* param, double value, ParamUserWord user1, ParamUserWord user2);
 
-/** Nine optional words; table rows of one kind share one record, each parameter keeps a copy. */
+/** Nine optional words, and the typed-text reader of rows whose texts need one (without it
+    the reader of the parameter's kind serves); table rows of one kind share one record, each
+    parameter keeps a copy. */
 struct ParamHooks
 {
     ParamFormatHook format = nullptr;
@@ -116,6 +121,7 @@ struct ParamHooks
     ParamUserWord readUser = 0;
     ParamControlHook control = nullptr;
     ParamUserWord controlUser = 0;
+    ParamTextReader textReader = nullptr;
 };
 
 /** One row of a parameter table. A table ends at the first row whose name is empty. */

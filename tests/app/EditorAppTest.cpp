@@ -1,11 +1,14 @@
 // The editor started as a whole, once, on a private device folder: the start-up without a
 // unit, the main window and its window set, the toolbar toggles and F2, the quit question,
-// preset files through the menu commands, and a simulated unit plugged in later.
+// preset files through the menu commands, and a simulated unit plugged in later; values
+// typed into the front panel's gain fields reaching the simulated unit; every editor window
+// opening wholly inside the main window; the name Save As proposes.
 #include "app/EqTransferDialog.h"
 #include "app/FileChoosers.h"
 #include "app/MainContent.h"
 #include "app/MainMenuBar.h"
 #include "app/QX1App.h"
+#include "app/RootFolder.h"
 #include "app/WindowSet.h"
 #include "app/XMainWindow.h"
 #include "device/LinkTiming.h"
@@ -19,6 +22,8 @@
 #include "gui/dialogs/XDialog.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/tables/GlobalParamGroups.h"
+#include "platform/SettingsRegistry.h"
 #include "runtime/Version.h"
 #include "runtime/XMessage.h"
 #include "runtime/XTypes.h"
@@ -31,6 +36,7 @@
 #include "windows/delay/ChannelDelayWindow.h"
 #include "windows/delay/DelayPanel.h"
 #include "windows/delay/InputDelayWindow.h"
+#include "windows/front/QX1Panel.h"
 #include "windows/frontpanel/InputParameterLinkWindow.h"
 #include "windows/frontpanel/ListBoxButtonComponent.h"
 #include "windows/presets/PresetsWindow.h"
@@ -87,6 +93,20 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
 }
 
 void Pump(int ms) { PumpUntil([] { return false; }, ms); }
+
+/** A left click on a component of the main window, as the window system delivers it. */
+void ClickOn(juce::Component& window, juce::Component& target)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto pos = window.getLocalPoint(&target, target.getLocalBounds().getCentre()).toFloat();
+    const auto now = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, pos,
+                           juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, pos, {},
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+}
 
 class EditorAppTest : public ::testing::Test
 {
@@ -522,6 +542,149 @@ TEST_F(EditorAppTest, DelaysTypedAsDistancesAndCrossoversChangedOnTheUnit)
 
     sim.stop();
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+}
+
+TEST_F(EditorAppTest, GainsTypedIntoTheFrontPanelReachTheSimulatedUnit)
+{
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    gAnswer = [](const XString&) { return X_DIALOG_OK; };
+    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+    ASSERT_TRUE(PumpUntil([&] { return sim.execute("status").find("editor=connected") != XString::npos; }, 8000));
+    Pump(300); // the first exchange of values settles
+    const auto unitGain = [&](int output) {
+        const XString answer = sim.execute("get Output" + std::to_string(output) + "\\outputGain");
+        const size_t eq = answer.find(" = ");
+        return eq == XString::npos ? -999.0 : std::atof(answer.c_str() + eq + 3);
+    };
+
+    XMainWindow* window = app->Window();
+    const struct
+    {
+        int output;
+        const char* typed;
+        double value; // reaching the unit
+        bool refused; // the unit keeps what it has
+    } cases[] = {
+        {1, "-12", -12.0, false}, {2, "-12 dB", -12.0, false}, {3, "+3", 3.0, false},
+        {4, "-7.5", -7.5, false}, {5, "OFF", -100.0, false},   {6, "-oo", -100.0, false},
+        {1, "-3dB", -3.0, false}, {2, "abc", 0.0, true},       {3, "1-2", 0.0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.output) + " <- " + c.typed);
+        XTextEditView* field = app->Content()->Panel()->OutputStrip(c.output - 1)->GainField();
+        Pump(150); // what the last case set has reached the unit, also in a linked output
+        const double expected = c.refused ? unitGain(c.output) : c.value;
+        ClickOn(*window, *field);
+        ASSERT_TRUE(field->IsEditing());
+        qx::test::TypeKeys(*window, c.typed);
+        EXPECT_EQ(field->Text(), c.typed);
+        qx::test::SendKey(*window, juce::KeyPress(juce::KeyPress::returnKey));
+        EXPECT_TRUE(PumpUntil([&] { return std::abs(unitGain(c.output) - expected) < 1e-4; }, 3000))
+            << "the unit holds " << unitGain(c.output);
+        if (c.refused)
+            Pump(250);
+        EXPECT_NEAR(unitGain(c.output), expected, 1e-4);
+        EXPECT_EQ(field->Text(), P(("Output" + std::to_string(c.output) + "\\outputGain").c_str())->GetValueText());
+        const XString status = P("QX1\\Status")->GetValueText();
+        EXPECT_EQ(status.find(XString("\"") + c.typed + "\" is not a value") != XString::npos, c.refused) << status;
+    }
+    app->Window()->Content().grabKeyboardFocus();
+    Pump(50);
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+}
+
+TEST_F(EditorAppTest, EveryWindowOpensWhollyInsideTheMainWindow)
+{
+    const juce::Rectangle<int> client(0, 60, 1024, 768 - 60 - 22);   // between toolbar and status bar
+    const juce::Rectangle<int> overStatus(0, 60, 1024, 768 - 60);     // a taller window covers the status bar
+    const auto inside = [&](SubWindow* w) {
+        return (w->getHeight() <= client.getHeight() ? client : overStatus).contains(w->getBounds());
+    };
+    auto& set = app->Windows();
+    const auto show = [&](int i) {
+        const char* key = qx::app::WindowSet::kEntries[i].shortcut;
+        if (*key == 'F')
+            Key(juce::KeyPress::F1Key + std::atoi(key + 1) - 1);
+        else
+            app->Commands().PostRunCommand(qx::app::WindowSet::kEntries[i].commandName);
+        return PumpUntil([&] { return set.At(i)->isVisible(); });
+    };
+    const auto hide = [&](int i) {
+        set.At(i)->ShowWindow(false);
+        return PumpUntil([&] { return !set.At(i)->isVisible(); });
+    };
+
+    // A placement remembered from a larger screen, and a window grown by its content.
+    SubWindow* presets = set.FindByCommand("presetsWndCmd");
+    SubWindow* delays = set.FindByCommand("outputDelayWndCmd");
+    ASSERT_FALSE(presets->isVisible());
+    const XString key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvik\\Qorvex Editor\\windows\\" + presets->Title();
+    SettingsRegistry::instance().writeNumber(key, "left", 900);
+    SettingsRegistry::instance().writeNumber(key, "top", 700);
+    delays->setSize(820, 660);
+
+    for (int i = 0; i < set.Count(); ++i)
+    {
+        SubWindow* w = set.At(i);
+        SCOPED_TRACE(w->Title());
+        ASSERT_TRUE(show(i));
+        EXPECT_TRUE(inside(w)) << w->getBounds().toString();
+        ASSERT_TRUE(hide(i));
+    }
+    EXPECT_EQ(presets->getBounds().getRight(), client.getRight()) << "moved the least that brings it inside";
+    EXPECT_EQ(presets->getBounds().getBottom(), client.getBottom());
+
+    // Moved partly out by the user, then shown again; grown while shown.
+    delays->setTopLeftPosition(600, 500);
+    ASSERT_TRUE(show(5));
+    EXPECT_TRUE(client.contains(delays->getBounds())) << delays->getBounds().toString();
+    delays->setSize(820, 700);
+    EXPECT_TRUE(inside(delays)) << delays->getBounds().toString();
+    EXPECT_EQ(delays->getBottom(), 768);
+    ASSERT_TRUE(hide(5));
+}
+
+TEST_F(EditorAppTest, SaveAsProposesThePresetsNameInThePresetFolder)
+{
+    const juce::File userPresets(
+        juce::String(qx::app::ExecutableFolder()) + "/Qorvex Presets/User Presets");
+    const bool made = !userPresets.isDirectory() && userPresets.createDirectory();
+    XList<qx::app::ChooserRequest> requests;
+    qx::app::FileChoosers::SetHook([&](const qx::app::ChooserRequest& r, XString&) {
+        requests.push_back(r);
+        return false; // cancelled
+    });
+    XParam* name = GetPresetParam(qx::PresetId::programName);
+    const XString before = name->GetValueText();
+    const struct
+    {
+        const char* programName;
+        const char* proposed;
+    } cases[] = {
+        {"Stage Left", "Stage Left.qx1"}, {"", "Untitled.qx1"}, {"?", "Untitled.qx1"},
+        {"  Sub  ", "Sub.qx1"},           {"AC/DC", "ACDC.qx1"}, {"Hall.qx1", "Hall.qx1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.programName);
+        name->SetText(c.programName, true);
+        requests.clear();
+        app->Commands().PostRunCommand("SaveDocumentAsCmd");
+        ASSERT_TRUE(PumpUntil([&] { return !requests.empty(); }));
+        EXPECT_EQ(requests[0].proposedName, c.proposed);
+        EXPECT_EQ(requests[0].title, "Save As...");
+        EXPECT_EQ(juce::File(juce::String(requests[0].startFolder)), userPresets);
+    }
+    name->SetText(before.c_str(), true);
+    qx::app::FileChoosers::SetHook(nullptr);
+    if (made)
+        userPresets.getParentDirectory().deleteRecursively();
 }
 
 // A command that waits in a nested event loop (as a modal dialog does) must not stop the

@@ -45,6 +45,24 @@ inline void Click(juce::Component& window, juce::Point<float> pos)
     SendMouse(window, pos);
 }
 
+/** A key press as the window's peer receives it from the window system: it goes to the
+    component holding the keyboard focus (then its key listeners and parents). */
+inline bool SendKey(juce::Component& window, const juce::KeyPress& key)
+{
+    auto* peer = window.getPeer();
+    return peer != nullptr && peer->handleKeyPress(key);
+}
+
+/** Types text one key press per character, capitals with Shift, as a keyboard would. */
+inline void TypeKeys(juce::Component& window, const juce::String& text)
+{
+    for (const juce::juce_wchar c : text)
+    {
+        const juce::ModifierKeys mods(juce::CharacterFunctions::isUpperCase(c) ? juce::ModifierKeys::shiftModifier : 0);
+        SendKey(window, juce::KeyPress(static_cast<int>(c), mods, c));
+    }
+}
+
 /** A top-level window on the desktop, away from the resting pointer, counting its paints. */
 class DesktopWindow : public juce::Component
 {

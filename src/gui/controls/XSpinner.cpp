@@ -25,6 +25,8 @@ XSpinner::XSpinner(const XString& name) : XControl(name)
     downButton->onClick = [this] { Step(-1); };
     upButton->onClick = [this] { Step(1); };
     AddChildView(textEdit);
+    // Cursor and page keys in the field step like the buttons; characters are always text.
+    textEdit->onStepKey = [this](int32_t n) { Step(n); };
 }
 
 XStatus XSpinner::Configure(const XMessage& m)

@@ -1,6 +1,7 @@
 #pragma once
-// A value field between a minus and a plus button: the buttons step the bound
-// parameter, the field shows (and, unless "readonly", edits) its value text.
+// A value field between a minus and a plus button: the buttons (and cursor up/down,
+// page up/down in the field) step the bound parameter, the field shows (and, unless
+// "readonly", edits) its value text.
 
 #include "gui/controls/XControl.h"
 

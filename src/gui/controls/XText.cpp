@@ -1,6 +1,8 @@
 #include "gui/controls/XText.h"
 
+#include "gui/ViewHost.h"
 #include "gui/controls/ControlSupport.h"
+#include "params/ValueTextReader.h"
 #include "params/XParam.h"
 #include "runtime/XMessage.h"
 
@@ -67,7 +69,10 @@ XTextEditView::XTextEditView(const XString& name) : XControl(name)
 XTextEditView::~XTextEditView()
 {
     if (editor)
+    {
         editor->removeListener(this);
+        editor->removeKeyListener(&stepKeys);
+    }
 }
 
 XStatus XTextEditView::Configure(const XMessage& m)
@@ -125,7 +130,8 @@ void XTextEditView::SetIndents(int left, int top)
 void XTextEditView::StyleEditor(juce::TextEditor& e) const
 {
     e.setReadOnly(readOnly);
-    e.setInputRestrictions(0, numeric ? "0123456789.-+" : juce::String());
+    // Any character may be typed ("-12 dB", "1.2k", "OFF"): the text is judged when entered.
+    e.setInputRestrictions(0, juce::String());
     e.setFont(EffectiveFont());
     e.setColour(juce::TextEditor::textColourId, textColour);
     e.setColour(juce::TextEditor::backgroundColourId, background);
@@ -170,10 +176,18 @@ bool XTextEditView::Commit()
     if (!p || readOnly || !AcceptsInput())
         return false;
     const XString entered = Text();
-    const bool ok = p->SetValueFromText(entered.c_str(), true);
-    // Accepted or not, the field shows the text as the parameter keeps it (a text may be cut or
-    // cleaned on the way in); the refresh that the change queued skips a field being edited.
+    bool read = false;
+    const bool ok = qx::EnterTypedText(p, entered.c_str(), &read);
+    // What the parameter holds now, in its own words ("-12 dB" entered shows "-12.0").
     ShowText(juce::String(p->GetValueText()));
+    if (editor && editor->hasKeyboardFocus(true))
+        editor->selectAll();
+    if (!read)
+    {
+        const juce::String why = "\"" + juce::String(entered).trim() + "\" is not a value for this field; it stays " +
+                                 juce::String(p->GetValueText());
+        qx::gui::ShowStatus(why.toStdString());
+    }
     NotifyUse();
     return ok;
 }
@@ -191,6 +205,7 @@ void XTextEditView::BeginEditing()
         typed = false;
         editor->setBounds(getLocalBounds());
         editor->addListener(this);
+        editor->addKeyListener(&stepKeys);
         addAndMakeVisible(*editor);
     }
     if (isShowing())
@@ -205,6 +220,7 @@ void XTextEditView::EndEditingLater()
             return;
         self->text = self->editor->getText();
         self->editor->removeListener(self.getComponent());
+        self->editor->removeKeyListener(&self->stepKeys);
         self->editor.reset();
         self->repaint();
     });
@@ -267,9 +283,39 @@ void XTextEditView::textEditorFocusLost(juce::TextEditor&)
     EndEditingLater();
 }
 
+bool XTextEditView::StepKey(const juce::KeyPress& key)
+{
+    if (!onStepKey || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+    int32_t steps = 0;
+    if (key.isKeyCode(juce::KeyPress::upKey))
+        steps = 1;
+    else if (key.isKeyCode(juce::KeyPress::downKey))
+        steps = -1;
+    else if (key.isKeyCode(juce::KeyPress::pageUpKey))
+        steps = 10;
+    else if (key.isKeyCode(juce::KeyPress::pageDownKey))
+        steps = -10;
+    else
+        return false;
+    if (!AcceptsInput() || readOnly)
+        return true;
+    onStepKey(steps);
+    // The step replaces whatever was typed: the field shows the value reached, selected.
+    if (XParam* p = Param())
+        ShowText(juce::String(p->GetValueText()));
+    typed = false;
+    if (editor)
+        editor->selectAll();
+    return true;
+}
+
 void XTextEditView::textEditorEscapeKeyPressed(juce::TextEditor&)
 {
     if (XParam* p = Param())
         ShowText(juce::String(p->GetValueText()));
     typed = false;
+    // The shown value, ready to be typed over.
+    if (editor)
+        editor->selectAll();
 }

@@ -31,7 +31,12 @@ private:
 /** Editable text. The GUI library's text editor exists only while the text is being
     edited: every live text editor keeps the library's desktop-wide mouse tracking running
     (a look at the pointer ten times a second), so at rest the view paints its text itself
-    and a click or the keyboard focus brings the editor in. */
+    and a click or the keyboard focus brings the editor in.
+
+    Editing a bound view: a click selects the whole text for replacement; any character may
+    be typed; Return or leaving the view enters the text through the parameter's typed-text
+    reader ("-12", "-12 dB", "1.2k", "OFF"); Escape gives the typed text up for the shown
+    value; a text the parameter cannot read changes nothing, and the status line says so. */
 class XTextEditView : public XControl, private juce::TextEditor::Listener
 {
 public:
@@ -47,6 +52,9 @@ public:
     /** Enters the text into the bound parameter; false when refused (the text goes back
         to the parameter's value). */
     bool Commit();
+    /** While set, cursor up/down and page up/down step the value by 1 and 10 (a spinner's
+        field) instead of moving the caret. */
+    std::function<void(int32_t steps)> onStepKey;
     bool Undo();
 
     /** How the text sits and looks (at rest and while edited). */
@@ -75,6 +83,15 @@ private:
     void textEditorFocusLost(juce::TextEditor&) override;
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
     void textEditorTextChanged(juce::TextEditor&) override { typed = true; }
+    /** The stepping keys of onStepKey, seen before the text editor moves its caret. */
+    bool StepKey(const juce::KeyPress& key);
+    struct StepKeys : juce::KeyListener
+    {
+        explicit StepKeys(XTextEditView& v) : view(v) {}
+        bool keyPressed(const juce::KeyPress& key, juce::Component*) override { return view.StepKey(key); }
+        XTextEditView& view;
+    };
+    StepKeys stepKeys{*this};
     void ShowParamText();
     void ShowText(const juce::String& text);
     void StyleEditor(juce::TextEditor& e) const;

@@ -1,8 +1,10 @@
 #include "params/tables/DelayText.h"
 
+#include "params/ValueTextReader.h"
 #include "params/XParamGroup.h"
 #include "params/tables/GlobalParamGroups.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace qx {
@@ -21,12 +23,72 @@ int32_t UnitIdFor(int32_t id)
     }
 }
 
+double SpeedOfSound(double celsius) { return 331.0 + 0.61 * celsius; } // metres per second
+
+int DisplayUnitOf(XParam* param)
+{
+    if (param != nullptr)
+        if (const char* path = UnitPathFor(param->GetId()))
+            if (XParam* units = ::FindParam(path))
+                return static_cast<int>(units->GetValue());
+    return 0;
+}
+
+double CelsiusNow()
+{
+    XParam* temp = ::FindParam("global\\Temp");
+    return temp != nullptr ? temp->GetValue() : 20.0;
+}
+
 } // namespace
+
+bool ReadDelay(const char* text, int unit, double celsius, double* milliseconds)
+{
+    double number = 0.0;
+    XString word;
+    if (milliseconds == nullptr || !qx::SplitNumberAndUnit(text, &number, &word))
+        return false;
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Unit words as the texts show them, with their usual short and plural forms.
+    struct Word
+    {
+        const char* text;
+        int unit; // as the display units; 6: seconds
+    };
+    static const Word words[] = {{"ms", 0},     {"us", 1},     {"feet", 2}, {"foot", 2},   {"ft", 2},
+                                 {"inch", 3},   {"inches", 3}, {"in", 3},   {"m", 4},      {"meters", 4},
+                                 {"metres", 4}, {"cm", 5},     {"s", 6}};
+    if (!word.empty())
+    {
+        unit = -1;
+        for (const Word& w : words)
+            if (word == w.text)
+                unit = w.unit;
+    }
+    const double msPerMetre = 1000.0 / SpeedOfSound(celsius);
+    switch (unit)
+    {
+    case 0: *milliseconds = number; return true;
+    case 1: *milliseconds = number / 1000.0; return true;
+    case 2: *milliseconds = number / 3.2808 * msPerMetre; return true;
+    case 3: *milliseconds = number / 12.0 / 3.2808 * msPerMetre; return true;
+    case 4: *milliseconds = number * msPerMetre; return true;
+    case 5: *milliseconds = number / 100.0 * msPerMetre; return true;
+    case 6: *milliseconds = number * 1000.0; return true;
+    default: return false;
+    }
+}
+
+bool DelayFromText(XParam* param, const char* text, double* value)
+{
+    return ReadDelay(text, DisplayUnitOf(param), CelsiusNow(), value);
+}
 
 const char* FormatDelay(double t, int unit, double celsius)
 {
     thread_local char buffer[64];
-    const double speed = 331.0 + 0.61 * celsius; // metres per second
+    const double speed = SpeedOfSound(celsius);
     const double metres = t * speed / 1000.0;
     const double feet = metres * 3.2808;
     switch (unit)
@@ -43,15 +105,7 @@ const char* FormatDelay(double t, int unit, double celsius)
 
 const char* DelayText(XParam* param, double value, ParamUserWord)
 {
-    int unit = 0;
-    if (param != nullptr)
-        if (const int32_t unitId = UnitIdFor(param->GetId()); unitId >= 0)
-            if (XParam* units = FindAppParam(unitId))
-                unit = static_cast<int>(units->GetValue());
-    double celsius = 20.0;
-    if (XParam* temp = qx::FindAppParam(qx::AppId::Temp))
-        celsius = temp->GetValue();
-    return FormatDelay(value, unit, celsius);
+    return FormatDelay(value, DisplayUnitOf(param), CelsiusNow());
 }
 
 } // namespace qx

@@ -105,7 +105,7 @@ const ParamHooks kInHooksType = {FilterTypeText, 0, InputLinkCopy};
 const ParamHooks kInHooksFreq = {FrequencyText, 0, InputLinkCopy, 0, ::LogFrequencyPositionMap, ::WholeHertzRead};
 const ParamHooks kInHooksQ = {TwoDecimalsText, 0, InputLinkCopy};
 const ParamHooks kInHooksSlope = {SlopeText, 0, InputLinkCopy};
-const ParamHooks kInHooksDelay = {DelayText, 0, InputLinkCopy};
+const ParamHooks kInHooksDelay = {.format = DelayText, .validate = InputLinkCopy, .textReader = DelayFromText};
 const ParamHooks kInHooksLink = {nullptr, 0, InputLinkCopy};
 const ParamHooks kInHooksBandBit = {nullptr, 0, BandBitWrite, 0, nullptr, BandBitRead};
 

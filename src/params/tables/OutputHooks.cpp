@@ -190,7 +190,7 @@ double GainReductionGate(XParam*, double stored, ParamUserWord channel)
 const ParamHooks kOutHooksSource = {SourceText};
 const ParamHooks kOutHooksXoverType = {CrossoverTypeText, 0, CrossoverCoupling, 0, nullptr, IdentityRead};
 const ParamHooks kOutHooksXoverFreq = {FrequencyText, 0, CrossoverCoupling};
-const ParamHooks kOutHooksDelay = {DelayText, 0, OutputLinkCopy};
+const ParamHooks kOutHooksDelay = {.format = DelayText, .validate = OutputLinkCopy, .textReader = DelayFromText};
 const ParamHooks kOutHooksPolarity = {PolarityText, 0, OutputLinkCopy};
 const ParamHooks kOutHooksEqType = {EqTypeText, 0, OutputLinkCopy};
 const ParamHooks kOutHooksFreq = {FrequencyText, 0, OutputLinkCopy, 0, ::LogFrequencyPositionMap, ::WholeHertzRead};
@@ -198,7 +198,7 @@ const ParamHooks kOutHooksSlope = {SlopeText, 0, OutputLinkCopy};
 const ParamHooks kOutHooksLink = {nullptr, 0, OutputLinkCopy};
 const ParamHooks kOutHooksGain = {GainText, 0, OutputLinkCopy};
 const ParamHooks kOutHooksMute = {nullptr, 0, MuteLink};
-const ParamHooks kOutHooksThreshold = {ThresholdText, 0, ThresholdEdit};
+const ParamHooks kOutHooksThreshold = {.format = ThresholdText, .validate = ThresholdEdit, .textReader = ThresholdFromText};
 const ParamHooks kOutHooksAmplifier = {AmplifierText, 0, AmplifierChange};
 
 } // namespace qx

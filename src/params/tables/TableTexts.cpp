@@ -5,6 +5,10 @@
 #include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamTablesHost.h"
 
+#include "params/ValueTextReader.h"
+
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 
 namespace qx {
@@ -97,16 +101,51 @@ int ThresholdMillivolts(int position)
     return kThresholdMillivolts[position];
 }
 
+namespace {
+bool ThresholdsInVolts()
+{
+    XParam* units = ::FindParam("global\\ThresholdUnits");
+    return units != nullptr && units->GetValue() == 1.0;
+}
+} // namespace
+
 const char* ThresholdText(XParam* param, double value, ParamUserWord)
 {
     thread_local char buffer[48];
-    XParam* units = qx::FindAppParam(qx::AppId::ThresholdUnits);
-    if (units != nullptr && units->GetValue() == 1.0 && param != nullptr)
+    if (ThresholdsInVolts() && param != nullptr)
     {
         const int position = static_cast<int>(param->ValueToPosition(value));
         return Print(buffer, sizeof buffer, "%.3f V", ThresholdMillivolts(position) / 1000.0);
     }
     return Print(buffer, sizeof buffer, "%.2f dBu", value);
+}
+
+bool ThresholdFromText(XParam*, const char* text, double* value)
+{
+    double number = 0.0;
+    XString unit;
+    if (value == nullptr || !SplitNumberAndUnit(text, &number, &unit))
+        return false;
+    for (char& c : unit)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (unit.empty())
+        unit = ThresholdsInVolts() ? "v" : "dbu";
+    double volts = 0.0;
+    if (unit == "dbu" || unit == "db")
+    {
+        *value = number;
+        return true;
+    }
+    if (unit == "v")
+        volts = number;
+    else if (unit == "mv")
+        volts = number / 1000.0;
+    else
+        return false;
+    if (!(volts > 0.0))
+        return false;
+    *value = 20.0 * std::log10(volts / 0.774597);
+    return true;
 }
 
 const char* AmplifierText(XParam*, double value, ParamUserWord)

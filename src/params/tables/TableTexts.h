@@ -20,6 +20,9 @@ const char* CrossoverTypeText(XParam*, double value, ParamUserWord);
 const char* PolarityText(XParam*, double value, ParamUserWord);
 const char* GainText(XParam*, double value, ParamUserWord);
 const char* ThresholdText(XParam* param, double value, ParamUserWord);
+/** Text reader of thresholds: "dBu" or volts ("1.2 V", "800 mV"); a bare number is in the
+    unit the threshold is shown in. */
+bool ThresholdFromText(XParam* param, const char* text, double* value);
 const char* AmplifierText(XParam*, double value, ParamUserWord);
 
 // Global and preset state

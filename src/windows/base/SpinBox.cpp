@@ -17,6 +17,8 @@ SpinBox::SpinBox(const XString& name, XImage* fieldPicture, XImage* arrows, XIma
     field->SetEditJustification(juce::Justification::centred);
     field->SetJustification(X_JUSTIFY_CENTER);
     field->SetIndents(1, 0);
+    // Cursor and page keys in the field step as the arrows do; characters stay text.
+    field->onStepKey = [this](int32_t n) { Step(n); };
     AddChildView(field);
     const int w = (fieldImage ? fieldImage->Width() : 56) + (arrows ? arrows->Width() : kDefaultArrowWidth);
     const int h = std::max(fieldImage ? fieldImage->Height() : 18, arrows ? arrows->Height() : 18);

@@ -2,13 +2,18 @@
 // editing (from BeginEditing, a click or the keyboard focus), the text entered into the
 // bound parameter when the focus leaves (refused texts going back to the parameter's
 // text), parameter changes shown unless being edited, Escape and Return, and destruction
-// while editing.
+// while editing. Typing with real key presses: numbers with signs and unit words, refused
+// texts reported on the status line, and the same in a spinner's field, whose cursor keys
+// step while its characters stay text.
 
 #include "DesktopTestSupport.h"
 #include "GuiTestSupport.h"
 
 #include "gui/QX1Style.h"
+#include "gui/ViewHost.h"
 #include "gui/XFont.h"
+#include "gui/controls/XButton.h"
+#include "gui/controls/XSpinner.h"
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
 #include "runtime/XMessage.h"
@@ -105,11 +110,14 @@ protected:
         v.SetEditColours(juce::Colours::white, juce::Colours::black, juce::Colours::transparentBlack);
     }
 
+    /** The field being typed into. */
+    virtual XTextEditView* Field() const { return view.get(); }
+
     /** Moves the keyboard focus elsewhere and waits until the text editor has gone. */
     bool FocusAway()
     {
         other.grabKeyboardFocus();
-        return RunUntil([this] { return !view->IsEditing(); }, 1000);
+        return RunUntil([this] { return !Field()->IsEditing(); }, 1000);
     }
 
     /** Starts editing and types text over the selected text. */
@@ -247,12 +255,17 @@ TEST_F(TextEditTest, CommitTellsWhetherTheTextWasTaken)
     EXPECT_DOUBLE_EQ(param->GetValue(), 64.0);
 }
 
-TEST_F(TextEditTest, NumericViewTakesOnlyNumberCharacters)
+TEST_F(TextEditTest, NumericViewTakesAnyCharacterAndJudgesTheTextWhenEntered)
 {
+    // Unit words and names are typed too ("-12 dB", "1.2k", "OFF"); nothing is dropped on
+    // the way, and what cannot be read is refused as a whole when entered.
     Configure(*view, "numeric");
     view->SetParam(param.get());
     Type("a1b2.c");
-    EXPECT_EQ(view->Text(), "12.");
+    EXPECT_EQ(view->Text(), "a1b2.c");
+    EXPECT_FALSE(view->Commit());
+    EXPECT_EQ(view->Text(), "42");
+    EXPECT_DOUBLE_EQ(param->GetValue(), 42.0);
 }
 
 TEST_F(TextEditTest, ParameterChangesShowUnlessTheEditorHasTheFocus)
@@ -378,5 +391,231 @@ TEST_F(TextEditTest, DestroyedWhileEditing)
     RunFor(20);
     EXPECT_DOUBLE_EQ(param->GetValue(), 14.0);
     EXPECT_TRUE(other.hasKeyboardFocus(false));
+}
+// ---- typing with real key presses
+
+enum class Finish
+{
+    Return,
+    Escape,
+    FocusAway,
+};
+
+class TypingTest : public TextEditTest
+{
+protected:
+    void SetUp() override
+    {
+        TextEditTest::SetUp();
+        qx::gui::SetStatusLine([this](const XString& text) { status.push_back(text); });
+    }
+    void TearDown() override
+    {
+        qx::gui::SetStatusLine(nullptr);
+        TextEditTest::TearDown();
+    }
+
+    static juce::KeyPress Key(int code, juce::ModifierKeys mods = {}) { return juce::KeyPress(code, mods, 0); }
+
+    /** Ends the typing the way a user does. */
+    void End(Finish finish)
+    {
+        switch (finish)
+        {
+        case Finish::Return:
+            EXPECT_TRUE(SendKey(window, Key(juce::KeyPress::returnKey)));
+            break;
+        case Finish::Escape:
+            EXPECT_TRUE(SendKey(window, Key(juce::KeyPress::escapeKey)));
+            break;
+        case Finish::FocusAway:
+            EXPECT_TRUE(FocusAway());
+            break;
+        }
+        RunFor(10);
+    }
+
+    /** A level from -100 to +6 dB in half-dB steps ("-20.00 dB"), and a frequency from 20 Hz
+        to 20 kHz ("1.20 kHz" above 1 kHz). */
+    std::unique_ptr<FloatParam> level = MakeLevel();
+    std::unique_ptr<FloatParam> frequency = MakeFrequency();
+    std::vector<XString> status;
+
+private:
+    static std::unique_ptr<FloatParam> MakeLevel()
+    {
+        ParamDesc d;
+        d.type = PT_LEVEL_DB;
+        d.min = -100.0;
+        d.max = 6.0;
+        d.def = -20.0;
+        d.steps = 213;
+        return std::make_unique<FloatParam>(&d);
+    }
+    static std::unique_ptr<FloatParam> MakeFrequency()
+    {
+        ParamDesc d;
+        d.type = PT_FREQUENCY;
+        d.min = 20.0;
+        d.max = 20000.0;
+        d.def = 1000.0;
+        d.steps = 999;
+        return std::make_unique<FloatParam>(&d);
+    }
+};
+
+TEST_F(TypingTest, TypedTextsAreEnteredReadOrRefused)
+{
+    const struct
+    {
+        const char* what;
+        bool frequency;     // else the level
+        bool selectAll;     // Ctrl+A after the click
+        const char* typed;
+        Finish finish;
+        double value;       // of the parameter afterwards
+        const char* shown;  // by the field afterwards
+        bool refused;       // the status line says why
+    } cases[] = {
+        {"a negative number", false, false, "-12", Finish::Return, -12.0, "-12.00 dB", false},
+        {"select all, then a unit word", false, true, "-12 dB", Finish::Return, -12.0, "-12.00 dB", false},
+        {"a plus sign", false, false, "+3", Finish::Return, 3.0, "3.00 dB", false},
+        {"a decimal", false, false, "3.5", Finish::Return, 3.5, "3.50 dB", false},
+        {"minus infinity", false, false, "-oo", Finish::Return, -100.0, "-oo dB", false},
+        {"kilohertz", true, false, "1.2k", Finish::Return, 1200.0, "1.20 kHz", false},
+        {"kilohertz spelled out", true, true, "2.5 kHz", Finish::Return, 2500.0, "2.50 kHz", false},
+        {"no value", false, false, "loud", Finish::Return, -20.0, "-20.00 dB", true},
+        {"a minus inside a number", false, false, "1-2", Finish::Return, -20.0, "-20.00 dB", true},
+        {"a unit of another kind", true, false, "3 dB", Finish::Return, 1000.0, "1000.00 Hz", true},
+        {"Escape", false, false, "-12", Finish::Escape, -20.0, "-20.00 dB", false},
+        {"the focus leaving", false, false, "-6", Finish::FocusAway, -6.0, "-6.00 dB", false},
+        {"the focus leaving with no value", false, false, "x", Finish::FocusAway, -20.0, "-20.00 dB", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FloatParam& p = c.frequency ? *frequency : *level;
+        p.SetValueRaw(c.frequency ? 1000.0 : -20.0, false);
+        status.clear();
+        if (view->IsEditing())
+        {
+            ASSERT_TRUE(FocusAway());
+        }
+        view->SetParam(&p);
+        XControl::RefreshPendingControls();
+
+        Click(window, {30.0f, 20.0f});
+        ASSERT_TRUE(view->IsEditing());
+        EXPECT_EQ(view->ActiveEditor()->getHighlightedRegion(), juce::Range<int>(0, view->Text().size()))
+            << "a click selects the text for replacement";
+        if (c.selectAll)
+        {
+            EXPECT_TRUE(SendKey(window, Key('a', juce::ModifierKeys::ctrlModifier)));
+        }
+        TypeKeys(window, c.typed);
+        EXPECT_EQ(view->Text(), c.typed) << "every character typed is in the field";
+        End(c.finish);
+
+        EXPECT_NEAR(p.GetValue(), c.value, 1e-4);
+        XControl::RefreshPendingControls();
+        EXPECT_EQ(view->Text(), c.shown);
+        if (c.refused)
+        {
+            ASSERT_EQ(status.size(), 1u);
+            EXPECT_NE(status[0].find(XString("\"") + c.typed + "\" is not a value"), XString::npos) << status[0];
+        }
+        else
+        {
+            EXPECT_TRUE(status.empty()) << status.front();
+        }
+    }
+}
+
+TEST_F(TypingTest, ReturnShowsTheValueEnteredSelectedForTheNextEntry)
+{
+    view->SetParam(level.get());
+    Click(window, {30.0f, 20.0f});
+    TypeKeys(window, "-12");
+    End(Finish::Return);
+    ASSERT_TRUE(view->IsEditing());
+    EXPECT_EQ(view->Text(), "-12.00 dB");
+    EXPECT_EQ(view->ActiveEditor()->getHighlightedRegion(), juce::Range<int>(0, 9));
+    TypeKeys(window, "-7.5");
+    End(Finish::Return);
+    EXPECT_DOUBLE_EQ(level->GetValue(), -7.5);
+    // The value it already has: nothing to say.
+    TypeKeys(window, "-7.5 dB");
+    End(Finish::Return);
+    EXPECT_TRUE(status.empty());
+}
+
+class SpinnerTypingTest : public TypingTest
+{
+protected:
+    void SetUp() override
+    {
+        TypingTest::SetUp();
+        view.reset();
+        spinner = std::make_unique<XSpinner>("spinner");
+        XMessage m;
+        m.AddPointer("font", TestFont());
+        spinner->Configure(m);
+        spinner->setBounds(10, 10, 160, 24);
+        window.addAndMakeVisible(*spinner);
+        spinner->SetParam(level.get());
+        RunFor(10);
+    }
+    void TearDown() override
+    {
+        spinner.reset();
+        TypingTest::TearDown();
+    }
+
+    /** Clicks into the field between the buttons. */
+    void ClickField() { Click(window, {90.0f, 22.0f}); }
+    XTextEditView* Field() const override { return spinner->TextEdit(); }
+
+    std::unique_ptr<XSpinner> spinner;
+};
+
+TEST_F(SpinnerTypingTest, TheFieldTakesTypedValuesAndItsCursorKeysStep)
+{
+    ClickField();
+    ASSERT_TRUE(Field()->IsEditing());
+    EXPECT_EQ(Field()->ActiveEditor()->getHighlightedRegion(), juce::Range<int>(0, 9)) << Field()->Text();
+    TypeKeys(window, "-12 dB");
+    End(Finish::Return);
+    EXPECT_DOUBLE_EQ(level->GetValue(), -12.0);
+    EXPECT_EQ(Field()->Text(), "-12.00 dB");
+
+    // Cursor and page keys step by one and ten positions of half a dB...
+    EXPECT_TRUE(SendKey(window, Key(juce::KeyPress::upKey)));
+    EXPECT_DOUBLE_EQ(level->GetValue(), -11.5);
+    EXPECT_TRUE(SendKey(window, Key(juce::KeyPress::pageDownKey)));
+    EXPECT_DOUBLE_EQ(level->GetValue(), -16.5);
+    EXPECT_EQ(Field()->Text(), "-16.50 dB");
+    // ... while the signs that the buttons show are characters of the text.
+    TypeKeys(window, "+-");
+    EXPECT_EQ(Field()->Text(), "+-");
+    EXPECT_DOUBLE_EQ(level->GetValue(), -16.5);
+    End(Finish::Escape);
+    EXPECT_EQ(Field()->Text(), "-16.50 dB");
+
+    TypeKeys(window, "+3");
+    End(Finish::FocusAway);
+    EXPECT_DOUBLE_EQ(level->GetValue(), 3.0);
+
+    ClickField();
+    TypeKeys(window, "abc");
+    End(Finish::Return);
+    EXPECT_DOUBLE_EQ(level->GetValue(), 3.0);
+    EXPECT_EQ(Field()->Text(), "3.00 dB");
+    ASSERT_EQ(status.size(), 1u);
+
+    // The buttons step as before.
+    ASSERT_TRUE(FocusAway());
+    spinner->UpButton()->Press();
+    spinner->UpButton()->Release(true);
+    EXPECT_DOUBLE_EQ(level->GetValue(), 3.5);
 }
 } // namespace
