@@ -431,6 +431,9 @@ TEST_F(EditorAppTest, ImportEqFromTheFileMenuReachesTheUnitAndExportWritesItBack
     ASSERT_TRUE(sim.start(error)) << error;
     gAnswer = [](const XString&) { return X_DIALOG_OK; };
     ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+    // The first synchronisation over: edits made while the unit's values are read wait for it.
+    ASSERT_TRUE(PumpUntil([] { return !app->Link()->isSending() && !app->Link()->isConnecting(); }, 8000));
+    Pump(300);
 
     juce::File dir = juce::File::createTempFile("qx-app-eq");
     dir.createDirectory();

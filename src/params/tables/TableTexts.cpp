@@ -104,7 +104,7 @@ int ThresholdMillivolts(int position)
 namespace {
 bool ThresholdsInVolts()
 {
-    XParam* units = ::FindParam("global\\ThresholdUnits");
+    XParam* units = qx::FindAppParam(qx::AppId::ThresholdUnits);
     return units != nullptr && units->GetValue() == 1.0;
 }
 } // namespace
