@@ -56,9 +56,14 @@ struct Candidate
 
 } // namespace
 
-DeviceCommWatcher::DeviceCommWatcher(HVRPCConnection* connection, qx::UnitDisplayImage* display)
-    : XHandler(""), HVRPCDispatcher(connection), display_(display != nullptr ? *display : qx::unitDisplayImage())
+DeviceCommWatcher::DeviceCommWatcher(HVRPCConnection* connection, qx::UnitDisplayImage* display, bool bindNow)
+    : XHandler(""), HVRPCDispatcher(connection, false),
+      display_(display != nullptr ? *display : qx::unitDisplayImage())
 {
+    // Bound only now: a packet delivered while the base part was being built would reach
+    // members (the display picture among them) that did not exist yet.
+    if (bindNow)
+        bind();
 }
 
 DeviceCommWatcher::~DeviceCommWatcher()
