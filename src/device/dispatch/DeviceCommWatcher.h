@@ -225,6 +225,10 @@ private:
     bool acceptCompareValue();
     void applyValue(XParam* param, const RawValue& value);
     void expireSlaveLink();
+    /** The unit's values are being read (everything, or the compare state). */
+    bool isReadingFromUnit() const;
+    /** `param` was edited during such a read and the idle pass has not sent it yet. */
+    bool hasUnsentEdit(const XParam* param) const;
     void post(XMessage& message);
 
     // registration helpers
