@@ -395,9 +395,12 @@ void QX1App::StopUsb()
     linkShutDown = true;
     // The departure message, its pause and the USB stop (bounded by the transport's
     // stop time-out) are the link's own shutdown.
-    if (link && linkStarted)
+    // A quit during start-up (from a dialog of the connect procedure) finds the link half
+    // started: its shutdown ends whatever of it exists, the receive thread included, before
+    // the windows and parameters it reaches go away.
+    if (link)
         link->shutdown();
-    else
+    if (!link || !linkStarted)
         UsbDeviceManager::instance().stop();
 }
 

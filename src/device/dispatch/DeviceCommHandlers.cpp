@@ -335,6 +335,14 @@ void DeviceCommWatcher::applyValue(XParam* p, const RawValue& v)
         return;
     }
 
+    // An edit made while the unit is being read is newer than what the unit reports: it is kept
+    // and sent once the watcher is ready again.
+    if (hasUnsentEdit(p) && p == mainParam(v.wireId))
+    {
+        p->TrackChanges(true);
+        return;
+    }
+
     const bool exact = v.wireId >= qx::wire::kFirstExactInteger && v.wireId <= qx::wire::kLastExactInteger;
     // With the change time switched off the idle pass does not see the value, so it is not sent back.
     if (p->SetValue(exact ? double(int32_t(v.raw)) : double(x), false))

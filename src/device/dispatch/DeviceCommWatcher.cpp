@@ -55,9 +55,14 @@ struct Candidate
 
 } // namespace
 
-DeviceCommWatcher::DeviceCommWatcher(HVRPCConnection* connection, qx::UnitDisplayImage* display)
-    : XHandler(""), HVRPCDispatcher(connection), display_(display != nullptr ? *display : qx::unitDisplayImage())
+DeviceCommWatcher::DeviceCommWatcher(HVRPCConnection* connection, qx::UnitDisplayImage* display, bool bindNow)
+    : XHandler(""), HVRPCDispatcher(connection, false),
+      display_(display != nullptr ? *display : qx::unitDisplayImage())
 {
+    // Bound only now: a packet delivered while the base part was being built would reach
+    // members (the display picture among them) that did not exist yet.
+    if (bindNow)
+        bind();
 }
 
 DeviceCommWatcher::~DeviceCommWatcher()
@@ -244,7 +249,11 @@ void DeviceCommWatcher::idlePass()
     }
     if (!ready_)
     {
-        lastPass_ = now;
+        // While the unit's values are being read, edits made meanwhile stay pending and go out
+        // once ready again (the values from the unit carry no change time, so they are not sent
+        // back). Other holds (a document loading, flag changes) send nothing of theirs.
+        if (!isReadingFromUnit())
+            lastPass_ = now;
         return;
     }
     if (qx::GlobalParamGroups* globals = qx::GlobalParamGroups::Current())
@@ -257,6 +266,17 @@ void DeviceCommWatcher::idlePass()
     for (int c = 0; c < qx::wire::kOutputChannels; ++c)
         collectChanged(LiveOutput(c), Section::Output, c);
     lastPass_ = now;
+}
+
+bool DeviceCommWatcher::isReadingFromUnit() const
+{
+    return receivingAll_.load() || compareReceiving_.load();
+}
+
+bool DeviceCommWatcher::hasUnsentEdit(const XParam* param) const
+{
+    return idleStarted_.load() && !ready_.load() && isReadingFromUnit() &&
+           param->GetLastChangeTime() >= lastPass_.load();
 }
 
 void DeviceCommWatcher::collectChanged(XParamGroup* group, Section section, int32_t channel)

@@ -54,9 +54,11 @@ public:
         kSlaved = 2,
     };
 
-    /** Binds itself to `connection` (may be null). Draws DisplayBlocks into `display`, or into
-        the process-wide picture when null. */
-    explicit DeviceCommWatcher(HVRPCConnection* connection, qx::UnitDisplayImage* display = nullptr);
+    /** Draws DisplayBlocks into `display`, or into the process-wide picture when null. Binds
+        itself to `connection` (may be null) once wholly built, unless `bindNow` is false: then
+        bind() does it, after the owner has set the handlers the receive thread calls. */
+    explicit DeviceCommWatcher(HVRPCConnection* connection, qx::UnitDisplayImage* display = nullptr,
+                               bool bindNow = true);
     ~DeviceCommWatcher() override;
 
     // --- registration ------------------------------------------------------------------------
@@ -223,6 +225,10 @@ private:
     bool acceptCompareValue();
     void applyValue(XParam* param, const RawValue& value);
     void expireSlaveLink();
+    /** The unit's values are being read (everything, or the compare state). */
+    bool isReadingFromUnit() const;
+    /** `param` was edited during such a read and the idle pass has not sent it yet. */
+    bool hasUnsentEdit(const XParam* param) const;
     void post(XMessage& message);
 
     // registration helpers

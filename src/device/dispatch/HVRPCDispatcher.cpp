@@ -3,7 +3,13 @@
 #include "device/protocol/RpcPacket.h"
 #include "device/rpc/HVRPCConnection.h"
 
-HVRPCDispatcher::HVRPCDispatcher(HVRPCConnection* connection) : connection_(connection)
+HVRPCDispatcher::HVRPCDispatcher(HVRPCConnection* connection, bool bindNow) : connection_(connection)
+{
+    if (bindNow)
+        bind();
+}
+
+void HVRPCDispatcher::bind()
 {
     if (connection_ != nullptr)
         connection_->setDispatcher(this);

@@ -12,8 +12,10 @@ class HVRPCConnection;
 class HVRPCDispatcher : public HVRPCMessageHandler
 {
 public:
-    /** Stores the connection (may be null) and binds itself to it. */
-    explicit HVRPCDispatcher(HVRPCConnection* connection);
+    /** Stores the connection (may be null) and, with `bindNow`, binds itself to it. A derived
+        class with state of its own passes false and binds once that state exists: the receive
+        thread may deliver a packet the moment the dispatcher is bound. */
+    explicit HVRPCDispatcher(HVRPCConnection* connection, bool bindNow = true);
     /** Unbinds from the connection when still bound. */
     ~HVRPCDispatcher() override;
     HVRPCDispatcher(const HVRPCDispatcher&) = delete;
@@ -31,6 +33,9 @@ public:
     int sendMessage(uint8_t group, uint8_t id, const HVMsgBuf* payload, HVMsgBuf* reply = nullptr);
 
     HVRPCConnection* connection() const { return connection_; }
+    /** Binds to the connection given at construction (nothing without one). From now on the
+        receive thread may call handle(). */
+    void bind();
     /** Packets handed to handle() since construction. */
     uint64_t handledCount() const { return handled_.load(); }
 

@@ -90,6 +90,8 @@ bool DeviceLink::linkUp() const { return connection_ && connection_->isConnected
 void DeviceLink::startUp(XLooper& appLooper)
 {
     QX_ASSERT_THREAD(Gui);
+    if (shutDown_)
+        return;
     appLooper_ = &appLooper;
     manager_.init();
     manager_.setAutoReconnect(false);
@@ -105,7 +107,10 @@ void DeviceLink::startUp(XLooper& appLooper)
         connection_ = std::make_unique<HVRPCUSBConnection>(manager_);
         connection_->start();
     }
-    watcher_ = std::make_unique<DeviceCommWatcher>(connection_.get());
+    // The watcher is bound to the connection, and so reachable from the receive thread, only
+    // once everything it calls from there exists: the link's handlers, the preset reader and
+    // the looper it posts to.
+    watcher_ = std::make_unique<DeviceCommWatcher>(connection_.get(), nullptr, false);
     watcher_->setApplicationHandler(this);
     watcher_->setPostDisplayUpdates(ui_.wantsDisplayUpdates());
     watcher_->setReadAllStarter([this] { readAll(); });
@@ -114,8 +119,11 @@ void DeviceLink::startUp(XLooper& appLooper)
     appLooper.AddHandler(watcher_.get());
     appLooper.AddHandler(this);
     watchLinkParams();
+    watcher_->bind();
 
     connect();
+    if (shutDown_)
+        return; // the editor quit while connecting
 
     manager_.setAutoReconnect(true);
     lp::Set(lp::App(qx::AppId::documentDirty), 0);
@@ -725,6 +733,8 @@ void DeviceLink::shutdown()
     }
     if (connection_)
     {
+        // The receive thread must not bring the link back while it is being taken down.
+        manager_.setAutoReconnect(false);
         manager_.stop();
         connection_->stopThread();
     }

@@ -175,5 +175,34 @@ TEST_F(SyncFixture, UnitAnsweringGarbageNeverConnectsAndNothingHangs)
     EXPECT_TRUE(link_->watcher().identityTimedOut());
 }
 
+TEST_F(SyncFixture, EditsMadeWhileTheUnitIsReadReachItOnceReady)
+{
+    startUnit();
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    startLink();
+    ASSERT_TRUE(link_->isConnected());
+    ASSERT_TRUE(waitForReadAll(1));
+    unit("set Output3\\outputGain -4");
+
+    // A second read, as after a configuration change; the user edits while it runs, one value
+    // the unit reports early in the transfer and one it reports late.
+    link_->readAll();
+    ASSERT_FALSE(link_->watcher().isReady());
+    lp::Set("InputA\\Band1Gain", 2.5);
+    lp::Set("Output6\\outputGain", -9);
+    ASSERT_TRUE(waitForReadAll(2));
+    ASSERT_TRUE(pumpUntil([&] { return link_->watcher().isReady(); }, 3000));
+    const DeviceCommWatcher& w = link_->watcher();
+    const int early = w.wireIdOf(lp::Find("InputA\\Band1Gain"));
+    const int late = w.wireIdOf(lp::Find("Output6\\outputGain"));
+    ASSERT_TRUE(pumpUntil([&] { return unitValue(early) == 2.5 && unitValue(late) == -9.0; }, 3000))
+        << "unit: " << unitValue(early).value_or(-1000) << ", " << unitValue(late).value_or(-1000);
+    EXPECT_DOUBLE_EQ(lp::Value("InputA\\Band1Gain"), 2.5);
+    EXPECT_DOUBLE_EQ(lp::Value("Output6\\outputGain"), -9);
+    // What the unit reported arrived, and nothing else differs.
+    EXPECT_DOUBLE_EQ(lp::Value("Output3\\outputGain"), -4);
+    EXPECT_EQ(differingWireIds(), std::vector<int>{});
+}
+
 } // namespace
 } // namespace synctest

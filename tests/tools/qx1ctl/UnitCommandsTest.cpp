@@ -141,6 +141,22 @@ TEST_F(UnitCommands, MonitorShowsMetersAndTheDisplayFrameByFrame)
     EXPECT_EQ(text.out.find("\x1b["), std::string::npos); // no screen control when not a terminal
 }
 
+TEST_F(UnitCommands, ShortMonitorRunsSurviveDisplayAndMetersArrivingDuringConnect)
+{
+    // Display blocks and meters every 20 ms reach the link while it is being built, connects
+    // and is taken down again; each of these runs once ended in a crash now and then.
+    auto config = unitConfig();
+    config.meterIntervalMs = 20;
+    config.displayIntervalMs = 20;
+    startUnit(config);
+    for (int run = 0; run < 12; ++run)
+    {
+        const CtlRun r = ctl({"--json", "monitor", "--count", "3", "--interval", "20"});
+        ASSERT_EQ(r.code, 0) << "run " << run << ": " << r.err;
+        ASSERT_EQ(LineCount(r.out), 3u) << r.out;
+    }
+}
+
 TEST_F(UnitCommands, FailuresGiveOneLineAndNonZeroExit)
 {
     const auto expectFailure = [&](const std::vector<std::string>& args, const std::string& message) {
