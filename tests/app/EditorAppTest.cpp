@@ -18,6 +18,7 @@
 #include "gui/DesktopTestSupport.h"
 #include "gui/QX1Style.h"
 #include "gui/controls/XButton.h"
+#include "gui/controls/XComboBox.h"
 #include "gui/controls/XText.h"
 #include "gui/dialogs/XDialog.h"
 #include "params/XParam.h"
@@ -39,6 +40,8 @@
 #include "windows/front/QX1Panel.h"
 #include "windows/frontpanel/InputParameterLinkWindow.h"
 #include "windows/frontpanel/ListBoxButtonComponent.h"
+#include "windows/levels/OutputLevelsWindow.h"
+#include "windows/levels/OutputPanel.h"
 #include "windows/presets/PresetsWindow.h"
 #include "windows/graph/QX1EQView.h"
 #include "windows/inputpeq/InputPEQWindow.h"
@@ -794,6 +797,78 @@ TEST_F(EditorAppTest, InputPEQBallDragReachesTheSimulatedUnit)
 
     Key(juce::KeyPress::F4Key);
     EXPECT_TRUE(PumpUntil([&] { return !window->isVisible(); }));
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+}
+
+// The levels window against a simulated unit: F10 opens it, the limiter's threshold stepped
+// with the mouse in either unit and a mute click reach the unit.
+TEST_F(EditorAppTest, LimiterSettingsFromTheLevelsWindowReachTheUnit)
+{
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.meterIntervalMs = 50;
+    config.displayIntervalMs = 50;
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    gAnswer = [](const XString&) { return X_DIALOG_OK; }; // upload from the unit
+    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+    const int32_t reads = app->Link()->readAllFinishedCount();
+    ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
+    auto unitValue = [&](int wire) {
+        const juce::String answer(sim.execute("get " + std::to_string(wire)));
+        return answer.fromLastOccurrenceOf("=", false, false).trim().getDoubleValue();
+    };
+    constexpr int kOutput2Threshold = 261 + 52 + 47;
+    constexpr int kOutput6Mute = 261 + 5 * 52 + 45;
+
+    auto* levels = dynamic_cast<OutputLevelsWindow*>(app->Windows().FindByCommand("outputLvlsWndCmd"));
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(Key(juce::KeyPress::F10Key));
+    ASSERT_TRUE(PumpUntil([&] { return levels->isVisible() && levels->Panel(1) != nullptr; }));
+    ASSERT_NE(levels->WindowParam(), nullptr);
+    EXPECT_EQ(levels->WindowParam()->GetValue(), 1.0);
+    Pump(100);
+
+    auto clickDownArrow = [](SpinBox& box) {
+        juce::Component* top = box.getTopLevelComponent();
+        const auto pos = top->getLocalPoint(&box, juce::Point<int>(box.ArrowArea().getCentreX(), box.getHeight() - 3)).toFloat();
+        for (auto mods : {juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
+            top->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, pos, mods,
+                                             juce::MouseInputSource::defaultPressure,
+                                             juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+    for (int units : {0, 1})
+    {
+        levels->UnitsDropDown()->Choose(units);
+        Pump(50);
+        ASSERT_EQ(levels->UnitsDropDown()->Param()->GetValue(), units);
+        const double before = P("Output2\\limitThreshold")->GetValue();
+        SpinBox& threshold = *levels->Panel(1)->Threshold();
+        ASSERT_TRUE(threshold.isShowing());
+        EXPECT_TRUE(PumpUntil([&] {
+            return juce::String(threshold.Field()->Text()).endsWith(units == 0 ? " dBu" : " V");
+        }, 1000)) << threshold.Field()->Text();
+        clickDownArrow(threshold);
+        EXPECT_TRUE(PumpUntil([&] { return P("Output2\\limitThreshold")->GetValue() < before; }, 2000));
+        const double now = P("Output2\\limitThreshold")->GetValue();
+        EXPECT_TRUE(PumpUntil([&] { return std::abs(unitValue(kOutput2Threshold) - now) < 0.01; }, 4000))
+            << unitValue(kOutput2Threshold) << " vs " << now;
+    }
+    levels->UnitsDropDown()->Choose(0);
+
+    XButton& mute = *levels->Panel(5)->Mute();
+    const auto pos = mute.getTopLevelComponent()->getLocalPoint(&mute, juce::Point<int>(5, 5)).toFloat();
+    for (auto mods : {juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
+        mute.getTopLevelComponent()->getPeer()->handleMouseEvent(
+            juce::MouseInputSource::InputSourceType::mouse, pos, mods, juce::MouseInputSource::defaultPressure,
+            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    EXPECT_TRUE(PumpUntil([&] { return unitValue(kOutput6Mute) == 1.0; }, 4000));
+
+    EXPECT_TRUE(Key(juce::KeyPress::F10Key));
+    EXPECT_TRUE(PumpUntil([&] { return !levels->isVisible(); }));
+    EXPECT_EQ(levels->WindowParam()->GetValue(), 0.0);
     sim.stop();
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
 }

@@ -13,6 +13,9 @@ SpinBox::SpinBox(const XString& name, XImage* fieldPicture, XImage* arrows, XIma
     : XControl(name), fieldImage(fieldPicture), arrowImages{arrows, upPressed, downPressed}
 {
     SetTransparent(true);
+    // A click on the arrows steps; it must not put the field into typing, which would stop
+    // it from showing the stepped value.
+    setMouseClickGrabsKeyboardFocus(false);
     field = new XTextEditView(name + "Field");
     field->SetEditJustification(juce::Justification::centred);
     field->SetJustification(X_JUSTIFY_CENTER);

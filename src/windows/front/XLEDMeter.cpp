@@ -199,7 +199,7 @@ void XLEDMeter::RequestSegments(int32_t oldLit, int32_t oldPeak, int32_t newPeak
 
 bool XLEDMeter::PeakLightShown() const
 {
-    return litCount > 0 && heldCount > 0 && vuMode != nullptr && std::lround(vuMode->GetValue()) == 1;
+    return peakHold && litCount > 0 && heldCount > 0 && vuMode != nullptr && std::lround(vuMode->GetValue()) == 1;
 }
 
 void XLEDMeter::RequestRepaint()

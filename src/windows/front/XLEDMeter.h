@@ -31,6 +31,8 @@ public:
     void SetLabels(const XString& text);
     void SetLabelGap(int32_t pixels);
     void SetLabelColour(uint8_t red, uint8_t green, uint8_t blue);
+    /** Whether the peak-hold light may show (it does in the unit's peak-hold meter mode). */
+    void SetPeakHold(bool on) { peakHold = on; }
 
     int32_t SegmentCount() const { return segments; }
     int32_t LitCount() const { return litCount; }
@@ -87,4 +89,5 @@ private:
     int32_t repaintRequests = 0;
     juce::Rectangle<int> lastRepaintArea;
     XParam* vuMode = nullptr;
+    bool peakHold = true;
 };
