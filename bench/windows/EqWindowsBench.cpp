@@ -1,6 +1,7 @@
 // The input graphic EQ window's graph area (both inputs' 41-band graphs over the grid): one
 // fader step (a new gain, its draw Q following, the band recomputed, the sum of 41 bands, the
-// area repainted). Goal: under 4 ms.
+// area repainted), goal under 4 ms. The output EQ window's graph re-bound to another output
+// and repainted, goal under 10 ms.
 #include "gui/XColorDictionary.h"
 #include "gui/XFontDictionary.h"
 #include "gui/XImageManager.h"
@@ -13,6 +14,9 @@
 #include "params/tables/ParamIds.h"
 #include "windows/graph/XEQView.h"
 #include "windows/inputgeq/MasterGraphicEqWindow.h"
+#include "windows/outputeq/ChannelEqWindow.h"
+#include "windows/outputeq/OutputEqIds.h"
+#include "windows/graph/QX1EQView.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,6 +28,7 @@
 namespace
 {
 const juce::Rectangle<int> kGraphArea{54, 49, 740, 301};
+const juce::Rectangle<int> kOutputGraphArea{41, 58, 738, 312};
 
 struct World
 {
@@ -45,6 +50,19 @@ struct World
             for (int m = 0; m < 31; ++m)
                 GetInputChannel(c)->FindParam(qx::InputGeqGainId(m))->SetValueRaw(((m * 7) % 13 - 6) * (c == 0 ? 1 : -0.5), true);
         window->Params()->Param(2 /* ShowPEQ */)->SetValueRaw(1.0, true);
+        outputWindow = std::make_unique<ChannelEqWindow>();
+        outputWindow->ShowWindow(true);
+        // Every output shaped differently.
+        for (int n = 0; n < 6; ++n)
+            for (int k = 1; k <= 5; ++k)
+                GetOutputChannel(n)->FindParam(qx::OutputBandId(qx::BandField::Gain, k))->SetValueRaw((n + k) % 7 - 3, true);
+    }
+    void PaintOutputGraph()
+    {
+        juce::Graphics g(outputImage);
+        g.setOrigin(-kOutputGraphArea.getPosition());
+        g.reduceClipRegion(kOutputGraphArea);
+        outputWindow->Background()->paintEntireComponent(g, false);
     }
     void PaintGraphArea()
     {
@@ -64,6 +82,8 @@ struct World
     std::vector<std::unique_ptr<ChannelOutput>> outputs;
     std::unique_ptr<qx::GlobalParamGroups> globals;
     std::unique_ptr<MasterGraphicEqWindow> window;
+    std::unique_ptr<ChannelEqWindow> outputWindow;
+    juce::Image outputImage{juce::Image::ARGB, kOutputGraphArea.getWidth(), kOutputGraphArea.getHeight(), true};
     juce::Image image{juce::Image::ARGB, kGraphArea.getWidth(), kGraphArea.getHeight(), true};
 };
 
@@ -92,4 +112,21 @@ void BM_FaderStep(benchmark::State& state)
     state.counters["draw_q"] = w.window->Params()->DrawQ(0, 17)->GetValue();
 }
 BENCHMARK(BM_FaderStep)->Unit(benchmark::kMillisecond);
+
+// The output tab changes: the graph takes the next output's five bands, colours and focus, and
+// the graph area repaints with every band computed for the new output.
+void BM_RebindOutputGraph(benchmark::State& state)
+{
+    World& w = TheWorld();
+    XParam* selected = w.outputWindow->Params()->Param(qx::OutputEqId::CurActiveChannel);
+    int n = 0;
+    for (auto _ : state)
+    {
+        n = (n + 1) % 6;
+        selected->SetValue(n, true);
+        w.PaintOutputGraph();
+    }
+    state.counters["bands_recomputed"] = w.outputWindow->Graph()->Curves().lastRecomputedBands();
+}
+BENCHMARK(BM_RebindOutputGraph)->Unit(benchmark::kMillisecond);
 } // namespace
