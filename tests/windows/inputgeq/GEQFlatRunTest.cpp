@@ -39,6 +39,9 @@ protected:
     void SetUp() override
     {
         FlagWindowsFixture::SetUp();
+        // The unit's preset brings its configuration and linking: given back afterwards.
+        for (const char* path : kKept)
+            kept.push_back(P(path)->GetValue());
         for (int c = 0; c < 2; ++c)
             GetInputChannel(c)->ResetParams(4);
         XDialog::SetAnswerHook([](XDialog&) { return X_DIALOG_OK; });
@@ -54,7 +57,12 @@ protected:
         window.reset();
         Set("QX1\\inputChansLinked", 0);
         FlagWindowsFixture::TearDown();
+        for (size_t i = 0; i < kept.size(); ++i)
+            Set(kKept[i], kept[i]);
     }
+    static constexpr const char* kKept[] = {"preset\\CurrentConfig", "QX1\\enableChannelLinking",
+                                           "QX1_ZEBL\\globalEditMode"};
+    std::vector<double> kept;
     void Open()
     {
         window = std::make_unique<MasterGraphicEqWindow>();
