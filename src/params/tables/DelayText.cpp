@@ -28,8 +28,8 @@ double SpeedOfSound(double celsius) { return 331.0 + 0.61 * celsius; } // metres
 int DisplayUnitOf(XParam* param)
 {
     if (param != nullptr)
-        if (const char* path = UnitPathFor(param->GetId()))
-            if (XParam* units = ::FindParam(path))
+        if (const int32_t unitId = UnitIdFor(param->GetId()); unitId >= 0)
+            if (XParam* units = FindAppParam(unitId))
                 return static_cast<int>(units->GetValue());
     return 0;
 }
