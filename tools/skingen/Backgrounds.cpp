@@ -157,7 +157,7 @@ void outputEq(SkinWriter& out)
         R p(18.0f + 154 * i, 401, 150, 153);
         plate(c.g, p);
         c.g.setColour(juce::Colours::black.withAlpha(0.25f));
-        for (float y : {50.0f, 80.0f, 110.0f})
+        for (float y : {47.0f, 76.0f, 105.0f, 133.0f})
             c.g.fillRect(p.getX() + 4, p.getY() + y, p.getWidth() - 8, 1.0f);
     }
     save(out, "ChannelEq\\ChannelEqBg.png", c);

@@ -1,0 +1,260 @@
+// The input graphic EQ window driven as a user does, with real mouse events: faders moved and
+// lamps clicked per input, the draw Q following the gains, the parametric overlay switch, the
+// tabs, the dB range, and "EQ Flat" without a unit.
+#include "../WindowsWorld.h"
+
+#include "filters/UnitFilterMapping.h"
+#include "gui/DesktopTestSupport.h"
+#include "gui/XPict.h"
+#include "gui/controls/XButton.h"
+#include "gui/controls/XSlider.h"
+#include "gui/dialogs/XDialog.h"
+#include "params/tables/ParamIds.h"
+#include "windows/graph/XEQView.h"
+#include "windows/graph/XEQViewBg.h"
+#include "windows/inputgeq/GEQFilterPanel.h"
+#include "windows/inputgeq/GraphicEqIds.h"
+#include "windows/inputgeq/MasterGraphicEqWindow.h"
+#include "windows/inputpeq/InputPEQWindow.h"
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+using qx::BandField;
+using qx::test::RunFor;
+using qx::test::RunUntil;
+using qx::test::SendMouse;
+namespace Id = qx::GraphicEqId;
+
+XParam* In(int input, int32_t id)
+{
+    XParamGroup* g = GetInputChannel(input);
+    return g != nullptr ? g->FindParam(id) : nullptr;
+}
+XParam* Gain(int input, int m) { return In(input, qx::InputGeqGainId(m)); }
+
+class MasterGraphicEqWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (int c = 0; c < 2; ++c)
+            GetInputChannel(c)->ResetParams(4);
+        Set("QX1\\inputChansLinked", 0);
+        host = std::make_unique<HostWindow>(1100, 800);
+        window = std::make_unique<MasterGraphicEqWindow>();
+        host->Root().addChildComponent(*window);
+        window->setTopLeftPosition(0, 0);
+        window->ShowWindow(true);
+        RunUntil([&] { return window->isShowing(); });
+        RunFor(30);
+        XDialog::SetAnswerHook([this](XDialog& d) {
+            asked.push_back(d.Title());
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        XDialog::SetAnswerHook(nullptr);
+        host->Root().removeChildComponent(window.get());
+        window.reset();
+        host.reset();
+    }
+    juce::Point<float> At(juce::Component& c, juce::Point<int> p)
+    {
+        return window->getTopLevelComponent()->getLocalPoint(&c, p).toFloat();
+    }
+    void Drag(juce::Component& c, std::initializer_list<juce::Point<int>> points)
+    {
+        juce::Component& top = *window->getTopLevelComponent();
+        const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+        juce::Point<int> last;
+        for (auto p : points)
+            SendMouse(top, At(c, last = p), held);
+        SendMouse(top, At(c, last), {});
+        RunFor(10);
+    }
+    void Click(juce::Component& c) { Drag(c, {c.getLocalBounds().getCentre()}); }
+    static void Settle() { RunFor(20); }
+
+    /** How far input c's curve rises above its flat line at a frequency, in pixels. */
+    int Rise(int c, double hz)
+    {
+        XEQView& g = *window->Graph(c);
+        g.UpdateCurves();
+        const int column = window->GraphBackground()->FrequencyX(hz);
+        return g.getHeight() / 2 - g.CurveY(column);
+    }
+
+    std::unique_ptr<HostWindow> host;
+    std::unique_ptr<MasterGraphicEqWindow> window;
+    XList<XString> asked;
+    XDialogResult answer = X_DIALOG_OK;
+};
+
+TEST_F(MasterGraphicEqWindowTest, BuildsFortyOneBandGraphsAndThirtyOneFadersPerInput)
+{
+    ASSERT_TRUE(window->IsBuilt());
+    for (int c = 0; c < 2; ++c)
+    {
+        XEQView* g = window->Graph(c);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->BandCount(), 41);
+        EXPECT_EQ(g->Look().ballRadius, 0u) << "the faders edit the bands";
+        for (int m = 0; m < 31; ++m)
+        {
+            GEQFilterPanel* panel = window->Panel(c, m);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(15 + 24 * m, 430, 19, 226));
+            EXPECT_EQ(panel->isVisible(), c == 0);
+            EXPECT_EQ(panel->Fader()->getName(), "input" + juce::String(c) + "fader");
+            EXPECT_EQ(g->BandParam(XEQView::kGain, 10 + m), Gain(c, m));
+            EXPECT_EQ(g->BandParam(XEQView::kOn, 10 + m), In(c, qx::InputGeqSwitchId(m)));
+            EXPECT_EQ(g->BandParam(XEQView::kFreq, 10 + m)->GetValue(), qx::kGraphicEqCentreHz[m]);
+            EXPECT_EQ(g->BandParam(XEQView::kType, 10 + m)->GetValue(), 2.0);
+        }
+        EXPECT_EQ(g->BandParam(XEQView::kGain, 3), In(c, qx::InputBandId(BandField::Gain, 3)));
+    }
+    EXPECT_EQ(Rise(0, 1000.0), 0) << "all gains at 0 dB: flat";
+}
+
+TEST_F(MasterGraphicEqWindowTest, FaderOfInputBReachesItsGainAndRaisesItsBump)
+{
+    Click(*window->Tab(1));
+    Settle();
+    ASSERT_EQ(window->Params()->Param(Id::CurActiveChannel)->GetValue(), 1.0);
+    ASSERT_TRUE(window->Panel(1, 17)->isShowing());
+    ASSERT_FALSE(window->Panel(0, 17)->isShowing());
+    EXPECT_EQ(window->TabBar()->ImageIndex(), 1);
+
+    XSlider& fader = *window->Panel(1, 17)->Fader(); // 1 kHz
+    const auto knob = fader.KnobBounds().getCentre();
+    Drag(fader, {knob, knob + juce::Point<int>(0, -3), knob + juce::Point<int>(0, -60)});
+    Settle();
+    const double gain = Gain(1, 17)->GetValue();
+    EXPECT_GT(gain, 6.0);
+    EXPECT_EQ(Gain(0, 17)->GetValue(), 0.0) << "input A is left alone";
+    EXPECT_NEAR(window->Params()->DrawQ(1, 17)->GetValue(), 0.234 + 0.722 * gain, 1e-9);
+    EXPECT_GT(Rise(1, 1000.0), 20);
+    EXPECT_EQ(Rise(0, 1000.0), 0);
+    EXPECT_LT(Rise(1, 100.0), 3) << "a narrow bump, not a shelf";
+}
+
+TEST_F(MasterGraphicEqWindowTest, DrawQFollowsTheGain)
+{
+    const struct
+    {
+        double gain, q;
+    } cases[] = {{12.0, 8.898}, {0.0, 0.234}, {-12.0, 8.898}, {15.0, 11.064}};
+    for (const auto& c : cases)
+    {
+        Gain(0, 9)->SetValueRaw(c.gain, true);
+        Settle();
+        EXPECT_NEAR(window->Params()->DrawQ(0, 9)->GetValue(), c.q, 1e-9) << c.gain;
+    }
+}
+
+TEST_F(MasterGraphicEqWindowTest, BypassingBandFivesLampRemovesItsBump)
+{
+    const double hz = qx::kGraphicEqCentreHz[4];
+    Gain(0, 4)->SetValueRaw(12.0, true);
+    Settle();
+    EXPECT_GT(Rise(0, hz), 20);
+    Click(*window->Panel(0, 4)->Lamp());
+    Settle();
+    EXPECT_EQ(In(0, qx::InputId::GEQbypass05)->GetValue(), 1.0);
+    EXPECT_EQ(Rise(0, hz), 0);
+    Click(*window->Panel(0, 4)->Lamp());
+    Settle();
+    EXPECT_GT(Rise(0, hz), 20);
+}
+
+TEST_F(MasterGraphicEqWindowTest, ParametricOverlayOnlyWhileShownAndTheParametricEqIsOn)
+{
+    XParam* freq = In(0, qx::InputBandId(BandField::Freq, 5));
+    In(0, qx::InputBandId(BandField::Type, 5))->SetValueRaw(qx::UnitEqType::Peq, true);
+    In(0, qx::InputBandId(BandField::Gain, 5))->SetValueRaw(10.0, true);
+    In(0, qx::InputBandId(BandField::Bypass, 5))->SetValueRaw(0.0, true);
+    In(0, qx::InputId::PEQAllBypass)->SetValueRaw(0.0, true);
+    Settle();
+    const double hz = freq->GetValue();
+    EXPECT_EQ(Rise(0, hz), 0) << "show-PEQ off";
+
+    Click(*window->ShowPEQButton());
+    Settle();
+    EXPECT_EQ(window->Params()->Param(Id::ShowPEQ)->GetValue(), 1.0);
+    EXPECT_GT(Rise(0, hz), 15) << "show-PEQ on";
+
+    In(0, qx::InputId::PEQAllBypass)->SetValueRaw(1.0, true);
+    Settle();
+    EXPECT_EQ(Rise(0, hz), 0) << "the parametric EQ bypassed";
+
+    In(0, qx::InputId::PEQAllBypass)->SetValueRaw(0.0, true);
+    In(0, qx::InputBandId(BandField::Bypass, 5))->SetValueRaw(1.0, true);
+    Settle();
+    EXPECT_EQ(Rise(0, hz), 0) << "the band bypassed";
+}
+
+TEST_F(MasterGraphicEqWindowTest, GraphicEqSwitchAndTabsStyleTheCurves)
+{
+    const XRGB a = InputPEQWindow::InputColour(0), b = InputPEQWindow::InputColour(1);
+    EXPECT_EQ(window->Graph(0)->Look().lineWidth, 2u);
+    EXPECT_EQ(window->Graph(1)->Look().curveColor, InputPEQWindow::Scaled(b, 0.8));
+    Click(*window->EqOnButton(0));
+    Settle();
+    EXPECT_EQ(In(0, qx::InputId::GEQAllBypass)->GetValue(), 1.0);
+    EXPECT_EQ(window->Graph(0)->Look().lineWidth, 1u);
+    EXPECT_EQ(window->Graph(0)->Look().curveColor, InputPEQWindow::Scaled(a, 0.5));
+    Click(*window->Tab(1));
+    Settle();
+    EXPECT_EQ(window->Graph(0)->Look().curveColor, InputPEQWindow::Scaled(a, 0.2));
+    EXPECT_EQ(window->Graph(1)->Look().lineWidth, 2u);
+    EXPECT_EQ(window->Graph(1)->Look().curveColor, b);
+    XView* parent = window->Background();
+    EXPECT_GT(parent->getIndexOfChildComponent(window->Graph(1)), parent->getIndexOfChildComponent(window->Graph(0)));
+}
+
+TEST_F(MasterGraphicEqWindowTest, RangeButtonAndLinkIndicators)
+{
+    Click(*window->RangeButton());
+    Settle();
+    EXPECT_EQ(window->Graph(0)->DbRange(), 12.75);
+    EXPECT_EQ(window->Graph(1)->DbRange(), 12.75);
+    EXPECT_TRUE(window->UnlinkButton()->isVisible());
+    window->Params()->Param(Id::GEQLinkOn)->SetValueRaw(1.0, true);
+    Settle();
+    EXPECT_TRUE(window->LinkButton()->isVisible());
+    EXPECT_FALSE(window->UnlinkButton()->isVisible());
+    Set("QX1\\inputChansLinked", 1);
+    Settle();
+    EXPECT_TRUE(window->LinkedIndicator()->isVisible());
+    EXPECT_FALSE(window->LinkButton()->isVisible());
+    Set("QX1\\inputChansLinked", 0);
+}
+
+TEST_F(MasterGraphicEqWindowTest, EqFlatAsksOnlyWhenAGainIsSet)
+{
+    Click(*window->FlatButton());
+    RunFor(50);
+    EXPECT_TRUE(asked.empty()) << "all gains at 0: nothing to flatten";
+
+    Gain(0, 3)->SetValueRaw(4.0, true);
+    Gain(0, 30)->SetValueRaw(-6.0, true);
+    Gain(1, 3)->SetValueRaw(5.0, true);
+    answer = X_DIALOG_CANCEL;
+    Click(*window->FlatButton());
+    RunFor(50);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "EQ Flat");
+    EXPECT_EQ(Gain(0, 3)->GetValue(), 4.0) << "\"No\" keeps the gains";
+
+    answer = X_DIALOG_OK;
+    Click(*window->FlatButton());
+    ASSERT_TRUE(RunUntil([&] { return window->FlatRunsEnded() == 1; }, 5000));
+    EXPECT_EQ(Gain(0, 3)->GetValue(), 0.0);
+    EXPECT_EQ(Gain(0, 30)->GetValue(), 0.0);
+    EXPECT_EQ(Gain(1, 3)->GetValue(), 5.0) << "only the selected input";
+}
+} // namespace
