@@ -627,7 +627,8 @@ TEST_F(EditorAppTest, EveryWindowOpensWhollyInsideTheMainWindow)
     };
 
     // A placement remembered from a larger screen, and a window grown by its content.
-    SubWindow* presets = set.FindByCommand("presetsWndCmd");
+    // (A window no earlier case has shown: the remembered placement counts on the first showing.)
+    SubWindow* presets = set.FindByCommand("contactClosureWndCmd");
     SubWindow* delays = set.FindByCommand("outputDelayWndCmd");
     ASSERT_FALSE(presets->isVisible());
     const XString key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvik\\Qorvex Editor\\windows\\" + presets->Title();

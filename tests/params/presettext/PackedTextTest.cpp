@@ -111,7 +111,7 @@ protected:
     void SetUp() override
     {
         TableTree::SetUp();
-        follower = std::make_unique<qx::PresetTextFollower>(globals->Preset());
+        follower = std::make_unique<qx::PresetTextFollower>(tree->Globals().Preset());
     }
     void TearDown() override
     {
