@@ -403,6 +403,13 @@ std::optional<double> SimValue(qx::sim::SimServer& sim, const XString& path)
     return std::strtod(answer.c_str() + eq + 3, nullptr);
 }
 
+// The unit's value of a wire id (0 when it has none).
+double WireValue(qx::sim::SimServer& sim, int wire)
+{
+    const juce::String answer(sim.execute("get " + std::to_string(wire)));
+    return answer.fromLastOccurrenceOf("=", false, false).trim().getDoubleValue();
+}
+
 qx::app::EqTransferDialog* OpenEqDialog(juce::DialogWindow*& window)
 {
     qx::app::EqTransferDialog* found = nullptr;
@@ -504,10 +511,7 @@ TEST_F(EditorAppTest, DelaysTypedAsDistancesAndCrossoversChangedOnTheUnit)
     ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
     const int32_t reads = app->Link()->readAllFinishedCount();
     ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
-    auto unitValue = [&](int wire) {
-        const juce::String answer(sim.execute("get " + std::to_string(wire)));
-        return answer.fromLastOccurrenceOf("=", false, false).trim().getDoubleValue();
-    };
+    auto unitValue = [&](int wire) { return WireValue(sim, wire); };
     constexpr int kOutput1LopassType = 261 + 5;   // output 1's lopassTypeQ on the wire
     constexpr int kOutput3Delay = 261 + 2 * 52 + 43; // output 3's delayTime
 
@@ -817,10 +821,7 @@ TEST_F(EditorAppTest, LimiterSettingsFromTheLevelsWindowReachTheUnit)
     ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
     const int32_t reads = app->Link()->readAllFinishedCount();
     ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
-    auto unitValue = [&](int wire) {
-        const juce::String answer(sim.execute("get " + std::to_string(wire)));
-        return answer.fromLastOccurrenceOf("=", false, false).trim().getDoubleValue();
-    };
+    auto unitValue = [&](int wire) { return WireValue(sim, wire); };
     constexpr int kOutput2Threshold = 261 + 52 + 47;
     constexpr int kOutput6Mute = 261 + 5 * 52 + 45;
 
