@@ -467,6 +467,7 @@ TEST_F(EditorAppTest, ImportEqFromTheFileMenuReachesTheUnitAndExportWritesItBack
     for (int i = 0; i < 3; ++i)
         dialog->Channel().keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     EXPECT_EQ(dialog->Channel().getText(), "Output 2");
+    juce::Component::SafePointer<juce::Component> importDialog(dialog);
     ClickButton(*window, dialog->Action());
     EXPECT_TRUE(PumpUntil([] { return P("Output2\\band1Gain")->GetValue() == -6.0; }));
     EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\band1Gain") == -6.0; }, 5000)) << sim.execute("get Output2\\band1Gain");
@@ -477,8 +478,9 @@ TEST_F(EditorAppTest, ImportEqFromTheFileMenuReachesTheUnitAndExportWritesItBack
     const juce::File out = dir.getChildFile("out.txt");
     chosen = out.getFullPathName().toStdString();
     app->Commands().PostRunCommand("ExportEqCmd");
+    // The import dialog closed after its action and is deleted by now or soon.
+    ASSERT_TRUE(PumpUntil([&] { return importDialog == nullptr; }));
     window = nullptr;
-    PumpUntil([&] { return dialog == nullptr || !dialog->isShowing(); });
     dialog = OpenEqDialog(window);
     ASSERT_NE(dialog, nullptr);
     for (int i = 0; i < 3; ++i)
