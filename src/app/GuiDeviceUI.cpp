@@ -2,6 +2,7 @@
 
 #include "app/FileChoosers.h"
 #include "app/ProgressWindow.h"
+#include "gui/EventLoop.h"
 #include "gui/dialogs/MessageDialogs.h"
 #include "runtime/XThread.h"
 
@@ -17,6 +18,12 @@ XString Button(const qx::DialogRequest& r, size_t i) { return i < r.buttons.size
 } // namespace
 
 GuiDeviceUI::GuiDeviceUI(Hooks h) : hooks(std::move(h)) {}
+
+GuiDeviceUI::~GuiDeviceUI()
+{
+    for (auto& window : shownProgress)
+        window->Hide();
+}
 
 int GuiDeviceUI::showDialog(const qx::DialogRequest& request)
 {
@@ -58,6 +65,24 @@ void GuiDeviceUI::runModalProgress(qx::ProgressTask& task)
     window.Run();
 }
 
+void GuiDeviceUI::showProgress(qx::ProgressTask& task)
+{
+    auto window = std::make_unique<ProgressWindow>(task, hooks.parent ? hooks.parent() : nullptr);
+    window->Show();
+    shownProgress.push_back(std::move(window));
+}
+
+void GuiDeviceUI::hideProgress(qx::ProgressTask& task)
+{
+    for (auto it = shownProgress.begin(); it != shownProgress.end(); ++it)
+        if (&(*it)->Task() == &task)
+        {
+            (*it)->Hide();
+            shownProgress.erase(it);
+            return;
+        }
+}
+
 bool GuiDeviceUI::chooseFolder(const XString& title, const XString& startFolder, const XString&, XString& folder)
 {
     ChooserRequest request;
@@ -73,7 +98,7 @@ void GuiDeviceUI::RunEventLoopFor(int ms)
     if (mm != nullptr && mm->isThisTheMessageThread())
     {
         // A wait shorter than one pass still lets pending events through once.
-        mm->runDispatchLoopUntil(std::max(1, ms));
+        qx::gui::RunEventLoopFor(ms);
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, ms)));

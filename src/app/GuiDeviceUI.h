@@ -6,6 +6,8 @@
 #include "device/DeviceUI.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace juce
 {
@@ -14,6 +16,8 @@ class Component;
 
 namespace qx::app
 {
+class ProgressWindow;
+
 class GuiDeviceUI : public qx::IDeviceUI
 {
 public:
@@ -27,9 +31,12 @@ public:
     };
 
     explicit GuiDeviceUI(Hooks hooks);
+    ~GuiDeviceUI() override;
 
     int showDialog(const qx::DialogRequest& request) override;
     void runModalProgress(qx::ProgressTask& task) override;
+    void showProgress(qx::ProgressTask& task) override;
+    void hideProgress(qx::ProgressTask& task) override;
     bool chooseFolder(const XString& title, const XString& startFolder, const XString& filter,
                       XString& folder) override;
     void wait(int ms) override;
@@ -50,5 +57,6 @@ public:
 private:
     Hooks hooks;
     int waitCursorDepth = 0;
+    std::vector<std::unique_ptr<ProgressWindow>> shownProgress; // windows of showProgress
 };
 } // namespace qx::app

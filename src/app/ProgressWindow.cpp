@@ -31,12 +31,8 @@ void ProgressWindow::Run()
         done = true;
     };
     const bool onGui = juce::MessageManager::existsAndIsCurrentThread();
-    if (onGui && parentWindow != nullptr)
-    {
-        setCentrePosition(parentWindow->getLocalBounds().getCentre());
-        parentWindow->addAndMakeVisible(this);
-        enterModalState(false);
-    }
+    if (onGui)
+        ShowOverParent();
     if (worker.Start(body) != X_OK)
         body();
     while (!done.load())
@@ -55,6 +51,36 @@ void ProgressWindow::Run()
         exitModalState(0);
     if (parentWindow != nullptr)
         parentWindow->removeChildComponent(this);
+}
+
+void ProgressWindow::ShowOverParent()
+{
+    if (parentWindow == nullptr)
+        return;
+    setCentrePosition(parentWindow->getLocalBounds().getCentre());
+    parentWindow->addAndMakeVisible(this);
+    enterModalState(false);
+}
+
+void ProgressWindow::Show()
+{
+    ShowOverParent();
+    startTimer(PollMs);
+}
+
+void ProgressWindow::Hide()
+{
+    stopTimer();
+    if (isCurrentlyModal())
+        exitModalState(0);
+    if (parentWindow != nullptr)
+        parentWindow->removeChildComponent(this);
+}
+
+void ProgressWindow::timerCallback()
+{
+    if (task.progress() != shownProgress || task.status() != shownStatus)
+        repaint();
 }
 
 void ProgressWindow::paint(juce::Graphics& g)

@@ -12,7 +12,7 @@ class ProgressTask;
 
 namespace qx::app
 {
-class ProgressWindow : public XPopupWindow
+class ProgressWindow : public XPopupWindow, private juce::Timer
 {
 public:
     ProgressWindow(qx::ProgressTask& task, juce::Component* parent);
@@ -20,6 +20,12 @@ public:
 
     /** Shows the window, runs the task and returns when it has ended (GUI thread). */
     void Run();
+    /** Shows the window over its parent and returns: whoever runs the task calls Hide once it
+        has ended. Input to the rest of the program is blocked meanwhile, without an inner event
+        loop (GUI thread). */
+    void Show();
+    void Hide();
+    const qx::ProgressTask& Task() const { return task; }
 
     void paint(juce::Graphics& g) override;
     /** Framed like a dialog: the title alone, without the preset in it. */
@@ -29,6 +35,9 @@ public:
     static int PollMs;
 
 private:
+    void timerCallback() override;
+    void ShowOverParent();
+
     qx::ProgressTask& task;
     juce::Component* parentWindow;
     double shownProgress = -1.0;

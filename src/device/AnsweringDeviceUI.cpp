@@ -60,6 +60,12 @@ void AnsweringDeviceUI::runModalProgress(ProgressTask& task)
     RunProgressOnThread(*this, task);
 }
 
+void AnsweringDeviceUI::showProgress(ProgressTask& task)
+{
+    std::lock_guard lock(mutex_);
+    progress_.push_back(task.title());
+}
+
 bool AnsweringDeviceUI::chooseFolder(const XString&, const XString&, const XString&, XString& folder)
 {
     std::lock_guard lock(mutex_);

@@ -32,7 +32,7 @@ public:
     XList<Shown> shown() const;
     /** Titles of every dialog shown so far. */
     XList<XString> titles() const;
-    /** Progress task titles run so far. */
+    /** Progress task titles run or shown so far. */
     XList<XString> progressTitles() const;
     int quitRequests() const { return quitRequests_.load(); }
     int refreshes() const { return refreshes_.load(); }
@@ -40,6 +40,7 @@ public:
 
     int showDialog(const DialogRequest& request) override;
     void runModalProgress(ProgressTask& task) override;
+    void showProgress(ProgressTask& task) override;
     bool chooseFolder(const XString& title, const XString& startFolder, const XString& filter,
                       XString& folder) override;
     void wait(int ms) override;

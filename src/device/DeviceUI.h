@@ -86,6 +86,11 @@ public:
     /** Shows the task's modal window and runs task.run() on its own thread; returns when it has
         ended. GUI thread. */
     virtual void runModalProgress(ProgressTask& task) = 0;
+    /** Shows the task's window without waiting: the caller runs the task and calls
+        hideProgress once it has ended. GUI thread. */
+    virtual void showProgress(ProgressTask& task) { (void)task; }
+    /** Takes down the window of showProgress. GUI thread. */
+    virtual void hideProgress(ProgressTask& task) { (void)task; }
     /** The folder chooser; false when cancelled. */
     virtual bool chooseFolder(const XString& title, const XString& startFolder, const XString& filter,
                               XString& folder) = 0;

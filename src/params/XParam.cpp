@@ -83,25 +83,41 @@ void XParam::SetMax(double) {}
 
 void XParam::NotifyWatchers(int32_t code, XHandler* except)
 {
-    std::lock_guard notifying(qx::NotificationLock());
     DeliverToWatchers(code, except);
+    std::lock_guard notifying(qx::NotificationLock());
     m_changeSignal.Emit(this);
+}
+
+bool XParam::IsSubscribed(const WatcherData& entry) const
+{
+    std::lock_guard listing(qx::WatcherListLock());
+    return std::any_of(m_watchers.begin(), m_watchers.end(),
+                       [&](const WatcherData& w) { return w.watcher == entry.watcher && w.key == entry.key; });
 }
 
 void XParam::DeliverToWatchers(int32_t code, XHandler* except)
 {
-    std::lock_guard notifying(qx::NotificationLock());
-    // Indexing (not iterators): a watcher may subscribe or unsubscribe while it is notified.
-    for (size_t i = 0;; ++i)
+    // The watchers as they are now: one subscribed during the pass is told from the next change
+    // on; one that left (or was destroyed) during the pass is not called any more.
+    const XList<WatcherData> snapshot = GetWatchers();
+    for (const WatcherData& entry : snapshot)
     {
-        WatcherData entry;
+        if (!entry.watcher || entry.watcher == except)
+            continue;
+        if (entry.watcher->RunsOnThisThread())
         {
-            std::lock_guard listing(qx::WatcherListLock());
-            if (i >= m_watchers.size())
-                break;
-            entry = m_watchers[i];
+            // A watcher living on this thread is only ever called here (other threads post to
+            // it), and it leaves its lists on this thread too: no lock is needed, so a slow one
+            // does not hold up the threads that notify meanwhile.
+            if (IsSubscribed(entry))
+                entry.watcher->DeliverParamChange(code, this, entry.key);
+            continue;
         }
-        if (entry.watcher && entry.watcher != except)
+        // A watcher without a thread of its own may be reached from any thread: calls to it are
+        // serialised, and it cannot leave its lists while one is running. Posting to a watcher
+        // of another thread happens under the same lock, so it cannot be destroyed meanwhile.
+        std::lock_guard notifying(qx::NotificationLock());
+        if (IsSubscribed(entry))
             entry.watcher->DeliverParamChange(code, this, entry.key);
     }
 }

@@ -154,6 +154,7 @@ protected:
 private:
     /** Hands code to every watcher but except, under the notification lock. */
     void DeliverToWatchers(int32_t code, XHandler* except);
+    bool IsSubscribed(const WatcherData& entry) const;
 
     XParamChangeSignal m_changeSignal;
     XString m_path;

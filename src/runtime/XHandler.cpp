@@ -53,6 +53,12 @@ XStatus XHandler::PostMessage(uint32_t what)
     return PostMessage(&message);
 }
 
+bool XHandler::RunsOnThisThread() const
+{
+    const XLooper* l = Looper();
+    return l != nullptr && l->ThreadId() != 0 && l->IsLooperThread();
+}
+
 void XHandler::DeliverParamChange(int32_t code, XParam* param, int32_t key)
 {
     if (!IsAlive())

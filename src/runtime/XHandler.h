@@ -65,6 +65,9 @@ public:
     bool IsAlive() const { return alive.load(std::memory_order_acquire) == X_ALIVE; }
     int32_t Id() const { return id; }
     XLooper* Looper() const { return looper.load(std::memory_order_acquire); }
+    /** True when the handler belongs to a looper whose thread is the calling thread: parameter
+        changes made on other threads reach it as posted messages, never as direct calls. */
+    bool RunsOnThisThread() const;
     /** Depth of ParamChanged calls made directly by DeliverParamChange on this handler. */
     int32_t ParamChangeNesting() const { return paramNesting.load(); }
 

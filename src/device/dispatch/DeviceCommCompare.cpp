@@ -3,6 +3,8 @@
 // off, and every transfer gives both back however it ends.
 
 #include "device/LinkTiming.h"
+#include "params/tables/ParamIds.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "device/dispatch/DeviceCommWatcher.h"
 #include "params/ParamHost.h"
 #include "params/XParam.h"
@@ -36,7 +38,7 @@ void DeviceCommWatcher::endCompareTransfer()
     compareReceiving_ = false;
     compareCounter_ = 0;
     runningWireId_ = -1;
-    if (XParam* linking = ::FindParam("QX1\\enableChannelLinking"))
+    if (XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking))
         linking->SetValueRaw(1, true);
     ready_ = true;
 }

@@ -37,6 +37,7 @@ namespace {
 
 constexpr int32_t kListenKey = int32_t(XFourCC("lstn"));
 constexpr int32_t kSlaveKey = int32_t(XFourCC("slav"));
+constexpr uint32_t kSlaveWindowEnded = XFourCC("slvE");
 
 const char* const kConnectTitle = "Qorvex Connect...";
 const char* const kUploadTemplate = "Dialogs\\uploadPresetdialog.txt";
@@ -346,8 +347,8 @@ bool DeviceLink::uploadSwapsInCompareMemory()
 {
     // The end of the read-everything swaps the edit and compare states when the unit listens
     // to its compare memory (listen mode 0) with unsaved changes; ask the unit for both.
-    XParam* listen = lp::Find("global\\ListenMode");
-    XParam* dirty = lp::Find("global\\GlobalDirty");
+    XParam* listen = lp::App(qx::AppId::ListenMode);
+    XParam* dirty = lp::App(qx::AppId::GlobalDirty);
     if (listen == nullptr || dirty == nullptr)
         return true;
     const int32_t listenId = watcher_->wireIdOf(listen);
@@ -641,14 +642,33 @@ void DeviceLink::listenModeChanged(int32_t code)
 
 void DeviceLink::slaveModeChanged(int32_t code)
 {
-    if (!IsChange(code) || inSlaveWindow_ || !linkUp())
+    if (!IsChange(code) || slaveTask_ || !linkUp() || shutDown_)
         return;
     if (lp::Value(lp::App(qx::AppId::MasterSlaveMode)) != 1 || lp::Value(lp::App(qx::AppId::RS232OrContacts)) != 1)
         return;
-    inSlaveWindow_ = true;
-    MasterSlaveGuiThread window(*connection_);
-    ui_.runModalProgress(window);
-    inSlaveWindow_ = false;
+    // Shown, not waited for: the notification returns at once, and the window goes when its
+    // task has ended and told us so.
+    slaveTask_ = std::make_unique<MasterSlaveGuiThread>(*connection_);
+    slaveThread_ = std::make_unique<XThread>(slaveTask_->title(), slaveTask_->threadPriority());
+    ui_.showProgress(*slaveTask_);
+    const XStatus started = slaveThread_->Start([this] {
+        slaveTask_->run();
+        XMessage ended(kSlaveWindowEnded);
+        PostMessage(&ended);
+    });
+    if (started != X_OK)
+        endSlaveWindow();
+}
+
+void DeviceLink::endSlaveWindow()
+{
+    if (!slaveTask_)
+        return;
+    slaveTask_->cancel();
+    slaveThread_->WaitForEnd(); // it has posted its end, or ends at once when cancelled
+    ui_.hideProgress(*slaveTask_);
+    slaveThread_.reset();
+    slaveTask_.reset();
 }
 
 void DeviceLink::ParamChanged(int32_t code, XParam*, int32_t key)
@@ -709,6 +729,9 @@ void DeviceLink::MessageReceived(XMessage* message)
     case qx::appmsg::kDisplayUpdated:
         ui_.displayUpdated();
         return;
+    case kSlaveWindowEnded:
+        endSlaveWindow();
+        return;
     default:
         XHandler::MessageReceived(message);
     }
@@ -721,6 +744,7 @@ void DeviceLink::shutdown()
     if (shutDown_)
         return;
     shutDown_ = true;
+    endSlaveWindow();
     if (sendThread_)
         sendThread_->WaitForEnd();
     if (watcher_)

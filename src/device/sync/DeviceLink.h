@@ -22,6 +22,7 @@
 
 class DeviceCommWatcher;
 class HVRPCUSBConnection;
+class MasterSlaveGuiThread;
 class PresetReceiveThread;
 class UsbDeviceManager;
 class XLooper;
@@ -76,6 +77,8 @@ public:
     void switchListenMode(int value);
     /** LinkWord 0, pause, stop the manager, end the receive thread. */
     void shutdown();
+    /** True while the "Device is in Slave Mode" window is up. GUI thread. */
+    bool isSlaveWindowShown() const { return slaveTask_ != nullptr; }
 
     // --- state -------------------------------------------------------------------------------
     bool isConnected() const { return connected_.load(); }
@@ -141,6 +144,7 @@ private:
     void updatePresetDirty();
     void listenModeChanged(int32_t code);
     void slaveModeChanged(int32_t code);
+    void endSlaveWindow();
     void watchLinkParams();
     void unwatchLinkParams();
 
@@ -163,7 +167,9 @@ private:
     std::atomic<uint32_t> readAllStarted_{0};
     bool inTick_ = false;
     int watchdogHolds_ = 0;
-    bool inSlaveWindow_ = false;
+    // The "Device is in Slave Mode" window: its task runs on its own thread while the GUI goes on.
+    std::unique_ptr<MasterSlaveGuiThread> slaveTask_;
+    std::unique_ptr<XThread> slaveThread_;
     uint32_t lastDirtyCheck_ = 0;
     bool watching_ = false;
     bool shutDown_ = false;

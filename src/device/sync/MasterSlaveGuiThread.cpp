@@ -37,7 +37,7 @@ void MasterSlaveGuiThread::run()
         if (qx::linkparams::Value(qx::linkparams::App(id), 0.0) == 0.0)
             counter_ = 100;
     const auto& timing = qx::linkTiming();
-    qx::SleepUntil([this] { return counter_.load() >= 100 || !connection_.isConnected(); }, timing.slaveModeLimitMs,
+    qx::SleepUntil([this] { return counter_.load() >= 100 || cancelled_.load() || !connection_.isConnected(); }, timing.slaveModeLimitMs,
                    std::min(5, timing.progressStepMs));
     unwatch();
 }

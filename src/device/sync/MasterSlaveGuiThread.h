@@ -19,6 +19,8 @@ public:
     ~MasterSlaveGuiThread() override;
 
     void run() override;
+    /** Ends run() soon (any thread). */
+    void cancel() { cancelled_ = true; }
     /** On the receive thread. */
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
 
@@ -27,4 +29,5 @@ private:
 
     HVRPCConnection& connection_;
     std::atomic<int32_t> counter_{0};
+    std::atomic<bool> cancelled_{false};
 };

@@ -1,5 +1,7 @@
 #include "gui/dialogs/XDialog.h"
 
+#include "gui/EventLoop.h"
+
 #include "gui/ViewHost.h"
 #include "gui/controls/XButton.h"
 #include "gui/controls/XText.h"
@@ -132,10 +134,8 @@ XDialogResult XDialog::RunModal(juce::Component* parent, uint32_t timeoutMs)
     enterModalState(true);
     if (isShowing())
         grabKeyboardFocus();
-    auto* mm = juce::MessageManager::getInstance();
     juce::Component::SafePointer<XDialog> self(this);
-    while (self && isVisible() && result == X_DIALOG_RUNNING && !mm->hasStopMessageBeenSent())
-        mm->runDispatchLoopUntil(10);
+    qx::gui::RunEventLoopUntil([&] { return !self || !isVisible() || result != X_DIALOG_RUNNING; }, -1);
     if (!self)
         return X_DIALOG_CANCEL;
     if (timeout)

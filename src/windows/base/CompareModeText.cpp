@@ -1,5 +1,7 @@
 #include "windows/base/CompareModeText.h"
 
+#include "params/tables/ParamIds.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "params/XParam.h"
 #include "windows/base/SkinImages.h"
 
@@ -15,9 +17,9 @@ CompareModeText::CompareModeText(juce::Rectangle<int> area) : XText("CompareMode
         SetFont(f);
     setBounds(area);
     setInterceptsMouseClicks(false, false);
-    lock = qx::win::Param("QX1\\lockUIForEditCompare");
-    for (const char* path : {"QX1\\lockUIForEditCompare", "QX1\\usbActive", "global\\ListenMode"})
-        if (XParam* p = qx::win::Param("%s", path))
+    lock = qx::FindAppParam(qx::AppId::lockUIForEditCompare);
+    for (const int32_t id : {qx::AppId::lockUIForEditCompare, qx::AppId::usbActive, qx::AppId::ListenMode})
+        if (XParam* p = qx::FindAppParam(id))
         {
             p->AddWatcher(this, 0, false);
             watched.push_back(p);

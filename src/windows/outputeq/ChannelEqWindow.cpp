@@ -1,5 +1,6 @@
 #include "windows/outputeq/ChannelEqWindow.h"
 
+#include "params/tables/GlobalParamGroups.h"
 #include "filters/UnitFilterMapping.h"
 #include "gui/XColorDictionary.h"
 #include "gui/XPict.h"
@@ -61,7 +62,7 @@ CompareModeText* ChannelEqWindow::CompareText(int i) const { return i >= 0 && i 
 
 int ChannelEqWindow::ColourIndex(int n)
 {
-    XParam* p = qx::win::Param("preset\\ColorChan%d", n + 1);
+    XParam* p = n >= 0 && n < kOutputs ? qx::FindPresetParam(qx::PresetId::ColorChan1 + n) : nullptr;
     return p != nullptr ? std::clamp(int(std::lround(p->GetValue())), 0, 5) : std::clamp(n, 0, 5);
 }
 
@@ -85,11 +86,11 @@ void ChannelEqWindow::Build()
         outputs[n] = GetOutputChannel(n);
         if (outputs[n] == nullptr)
             return; // no outputs to edit: the window stays empty
-        colours[n] = qx::win::Param("preset\\ColorChan%d", n + 1);
+        colours[n] = qx::FindPresetParam(qx::PresetId::ColorChan1 + n);
     }
     XParamGroup* app = FindGroup("QX1");
     presetLock = app != nullptr ? app->FindParam(qx::AppId::currentPresetLockMode) : nullptr;
-    currentConfig = qx::win::Param("preset\\currentconfig");
+    currentConfig = qx::FindPresetParam(qx::PresetId::CurrentConfig);
     XParam* selected = local->Param(Id::CurActiveChannel);
 
     XView& root = *Background(); // children sit in picture coordinates

@@ -1,0 +1,144 @@
+// Switching the unit into slave mode and between its edit and compare memories while meters
+// stream every 20 ms: the receive thread keeps applying the unit's values the whole time, the
+// slave-mode window is shown without the switch waiting for it, and nothing deadlocks.
+
+#include "SyncFixture.h"
+
+#include "device/sync/LinkParams.h"
+#include "params/XParam.h"
+#include "params/tables/ParamIds.h"
+#include "runtime/XHandler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+namespace synctest {
+namespace {
+
+namespace lp = qx::linkparams;
+using Clock = std::chrono::steady_clock;
+
+/** Notes when each meter value arrives; it has no looper, so the receive thread calls it. */
+class MeterClock : public XHandler
+{
+public:
+    void ParamChanged(int32_t, XParam*, int32_t) override
+    {
+        std::lock_guard lock(mutex);
+        times.push_back(Clock::now());
+    }
+    /** The longest pause between two readings since `from`, and how many arrived. */
+    std::pair<std::chrono::milliseconds, size_t> since(Clock::time_point from)
+    {
+        std::lock_guard lock(mutex);
+        std::chrono::milliseconds longest{0};
+        size_t count = 0;
+        Clock::time_point last = from;
+        for (const auto t : times)
+            if (t >= from)
+            {
+                longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(t - last));
+                last = t;
+                ++count;
+            }
+        longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last));
+        return {longest, count};
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<Clock::time_point> times;
+};
+
+class ModeSwitchTest : public SyncFixture
+{
+protected:
+    void SetUp() override
+    {
+        SyncFixture::SetUp();
+        qx::linkTiming().slaveModeLimitMs = 60000; // the window stays until the unit ends slave mode
+        auto config = unitConfig();
+        config.meterIntervalMs = 20;
+        startUnit(config);
+        ui_.answer("Qorvex Connect...", qx::kDialogYes);
+        startLink();
+        ASSERT_TRUE(waitForReadAll(1));
+        meter = GetOutputChannel(0)->FindParam(qx::OutputId::outputMeter);
+        ASSERT_NE(meter, nullptr);
+        meter->AddWatcher(&clock, 0, false);
+    }
+    void TearDown() override
+    {
+        if (meter != nullptr)
+            meter->RemoveWatcher(&clock);
+        SyncFixture::TearDown();
+    }
+    bool slaveWindowShown() const
+    {
+        const auto titles = ui_.progressTitles();
+        return std::count(titles.begin(), titles.end(), XString("Device is in Slave Mode")) > 0;
+    }
+    /** Runs the application's loop for ms and checks the meters kept arriving meanwhile. A
+        stalled receive thread shows as one pause as long as the whole stall; scheduling on a
+        loaded machine stays far below the limit. */
+    void expectMetersFlowFor(int ms, const char* during)
+    {
+        const auto from = Clock::now();
+        pumpUntil([] { return false; }, ms);
+        const auto [longest, count] = clock.since(from);
+        EXPECT_LT(longest.count(), 150) << during;
+        EXPECT_GE(count, size_t(ms / 20 / 3)) << during;
+    }
+
+    MeterClock clock;
+    XParam* meter = nullptr;
+};
+
+TEST_F(ModeSwitchTest, SlaveModeSetHereShowsItsWindowWithoutHoldingUpTheReceiveThread)
+{
+    // Set on this (the GUI) thread, as loading a preset file or a control would: the change
+    // returns at once, and the window stays while the unit is a slave.
+    lp::Set(lp::App(qx::AppId::RS232OrContacts), 1);
+    lp::Set(lp::App(qx::AppId::MasterSlaveMode), 1);
+    EXPECT_TRUE(slaveWindowShown());
+    EXPECT_TRUE(L().isSlaveWindowShown());
+    expectMetersFlowFor(400, "while the slave window is up");
+
+    unit("set QX1_ZEBL\\MasterSlaveMode 0");
+    EXPECT_TRUE(pumpUntil([&] { return !L().isSlaveWindowShown(); }, 3000));
+    expectMetersFlowFor(200, "after the slave window");
+}
+
+TEST_F(ModeSwitchTest, SlaveAndListenModeFromTheUnitKeepTheMetersFlowing)
+{
+    unit("set QX1_ZEBL\\RS232OrContacts 1");
+    unit("set QX1_ZEBL\\MasterSlaveMode 1");
+    ASSERT_TRUE(pumpUntil([&] { return L().isSlaveWindowShown(); }, 3000));
+    expectMetersFlowFor(300, "while the slave window is up");
+    unit("set QX1_ZEBL\\MasterSlaveMode 0");
+    ASSERT_TRUE(pumpUntil([&] { return !L().isSlaveWindowShown(); }, 3000));
+
+    // The listen-mode swap with unsaved changes exchanges the edit and compare copies.
+    lp::Set(lp::App(qx::AppId::confirmchangelistenmode), 1);
+    lp::Set(lp::App(qx::AppId::GlobalDirty), 1);
+    unit("set global\\ListenMode 1");
+    EXPECT_TRUE(pumpUntil([] { return lp::Value(lp::App(qx::AppId::ListenMode)) == 1; }, 3000));
+    expectMetersFlowFor(300, "after the listen-mode swap");
+    unit("set global\\ListenMode 0");
+    EXPECT_TRUE(pumpUntil([] { return lp::Value(lp::App(qx::AppId::ListenMode)) == 0; }, 3000));
+    expectMetersFlowFor(200, "after the swap back");
+}
+
+TEST_F(ModeSwitchTest, ShuttingDownWithTheSlaveWindowUpEndsItAtOnce)
+{
+    unit("set QX1_ZEBL\\RS232OrContacts 1");
+    unit("set QX1_ZEBL\\MasterSlaveMode 1");
+    ASSERT_TRUE(pumpUntil([&] { return L().isSlaveWindowShown(); }, 3000));
+    L().shutdown();
+    EXPECT_FALSE(L().isSlaveWindowShown());
+}
+
+} // namespace
+} // namespace synctest
