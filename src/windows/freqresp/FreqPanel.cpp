@@ -80,7 +80,8 @@ FreqPanel::FreqPanel(int out, FreqRespParams& p, GraphTable& table)
     gainField->SetEditColours(qx::win::Colour("widgetBack", juce::Colour(30, 31, 34)), text,
                               juce::Colours::transparentBlack);
     gainField->SetTransparent(true);
-    gainField->setBounds(juce::Rectangle<int>::leftTopRightBottom(659, 70, 684, 89));
+    // Wide enough for "-12.5" in the small font.
+    gainField->setBounds(juce::Rectangle<int>::leftTopRightBottom(653, 70, 689, 89));
     gainField->SetParam(P(qx::OutputId::outputGain));
     AddChildView(gainField);
 
