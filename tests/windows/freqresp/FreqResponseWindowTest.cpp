@@ -15,6 +15,7 @@
 #include "windows/freqresp/FreqPanel.h"
 #include "windows/freqresp/FreqRespIds.h"
 #include "windows/freqresp/FreqResponseWindow.h"
+#include "windows/front/XQX1FrontPanelLEDMeter.h"
 #include "windows/graph/XEQView.h"
 #include "windows/inputgeq/GraphicEqParams.h"
 
@@ -175,6 +176,15 @@ TEST_F(FreqResponseWindowTest, RowsStandFromOutputSixAtTheTopWithTheirPieces)
         EXPECT_EQ(Row(n).GainFader()->Param(), Out(n, qx::OutputId::outputGain));
         EXPECT_EQ(Row(n).Mute()->Param(), Out(n, qx::OutputId::outputMute));
     }
+    // Each row's meter shows its own output's level.
+    Set("Output2\\limitThreshold", 21);
+    Set("Output2\\outputMeter", -4);
+    Set("Output2\\outputGuiMeter", -4);
+    Settle();
+    EXPECT_EQ(Row(1).Meter()->LitCount(), 4); // -15, -12, -9, -6
+    EXPECT_EQ(Row(2).Meter()->LitCount(), 0);
+    Set("Output2\\outputMeter", -96);
+    Set("Output2\\outputGuiMeter", -96);
     // The crossover bands draw from the crossover's draw parameters, the graphic bands at the
     // fixed centre frequencies.
     EXPECT_EQ(Graph(3).BandParam(XEQView::kType, FreqPanel::kCrossoverLowPass), P("crossover\\LPFTypeCh4"));
