@@ -38,12 +38,14 @@
 #include "windows/delay/DelayPanel.h"
 #include "windows/delay/InputDelayWindow.h"
 #include "windows/front/QX1Panel.h"
+#include "windows/freqresp/FreqResponseWindow.h"
 #include "windows/frontpanel/InputParameterLinkWindow.h"
 #include "windows/frontpanel/ListBoxButtonComponent.h"
 #include "windows/levels/OutputLevelsWindow.h"
 #include "windows/levels/OutputPanel.h"
 #include "windows/presets/PresetsWindow.h"
 #include "windows/graph/QX1EQView.h"
+#include "windows/graph/XEQView.h"
 #include "windows/inputpeq/InputPEQWindow.h"
 #include "gui/DesktopTestSupport.h"
 #include "params/tables/ParamIds.h"
@@ -873,6 +875,101 @@ TEST_F(EditorAppTest, LimiterSettingsFromTheLevelsWindowReachTheUnit)
     EXPECT_TRUE(Key(juce::KeyPress::F10Key));
     EXPECT_TRUE(PumpUntil([&] { return !levels->isVisible(); }));
     EXPECT_EQ(levels->WindowParam()->GetValue(), 0.0);
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+}
+
+TEST_F(EditorAppTest, FrequencyResponseRowsFollowTheUnitsRoutingAndMuteReachesIt)
+{
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.meterIntervalMs = 50;
+    config.displayIntervalMs = 50;
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    gAnswer = [](const XString&) { return X_DIALOG_OK; }; // upload from the unit
+    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+    const int32_t reads = app->Link()->readAllFinishedCount();
+    ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
+    auto unitSet = [&](const char* path, double v) {
+        EXPECT_NE(sim.execute(XString("set ") + path + " " + std::to_string(v)).find("ok"), XString::npos) << path;
+    };
+    // The inputs edited one by one (not linked), band 3 of both at 1 kHz on the unit.
+    XParam* editMode = qx::FindAppParam(qx::AppId::globalEditMode);
+    ASSERT_NE(editMode, nullptr);
+    const double modeBefore = editMode->GetValue();
+    editMode->SetValueRaw(1, true);
+    for (const char* in : {"InputA", "InputB"})
+    {
+        unitSet((XString(in) + "\\PEQAllBypass").c_str(), 0);
+        unitSet((XString(in) + "\\Band3Bypass").c_str(), 0);
+        unitSet((XString(in) + "\\Band3Freq").c_str(), 1000);
+        unitSet((XString(in) + "\\Band3Type").c_str(), 2); // "PEQ"
+    }
+
+    auto* window = dynamic_cast<FreqResponseWindow*>(app->Windows().FindByCommand("freqRespWndCmd"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Key(juce::KeyPress::F11Key));
+    ASSERT_TRUE(PumpUntil([&] { return window->isVisible() && window->Graph(2) != nullptr; }));
+    EXPECT_EQ(P("QX1\\WndOutputFreqResp")->GetValue(), 1.0);
+    XEQView& graph = *window->Graph(2);
+    // Pixels above the 0 dB line at 1 kHz.
+    auto height = [&graph] {
+        graph.UpdateCurves();
+        const auto& grid = graph.Curves().grid();
+        int best = 0;
+        for (int i = 1; i < graph.Curves().columns(); ++i)
+            if (std::abs(std::log(grid.frequency(i) / 1000.0)) < std::abs(std::log(grid.frequency(best) / 1000.0)))
+                best = i;
+        return 2 + (graph.getHeight() - 4) / 2 - graph.CurveY(best);
+    };
+    // The unit re-routes output 3 while its inputs' bands change: the row shows input B's cut,
+    // then with both inputs nothing (lift and cut cancel), then input A's lift; each against
+    // the same row with both bands flat.
+    const float ppd = graph.Curves().pixelsPerDb();
+    auto unitGains = [&](double a, double b) {
+        unitSet("InputA\\Band3Gain", a);
+        unitSet("InputB\\Band3Gain", b);
+        EXPECT_TRUE(PumpUntil([&] {
+            return P("InputA\\Band3Gain")->GetValue() == a && P("InputB\\Band3Gain")->GetValue() == b;
+        }, 4000));
+        Pump(100);
+    };
+    const struct
+    {
+        double source, dB;
+    } cases[] = {{1, -10}, {2, 0}, {0, 10}};
+    for (const auto& c : cases)
+    {
+        unitSet("Output3\\source", c.source);
+        EXPECT_TRUE(PumpUntil([&] { return P("Output3\\source")->GetValue() == c.source; }, 4000));
+        unitGains(0, 0);
+        const int flat = height();
+        unitGains(10, -10);
+        EXPECT_NEAR(height() - flat, c.dB * ppd, 2.0) << c.source;
+    }
+
+    // The row's mute button mutes output 3 on the unit, and no other output.
+    XButton& mute = *window->Panel(2)->Mute();
+    auto clickMute = [&mute] {
+        const auto pos = mute.getTopLevelComponent()->getLocalPoint(&mute, juce::Point<int>(5, 5)).toFloat();
+        for (auto mods : {juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
+            mute.getTopLevelComponent()->getPeer()->handleMouseEvent(
+                juce::MouseInputSource::InputSourceType::mouse, pos, mods, juce::MouseInputSource::defaultPressure,
+                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+    clickMute();
+    EXPECT_TRUE(PumpUntil([&] { return WireValue(sim, 261 + 2 * 52 + 45) == 1.0; }, 4000));
+    EXPECT_EQ(WireValue(sim, 261 + 3 * 52 + 45), 0.0);
+    EXPECT_FALSE(graph.IsGraphEnabled());
+    clickMute();
+    EXPECT_TRUE(PumpUntil([&] { return WireValue(sim, 261 + 2 * 52 + 45) == 0.0; }, 4000));
+
+    EXPECT_TRUE(Key(juce::KeyPress::F11Key));
+    EXPECT_TRUE(PumpUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(P("QX1\\WndOutputFreqResp")->GetValue(), 0.0);
+    editMode->SetValueRaw(modeBefore, true);
     sim.stop();
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
 }

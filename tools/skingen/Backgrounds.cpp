@@ -246,7 +246,7 @@ void frequencyResponse(SkinWriter& out)
     graphWell(p.g, R(49, 3, 602, 67), 6);
     labelStrip(p.g, R(49, 70, 602, 22));
     well(p.g, R(656, 3, 30, 66), 2.0f, Colour(30, 31, 34)); // fader
-    well(p.g, R(659, 70, 25, 19), 2.0f, Colour(22, 23, 25)); // gain field
+    well(p.g, R(653, 70, 36, 19), 2.0f, Colour(22, 23, 25)); // gain field
     well(p.g, R(751, 7, 34, 85), 2.0f, Colour(18, 19, 21));  // meter
     p.g.setColour(juce::Colours::black.withAlpha(0.3f));
     p.g.fillRect(4.0f, 28.0f, 42.0f, 1.0f);

@@ -255,6 +255,12 @@ void XEQView::UpdateCurves()
     curves.sumBandCurves();
 }
 
+void XEQView::MarkAllBandsDirty()
+{
+    stale.set();
+    repaint();
+}
+
 int XEQView::CurveY(int column) const
 {
     const int innerH = std::max(getHeight() - 2 * kInset, 0);

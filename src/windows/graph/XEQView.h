@@ -152,6 +152,9 @@ public:
 
     /** Brings the curves up to date with the parameters (painting does this first). */
     void UpdateCurves();
+    /** Reads every band's parameters again at the next update (for on parameters whose read
+        value depends on another parameter) and repaints. */
+    void MarkAllBandsDirty();
     const qx::EQCurveSet& Curves() const { return curves; }
 
     // --- component and handler hooks
