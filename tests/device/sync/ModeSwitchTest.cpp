@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -81,14 +82,17 @@ protected:
         return std::count(titles.begin(), titles.end(), XString("Device is in Slave Mode")) > 0;
     }
     /** Runs the application's loop for ms and checks the meters kept arriving meanwhile. A
-        stalled receive thread shows as one pause as long as the whole stall; scheduling on a
-        loaded machine stays far below the limit. */
+        stalled receive thread shows as one pause as long as the whole stall (the slave window
+        is up for 600 ms); the limit leaves room for scheduling on a loaded machine (with ten
+        times more work than cores, the longest pauses measured were 39 to 44 ms). */
     void expectMetersFlowFor(int ms, const char* during)
     {
         const auto from = Clock::now();
         pumpUntil([] { return false; }, ms);
         const auto [longest, count] = clock.since(from);
-        EXPECT_LT(longest.count(), 150) << during;
+        std::printf("[ measure  ] %s: longest pause %lld ms, %zu readings in %d ms\n", during,
+                    static_cast<long long>(longest.count()), count, ms);
+        EXPECT_LT(longest.count(), 250) << during;
         EXPECT_GE(count, size_t(ms / 20 / 3)) << during;
     }
 
@@ -104,7 +108,7 @@ TEST_F(ModeSwitchTest, SlaveModeSetHereShowsItsWindowWithoutHoldingUpTheReceiveT
     lp::Set(lp::App(qx::AppId::MasterSlaveMode), 1);
     EXPECT_TRUE(slaveWindowShown());
     EXPECT_TRUE(L().isSlaveWindowShown());
-    expectMetersFlowFor(400, "while the slave window is up");
+    expectMetersFlowFor(600, "while the slave window is up");
 
     unit("set QX1_ZEBL\\MasterSlaveMode 0");
     EXPECT_TRUE(pumpUntil([&] { return !L().isSlaveWindowShown(); }, 3000));
@@ -116,7 +120,7 @@ TEST_F(ModeSwitchTest, SlaveAndListenModeFromTheUnitKeepTheMetersFlowing)
     unit("set QX1_ZEBL\\RS232OrContacts 1");
     unit("set QX1_ZEBL\\MasterSlaveMode 1");
     ASSERT_TRUE(pumpUntil([&] { return L().isSlaveWindowShown(); }, 3000));
-    expectMetersFlowFor(300, "while the slave window is up");
+    expectMetersFlowFor(600, "while the slave window is up");
     unit("set QX1_ZEBL\\MasterSlaveMode 0");
     ASSERT_TRUE(pumpUntil([&] { return !L().isSlaveWindowShown(); }, 3000));
 
