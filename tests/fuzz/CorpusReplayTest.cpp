@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct FuzzTarget
     const char* corpus; // below the fuzz folder
     int (*entry)(const uint8_t*, size_t);
 };
+
+// Test names and messages show the target's name rather than its bytes.
+void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }
 
 const FuzzTarget kTargets[] = {
     {"Message", "runtime/corpus/message", FuzzMessage},
