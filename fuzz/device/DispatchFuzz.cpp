@@ -2,6 +2,8 @@
 // registered behind it: once as the raw bytes a pipe would deliver, once wrapped in a
 // well-formed header so the message handlers see every payload.
 
+#include "DispatchFuzz.h"
+
 #include "device/LinkTiming.h"
 #include "device/dispatch/DeviceCommWatcher.h"
 #include "device/protocol/RpcPacket.h"
@@ -58,7 +60,7 @@ struct World
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzDispatch(const uint8_t* data, size_t size)
 {
     // Built once and kept: the application's groups live for the whole run as well.
     static World* world = new World;
@@ -72,3 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+#ifdef QX_LIBFUZZER
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzDispatch(data, size); }
+#endif

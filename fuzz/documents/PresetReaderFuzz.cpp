@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the preset file reader (and the preferences text reader) with the
 // application's real parameter groups behind it.
 
+#include "PresetReaderFuzz.h"
+
 #include "documents/PrefText.h"
 #include "documents/XParamDoc.h"
 
@@ -42,7 +44,7 @@ struct World
 };
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzPresetReader(const uint8_t* data, size_t size)
 {
     // Built once and kept: the application's groups live for the whole run as well.
     static World* world = new World;
@@ -50,3 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qx::ParsePrefText(XString(reinterpret_cast<const char*>(data), size));
     return 0;
 }
+
+#ifdef QX_LIBFUZZER
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzPresetReader(data, size); }
+#endif

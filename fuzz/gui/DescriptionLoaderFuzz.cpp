@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the description-file loader (and so to the tokenizer) as the
 // text of a description and as the files it includes, through a temporary skin folder.
 
+#include "DescriptionLoaderFuzz.h"
+
 #include "gui/XImageManager.h"
 #include "gui/XView.h"
 #include "gui/describe/XDescriptionLoader.h"
@@ -9,17 +11,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace
 {
+std::string& FolderToRemove()
+{
+    static std::string* path = new std::string;
+    return *path;
+}
+
 struct World
 {
     World()
     {
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("qx-fuzz-describe");
+        // One folder per process, so parallel runs never write into each other's files.
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getChildFile("qx-fuzz-describe-" + juce::String(int(::getpid())));
         folder.getChildFile("Skins/F/Dialogs").createDirectory();
+        FolderToRemove() = folder.getFullPathName().toStdString();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(FolderToRemove(), ignored);
+        });
         XImageManager::Get().SetBaseFolder(folder.getFullPathName().toStdString());
         XImageManager::Get().AddSkin("F");
     }
@@ -29,7 +48,7 @@ struct World
 };
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzDescriptionLoader(const uint8_t* data, size_t size)
 {
     // Never destroyed: shutting the GUI library down from an exit handler runs into its
     // own static objects already gone.
@@ -48,3 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadDescription(root.get(), "Dialogs\\a.txt");
     return 0;
 }
+
+#ifdef QX_LIBFUZZER
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzDescriptionLoader(data, size); }
+#endif

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <istream>
+#include <ostream>
 
 namespace qx::sim {
 namespace {
@@ -14,7 +16,7 @@ constexpr uint32_t kMaxName = 64;
 class Writer
 {
 public:
-    explicit Writer(std::ofstream& f) : m_f(f) {}
+    explicit Writer(std::ostream& f) : m_f(f) {}
     void bytes(const void* p, size_t n) { m_f.write(static_cast<const char*>(p), std::streamsize(n)); }
     void u32(uint32_t v)
     {
@@ -29,13 +31,13 @@ public:
     }
 
 private:
-    std::ofstream& m_f;
+    std::ostream& m_f;
 };
 
 class Reader
 {
 public:
-    explicit Reader(std::ifstream& f) : m_f(f) {}
+    explicit Reader(std::istream& f) : m_f(f) {}
     bool bytes(void* p, size_t n)
     {
         m_f.read(static_cast<char*>(p), std::streamsize(n));
@@ -58,19 +60,19 @@ public:
     }
 
 private:
-    std::ifstream& m_f;
+    std::istream& m_f;
 };
 
 } // namespace
 
-bool loadState(const XString& path, UnitState& state, XString& error)
+bool readState(std::istream& in, UnitState& state)
 {
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return true;
-    Reader r(f);
+    Reader r(in);
     char magic[8];
-    UnitState s;
+    // Read into a copy, so a damaged file changes nothing. The file holds every part of the
+    // state but the front panel's slave mode, so a copy needs no factory set-up first.
+    UnitState s = state;
+    s.slaveMode = false;
     uint32_t firmware = 0, lock = 0;
     bool ok = r.bytes(magic, 8) && std::memcmp(magic, kMagic, 8) == 0 && r.u32(firmware) && r.u32(lock) &&
               lock <= 2 && r.values(s.edit) && r.values(s.compare);
@@ -88,10 +90,7 @@ bool loadState(const XString& path, UnitState& state, XString& error)
     ok = ok && r.bytes(s.flash.flashBytes().data(), s.flash.flashBytes().size()) &&
          r.bytes(s.flash.controllerBytes().data(), s.flash.controllerBytes().size());
     if (!ok)
-    {
-        error = "state file " + path + " is not a simulator state file or is damaged";
         return false;
-    }
     s.firmwareCurrent = firmware != 0;
     s.lock = LockState(lock);
     // Values the unit measures are never taken from disk.
@@ -100,6 +99,42 @@ bool loadState(const XString& path, UnitState& state, XString& error)
             s.edit.raw[size_t(w)] = s.compare.raw[size_t(w)] = wireEntry(w).defaultRaw;
     state = std::move(s);
     state.updateDirty();
+    return true;
+}
+
+void writeState(std::ostream& out, const UnitState& state)
+{
+    Writer w(out);
+    w.bytes(kMagic, 8);
+    w.u32(state.firmwareCurrent ? 1 : 0);
+    w.u32(uint32_t(state.lock));
+    w.values(state.edit);
+    w.values(state.compare);
+    for (int n = 1; n <= kPresetCount; ++n)
+    {
+        const StoredPreset& p = *state.presets.at(n);
+        const XString name = p.name.substr(0, kMaxName);
+        w.u32(uint32_t(name.size()));
+        w.bytes(name.data(), name.size());
+        w.u32(p.config);
+        w.u32(p.flags);
+        w.u32(p.empty ? 1 : 0);
+        w.values(p.values);
+    }
+    w.bytes(state.flash.flashBytes().data(), state.flash.flashBytes().size());
+    w.bytes(state.flash.controllerBytes().data(), state.flash.controllerBytes().size());
+}
+
+bool loadState(const XString& path, UnitState& state, XString& error)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return true;
+    if (!readState(f, state))
+    {
+        error = "state file " + path + " is not a simulator state file or is damaged";
+        return false;
+    }
     return true;
 }
 
@@ -113,26 +148,7 @@ bool saveState(const XString& path, const UnitState& state, XString& error)
             error = "cannot write " + tmp + ": " + std::strerror(errno);
             return false;
         }
-        Writer w(f);
-        w.bytes(kMagic, 8);
-        w.u32(state.firmwareCurrent ? 1 : 0);
-        w.u32(uint32_t(state.lock));
-        w.values(state.edit);
-        w.values(state.compare);
-        for (int n = 1; n <= kPresetCount; ++n)
-        {
-            const StoredPreset& p = *state.presets.at(n);
-            const XString name = p.name.substr(0, kMaxName);
-            w.u32(uint32_t(name.size()));
-            w.bytes(name.data(), name.size());
-            w.u32(p.config);
-            w.u32(p.flags);
-            w.u32(p.empty ? 1 : 0);
-            w.values(p.values);
-        }
-        const UnitState& s = state;
-        w.bytes(s.flash.flashBytes().data(), s.flash.flashBytes().size());
-        w.bytes(s.flash.controllerBytes().data(), s.flash.controllerBytes().size());
+        writeState(f, state);
         f.flush();
         if (!f)
         {

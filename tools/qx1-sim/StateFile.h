@@ -4,7 +4,14 @@
 
 #include "UnitState.h"
 
+#include <iosfwd>
+
 namespace qx::sim {
+
+/** Reads a whole state from the stream; false, with `state` left alone, when the bytes are not
+    a complete, undamaged state. */
+bool readState(std::istream& in, UnitState& state);
+void writeState(std::ostream& out, const UnitState& state);
 
 /** A missing file is not an error (the unit starts from factory state). */
 bool loadState(const XString& path, UnitState& state, XString& error);

@@ -1,0 +1,121 @@
+// Feeds arbitrary bytes to the simulator's state file reader.
+
+#include "SimStateFuzz.h"
+
+#include "FuzzCheck.h"
+#include "StateFile.h"
+
+#include <istream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+using qx::fuzz::Require;
+using namespace qx::sim;
+
+namespace
+{
+std::string Write(const UnitState& state)
+{
+    std::ostringstream out;
+    writeState(out, state);
+    return out.str();
+}
+
+// A factory state as the simulator saves it: inputs shorter than this borrow its tail, so the
+// reader also gets past the values into presets and flash.
+const std::string& GoodFile()
+{
+    static const std::string* file = new std::string(Write(UnitState()));
+    return *file;
+}
+
+/** Reads one byte range and then another, without joining them into a copy. */
+class JoinedBuffer : public std::streambuf
+{
+public:
+    JoinedBuffer(std::string_view first, std::string_view second) : m_second(second)
+    {
+        Show(first);
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (m_second.empty())
+            return traits_type::eof();
+        Show(m_second);
+        m_second = {};
+        return underflow();
+    }
+
+private:
+    void Show(std::string_view bytes)
+    {
+        char* p = const_cast<char*>(bytes.data());
+        setg(p, p, p + bytes.size());
+    }
+    std::string_view m_second;
+};
+
+// What a refused file must not touch (the flash is left out: comparing it per input costs more
+// than the reading).
+std::string Fingerprint(const UnitState& s)
+{
+    std::string f(reinterpret_cast<const char*>(s.edit.raw.data()), s.edit.raw.size() * 4);
+    f.append(reinterpret_cast<const char*>(s.compare.raw.data()), s.compare.raw.size() * 4);
+    for (int n = 1; n <= kPresetCount; ++n)
+        f += s.presets.at(n)->name + char(s.presets.at(n)->empty);
+    return f + char(s.lock) + char(s.firmwareCurrent);
+}
+
+const UnitState& Factory()
+{
+    static const UnitState* factory = new UnitState;
+    return *factory;
+}
+
+void Read(std::string_view bytes, std::string_view tail)
+{
+    static UnitState* state = new UnitState;
+    JoinedBuffer buffer(bytes, tail);
+    std::istream in(&buffer);
+    const std::string before = Fingerprint(*state);
+    if (!readState(in, *state))
+    {
+        Require(Fingerprint(*state) == before, "a refused state file leaves the state alone");
+        return;
+    }
+    // What the simulator does with a loaded state when the editor connects and works with it.
+    (void)state->identityState();
+    (void)state->currentName();
+    (void)state->edit.packedName();
+    state->recall(state->currentPreset());
+    state->swapMemories();
+    state->updateDirty();
+
+    const std::string saved = Write(*state);
+    UnitState again = Factory();
+    JoinedBuffer back(saved, {});
+    std::istream backIn(&back);
+    Require(readState(backIn, again), "a saved state reads back");
+    Require(Write(again) == saved, "a saved state reads back to the same file");
+    *state = Factory();
+}
+} // namespace
+
+int FuzzSimState(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    Read(bytes, {});
+    if (size < GoodFile().size())
+        Read(bytes, std::string_view(GoodFile()).substr(size));
+    return 0;
+}
+
+#ifdef QX_LIBFUZZER
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzSimState(data, size); }
+#endif

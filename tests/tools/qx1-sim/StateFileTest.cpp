@@ -1,0 +1,89 @@
+// The simulator's state file: what is saved comes back, and a file that is not a whole state is
+// refused without touching the unit's memory.
+
+#include "StateFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+using namespace qx::sim;
+
+namespace {
+
+UnitState ShapedState()
+{
+    UnitState s;
+    s.lock = LockState::Locked;
+    s.firmwareCurrent = false;
+    s.edit.setPackedName("Stage left");
+    EXPECT_TRUE(s.store(3));
+    s.flash.flashBytes()[12345] = 0x5A;
+    s.flash.controllerBytes()[77] = 0xA5;
+    return s;
+}
+
+std::string Saved(const UnitState& s)
+{
+    std::ostringstream out;
+    writeState(out, s);
+    return out.str();
+}
+
+TEST(SimStateFile, ASavedStateComesBackThroughTheFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("qx1-state-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "unit.state").string();
+    const UnitState shaped = ShapedState();
+    XString error;
+    ASSERT_TRUE(saveState(path, shaped, error)) << error;
+
+    UnitState loaded;
+    ASSERT_TRUE(loadState(path, loaded, error)) << error;
+    EXPECT_EQ(loaded.lock, LockState::Locked);
+    EXPECT_FALSE(loaded.firmwareCurrent);
+    EXPECT_EQ(loaded.presets.at(3)->name, "Stage left");
+    EXPECT_FALSE(loaded.presets.at(3)->empty);
+    EXPECT_EQ(loaded.currentPreset(), 3);
+    EXPECT_EQ(loaded.flash.flashBytes()[12345], 0x5A);
+    EXPECT_EQ(loaded.flash.controllerBytes()[77], 0xA5);
+    EXPECT_EQ(Saved(loaded), Saved(shaped));
+
+    UnitState untouched;
+    EXPECT_TRUE(loadState((dir / "missing.state").string(), untouched, error)) << "a missing file is a fresh unit";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SimStateFile, DamagedFilesAreRefusedAndLeaveTheStateAlone)
+{
+    const std::string good = Saved(ShapedState());
+    auto with = [&](size_t at, std::string bytes) { return good.substr(0, at) + bytes + good.substr(at + bytes.size()); };
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"another format", with(7, "2")},
+        {"lock state out of range", with(12, std::string("\x03\0\0\0", 4))},
+        {"preset name longer than a name can be", with(16 + 2 * 576 * 5, std::string("\x41\0\0\0", 4))},
+        {"cut in the values", good.substr(0, 100)},
+        {"cut in the flash", good.substr(0, good.size() - 1)},
+    };
+    for (const auto& c : cases)
+    {
+        UnitState state;
+        state.edit.setPackedName("Before");
+        const std::string before = Saved(state);
+        std::istringstream in(c.bytes);
+        EXPECT_FALSE(readState(in, state)) << c.what;
+        EXPECT_EQ(Saved(state), before) << c.what;
+    }
+}
+
+} // namespace
