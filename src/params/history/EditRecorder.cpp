@@ -73,7 +73,8 @@ bool EditRecorder::Records(XParam* param) const
 
 void EditRecorder::ParamChanging(XParam* param)
 {
-    if (m_taken.count(param) != 0 || !Records(param))
+    // The thread first: the step's lists belong to the GUI thread.
+    if (param == nullptr || !OnGuiThreadOnly() || m_taken.count(param) != 0 || !Records(param))
         return;
     const bool opening = !IsStepOpen();
     m_taken.insert(param);
