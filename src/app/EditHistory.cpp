@@ -47,7 +47,6 @@ void EditHistory::Start()
 {
     recorder->Install();
     XUndoHistory::Install(history.get());
-    history->Clear();
     MarkSaved();
 }
 
@@ -57,6 +56,7 @@ void EditHistory::Stop()
     if (XUndoHistory::Get() == history.get())
         XUndoHistory::Install(nullptr);
     recorder->Uninstall();
+    history->SetListener(nullptr); // going away: nothing to tell
     history->Clear();
 }
 
@@ -75,11 +75,7 @@ void EditHistory::ForgetProgramChanges()
 void EditHistory::StateReplaced(const XString& reason)
 {
     stopTimer();
-    recorder->Clear(); // Heard(Cleared) follows
-    XParamDoc* doc = hooks.document ? hooks.document() : nullptr;
-    // Unmodified now (a file just opened): the empty history is the saved state.
-    savedReachable = doc == nullptr || !doc->IsModified();
-    savedState = history->StateId();
+    recorder->Clear(); // Heard(Cleared) takes the saved state
     if (hooks.status)
         hooks.status("Undo history cleared (" + reason + ")");
 }
@@ -129,7 +125,15 @@ void EditHistory::Heard(int kind, const XString& name, const XString& reason, bo
             hooks.status((Kind(kind) == Kind::Undone ? "Undo " : "Redo ") + name);
         break;
     case Kind::Cleared:
+    {
+        // Unmodified now (a file just opened): the empty history is the saved state.
+        XParamDoc* doc = hooks.document ? hooks.document() : nullptr;
+        savedReachable = doc == nullptr || !doc->IsModified();
+        savedState = history->StateId();
+        if (hooks.status)
+            hooks.status("Undo history cleared");
         break;
+    }
     case Kind::Refused:
     {
         // The status line shows no colons: they separate its fields.

@@ -1110,8 +1110,12 @@ TEST_F(EditorAppTest, EditHistoryUndoesGesturesOnTheUnitAndClearsWhenTheStateIsR
     undoKey();
     EXPECT_TRUE(PumpUntil([&] { return Shows("Undo"); }));
     for (const auto& shown : gShown)
+    {
         if (shown.title == "Undo")
+        {
             EXPECT_NE(shown.text.find("Editing is locked"), XString::npos) << shown.text;
+        }
+    }
     EXPECT_EQ(history->UndoCount(), before);
     EXPECT_NE(band->GetValue(), band0);
     EXPECT_TRUE(status().contains("Cannot undo Input A Band 3")) << status();
@@ -1136,6 +1140,15 @@ TEST_F(EditorAppTest, EditHistoryUndoesGesturesOnTheUnitAndClearsWhenTheStateIsR
     // The loaded preset reaches the unit before it goes.
     PumpUntil([] { return app->Link()->isSending(); }, 2000);
     EXPECT_TRUE(PumpUntil([] { return !app->Link()->isSending(); }, 15000));
+
+    // Clear History from the Edit menu.
+    typeGain("-8");
+    ASSERT_TRUE(PumpUntil([&] { return history->CanUndo(); }));
+    app->Content()->Menus().Select(1, "clearhistory");
+    EXPECT_TRUE(PumpUntil([&] { return !history->CanUndo(); }));
+    EXPECT_TRUE(status().contains("Undo history cleared")) << status();
+    EXPECT_EQ(EditMenu(), (Items{{"Undo", false}, {"Redo", false}, {"Clear History", false}}));
+    Pump(300); // the typed gain reaches the unit
 
     sim.stop();
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
