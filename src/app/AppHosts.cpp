@@ -1,6 +1,7 @@
 #include "app/AppHosts.h"
 
 #include "app/AppLinkingHost.h"
+#include "app/EditHistory.h"
 #include "app/QX1App.h"
 #include "device/dispatch/DeviceCommWatcher.h"
 #include "device/presets/PresetsManager.h"
@@ -117,5 +118,20 @@ void AppHosts::ScheduleUnitUpdate(uint32_t delayMs)
             link->sendAll();
         a->RefreshWindows();
     });
+}
+
+void AppHosts::DocumentReplaced()
+{
+    if (EditHistory* edits = app.Edits())
+    {
+        XParamDoc* doc = app.PresetDocument();
+        edits->StateReplaced(doc != nullptr && !doc->GetPath().empty() ? "preset file opened" : "new preset");
+    }
+}
+
+void AppHosts::DocumentSaved()
+{
+    if (EditHistory* edits = app.Edits())
+        edits->MarkSaved();
 }
 } // namespace qx::app

@@ -41,6 +41,8 @@ public:
     void HoldOffDeviceLink() override;
     void ResumeDeviceLink() override;
     void ScheduleUnitUpdate(uint32_t delayMs) override;
+    void DocumentReplaced() override;
+    void DocumentSaved() override;
 
 private:
     QX1App& app;

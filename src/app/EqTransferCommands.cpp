@@ -6,6 +6,7 @@
 #include "eqimport/EqApoWriter.h"
 #include "eqimport/EqTextReader.h"
 #include "params/XParam.h"
+#include "params/history/EditRecorder.h"
 #include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamIds.h"
 
@@ -98,7 +99,10 @@ void ImportEqCmd::ImportFrom(const XString& path)
         XParamGroup* group = eq::channelGroup(c);
         if (group == nullptr)
             return true;
-        eq::applyFit(*group, c.kind, fit);
+        {
+            qx::ScopedEditStep step(std::string("EQ Import ") + c.title); // one step of the edit history
+            eq::applyFit(*group, c.kind, fit);
+        }
         ctx.status("Imported " + std::to_string(fit.bands.size()) + (fit.bands.size() == 1 ? " band" : " bands") +
                    " of " + c.title + " from " + name);
         return true;

@@ -11,6 +11,7 @@ const XList<MainMenuBar::Menu>& MainMenuBar::Menus()
         {"File",
          {"NewDocumentCmd", "-", "OpenDocumentCmd", "-", "SaveDocumentCmd", "SaveDocumentAsCmd", "-", "ImportEqCmd", "ExportEqCmd", "-", "storePresetCmd",
           "-", "recallPresetCmd", "-", "EraseFlashUserPresetsCmd", "-", "StoreAllUserPresetCmd", "-", kExitItem}},
+        {"Edit", {"undo", "redo", "-", "clearhistory"}},
         {"Window",
          {"configWndCmd", "sysOvrWndCmd", "mstrEqWndCmd", "mstrGEqWndCmd", "inputDelayWndCmd", "xOvrWndCmd",
           "chEqWndCmd", "outputDelayWndCmd", "outputLvlsWndCmd", "freqRespWndCmd", "frontPanelWndCmd",

@@ -1,5 +1,5 @@
 #pragma once
-// The menu bar "QX1": the "File", "Window" and "Hardware" menus. Items name commands; their
+// The menu bar "QX1": the "File", "Edit", "Window" and "Hardware" menus. Items name commands; their
 // text, shortcut, tick and enabled state come from the command table when the menu opens.
 
 #include "runtime/XTypes.h"

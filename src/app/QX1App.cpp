@@ -3,6 +3,7 @@
 #include "app/AppHosts.h"
 #include "app/CustomFonts.h"
 #include "app/DocumentCommands.h"
+#include "app/EditHistory.h"
 #include "app/EqTransferCommands.h"
 #include "app/GuiDeviceUI.h"
 #include "app/HardwareSetup.h"
@@ -77,6 +78,7 @@ QX1App::QX1App()
 QX1App::~QX1App()
 {
     // Everything that watches parameters goes before the parameters do.
+    edits.reset();
     qx::win::SetDeviceLink(nullptr);
     link.reset();
     document.reset();
@@ -145,6 +147,7 @@ bool QX1App::InitEditor()
         config->ResetToDefault();
         config->Notify(PN_VALUE_CHANGED);
     }
+    StartEditHistory();
 
     // 6.8 to 6.10: after the main window has been drawn once, unless asked otherwise.
     if (StartLinkImmediately)
@@ -161,6 +164,30 @@ bool QX1App::InitEditor()
         juce::Timer::callAfterDelay(1000, [start] { juce::MessageManager::callAsync(start); });
     }
     return true;
+}
+
+void QX1App::StartEditHistory()
+{
+    qx::app::EditHistory::Hooks h;
+    h.document = [this] { return document.get(); };
+    h.status = [this](const XString& text) { SetStatus(text.c_str()); };
+    h.message = [this](const XString& title, const XString& text) {
+        XMessageDialogOptions options;
+        options.parent = MainWindow();
+        ShowMessageDialog(XMessageKind::OK, title, text, options);
+    };
+    edits = std::make_unique<qx::app::EditHistory>(std::move(h));
+    edits->Start();
+    link->setStateReplacedHandler([this](DeviceLink::Replaced why) {
+        if (!edits)
+            return;
+        switch (why)
+        {
+        case DeviceLink::Replaced::SyncFromUnit: edits->StateReplaced("settings read from the unit"); break;
+        case DeviceLink::Replaced::Recall: edits->StateReplaced("preset recalled"); break;
+        case DeviceLink::Replaced::ListenSwap: edits->StateReplaced("listen mode switched"); break;
+        }
+    });
 }
 
 void QX1App::BuildParameterGroups()
@@ -262,6 +289,8 @@ void QX1App::AfterFirstBuild(SubWindow&)
     SetNotified(qx::AppId::documentDirty, 0.0);
     if (document)
         document->SetModified(false);
+    if (edits)
+        edits->ForgetProgramChanges();
     RegionsManager::Instance().ApplyPresetLock();
 }
 
@@ -287,6 +316,8 @@ void QX1App::StartDeviceLink()
     qx::win::SetDeviceLink(link.get());
     if (document)
         document->SetModified(false);
+    if (edits)
+        edits->ForgetProgramChanges();
     SetNotified(qx::AppId::enableChannelLinking, 1.0);
 }
 
@@ -416,6 +447,8 @@ void QX1App::QuitEditor()
 
 void QX1App::DeleteWindows()
 {
+    if (edits)
+        edits->Stop(); // closing windows edits nothing
     qx::win::SetDeviceLink(nullptr);
     SubWindow::SetAfterFirstBuild(nullptr);
     qx::gui::SetStatusLine(nullptr);

@@ -24,6 +24,7 @@ class ParamTree;
 namespace qx::app
 {
 class AppHosts;
+class EditHistory;
 class GuiDeviceUI;
 class HardwareSetup;
 class MainContent;
@@ -60,6 +61,8 @@ public:
     qx::app::WindowSet& Windows() { return *windows; }
     DisplayPicture* Display() const { return display.get(); }
     qx::app::GuiDeviceUI& DeviceUI() { return *deviceUI; }
+    /** The edit history once started, else null. */
+    qx::app::EditHistory* Edits() const { return edits.get(); }
     /** Sets the status text ("Software Rev| <version> ... Status| <message>"). */
     void SetStatus(const char* message);
     /** Shows or hides the editor window of a window-state parameter id. */
@@ -95,6 +98,7 @@ private:
     void BuildCommandTable();
     void BuildMainWindow();
     void StartDeviceLink();
+    void StartEditHistory();
     void AfterFirstBuild(SubWindow& window);
     void StopUsb();
 
@@ -112,6 +116,7 @@ private:
     std::unique_ptr<qx::app::WindowPlacement> placements;
     XList<std::unique_ptr<XCommand>> tableCommands;
     std::unique_ptr<qx::app::HardwareSetup> hardware;
+    std::unique_ptr<qx::app::EditHistory> edits;
     bool linkStarted = false;
     bool linkStarting = false;
     bool linkShutDown = false;

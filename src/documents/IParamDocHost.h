@@ -29,6 +29,10 @@ public:
     /** After delayMs, bring the unit and the windows up to date with the loaded setting. Must
         not block: the caller is the main thread. */
     virtual void ScheduleUnitUpdate(uint32_t delayMs) { (void)delayMs; }
+    /** A preset file was read, or a new preset replaced the current one (main thread). */
+    virtual void DocumentReplaced() {}
+    /** The document was written under its path and counts as unmodified (main thread). */
+    virtual void DocumentSaved() {}
     /** A saved parameter changed: refresh its row in the front-panel access window. */
     virtual void DocumentParamChanged(XParam* param) { (void)param; }
 };

@@ -135,7 +135,14 @@ XStatus XParamDoc::SaveAs(const XString& path)
     UpdateTitle(path);
     SetDocumentDirty(0.0);
     SetModified(false);
+    Host().DocumentSaved();
     return X_OK;
+}
+
+void XParamDoc::MarkModified(bool modified)
+{
+    SetDocumentDirty(modified ? 1.0 : 0.0);
+    SetModified(modified);
 }
 
 void XParamDoc::ApplyRoot(const juce::XmlElement& root)
@@ -213,6 +220,7 @@ XStatus XParamDoc::Load()
     Host().ResumeDeviceLink();
     if (linking != nullptr)
         linking->SetValueRaw(1.0, true);
+    Host().DocumentReplaced();
     Host().ScheduleUnitUpdate(kUnitUpdateDelayMs);
     return X_OK;
 }
@@ -259,5 +267,6 @@ XStatus XParamDoc::New(const XString& path)
     UpdateTitle(path);
     SetDocumentDirty(0.0);
     SetModified(false);
+    Host().DocumentReplaced();
     return saved;
 }

@@ -51,6 +51,10 @@ public:
     bool IsLoading() const { return loading_; }
     const XString& GetRootName() const { return rootName_; }
 
+    /** Marks the document modified or unmodified, "QX1\\documentDirty" included (the edit
+        history does when an undo or redo reaches or leaves the saved state). */
+    void MarkModified(bool modified);
+
     /** The preset as the text SaveAs writes. */
     XString RenderXml();
     /** Applies preset text as Load does for a file, without the steps around it; X_FAILURE for

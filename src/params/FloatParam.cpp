@@ -1,3 +1,4 @@
+#include "params/ParamChangeObserver.h"
 #include "params/ParamHost.h"
 #include "params/ParamLaws.h"
 #include "params/ParamSupport.h"
@@ -43,6 +44,7 @@ void FloatParam::SetFlags(uint32_t flags)
 {
     if (flags == GetFlags())
         return;
+    qx::NoteParamChanging(this);
     FlagsRef().store(flags, std::memory_order_relaxed);
     RecordChange(); // after the flags: the change time publishes them
     Notify(PN_FLAGS_CHANGED);
@@ -254,6 +256,7 @@ bool FloatParam::SetValueFromText(const char* text, bool notify)
 
 bool FloatParam::SetValue(double value, bool notify)
 {
+    qx::NoteParamEditing(this);
     if (m_hooks.control)
     {
         ParamControlEvent event{PCE_SET_VALUE, float(value), GetParamHost().Now(), 0};
@@ -298,6 +301,7 @@ bool FloatParam::StoreValue(double value, bool alwaysRecord)
 {
     if (std::isnan(value) || value == GetStoredValue())
         return false;
+    qx::NoteParamChanging(this);
     m_value.store(qx::Limit(value, GetMin(), GetMax()), std::memory_order_relaxed);
     // After the value: a reader that sees the new change time (acquire) also sees the value.
     if (alwaysRecord)

@@ -1,4 +1,5 @@
 #include "params/ParamHost.h"
+#include "params/ParamChangeObserver.h"
 #include "params/ParamSupport.h"
 #include "params/XParam.h"
 
@@ -109,6 +110,7 @@ bool StringParam::HandleControlEvent(ParamControlEvent* event)
 
 bool StringParam::SetValueFromText(const char* incoming, bool notify)
 {
+    qx::NoteParamEditing(this);
     if (!incoming)
         return false;
     const XString text = incoming;
@@ -126,6 +128,7 @@ bool StringParam::SetValueFromText(const char* incoming, bool notify)
 
 bool StringParam::SetValue(double value, bool notify)
 {
+    qx::NoteParamEditing(this);
     if (m_hooks.validate && !m_hooks.validate(this, &value, m_hooks.validateUser, PEP_SET))
         return false;
     const bool changed = SetValueRaw(value, false);
@@ -142,6 +145,7 @@ bool StringParam::SetText(const char* incoming, bool notify)
         return false;
     if (m_hooks.format && !text.empty() && FindHookIndex(text.c_str()) < 0)
         return false;
+    qx::NoteParamChanging(this);
     RecordChange();
     m_text = text;
     if (notify)

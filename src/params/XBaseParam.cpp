@@ -1,3 +1,4 @@
+#include "params/ParamChangeObserver.h"
 #include "params/ParamSupport.h"
 #include "params/XParam.h"
 
@@ -38,6 +39,8 @@ void XBaseParam::SetDescriptor(const ParamDesc* desc)
 
 void XBaseParam::SetFlags(uint32_t flags)
 {
+    if (flags != GetFlags())
+        qx::NoteParamChanging(this);
     FlagsRef().store(flags, std::memory_order_relaxed);
 }
 

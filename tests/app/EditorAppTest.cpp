@@ -29,6 +29,7 @@
 #include "runtime/XMessage.h"
 #include "runtime/XTypes.h"
 #include "runtime/commands/XCommandManager.h"
+#include "runtime/commands/XUndoHistory.h"
 #include "gui/controls/XText.h"
 #include "windows/base/SpinBox.h"
 #include "windows/base/SubWindow.h"
@@ -197,7 +198,7 @@ TEST_F(EditorAppTest, MainWindowHoldsMenusToolbarStatusBarAndHiddenWindows)
     EXPECT_EQ(w->Content().getHeight(), 768);
     EXPECT_EQ(w->getName(), juce::String("Qorvex Editor"));
     auto& menus = app->Content()->Menus();
-    EXPECT_EQ(menus.getMenuBarNames(), juce::StringArray({"File", "Window", "Hardware"}));
+    EXPECT_EQ(menus.getMenuBarNames(), juce::StringArray({"File", "Edit", "Window", "Hardware"}));
     const juce::PopupMenu file = menus.getMenuForIndex(0, "File");
     juce::StringArray texts;
     for (juce::PopupMenu::MenuItemIterator it(file); it.next();)
@@ -972,6 +973,186 @@ TEST_F(EditorAppTest, FrequencyResponseRowsFollowTheUnitsRoutingAndMuteReachesIt
     editMode->SetValueRaw(modeBefore, true);
     sim.stop();
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+}
+
+// The Edit menu's items as the menu shows them: text and enabled state.
+std::vector<std::pair<juce::String, bool>> EditMenu()
+{
+    std::vector<std::pair<juce::String, bool>> items;
+    const juce::PopupMenu menu = QX1App::Get()->Content()->Menus().getMenuForIndex(1, "Edit");
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (!it.getItem().isSeparator)
+            items.emplace_back(it.getItem().text, it.getItem().isEnabled);
+    return items;
+}
+
+// The edit history as a user meets it, against a simulated unit: a typed value and a drag are
+// one step each, Ctrl+Z and Ctrl+Shift+Z put them back on the unit, the Edit menu names them,
+// a value the unit changed meanwhile stays, the document is unmodified back at its saved
+// state, a locked step is refused, and a synchronisation, a recall and an opened file clear it.
+TEST_F(EditorAppTest, EditHistoryUndoesGesturesOnTheUnitAndClearsWhenTheStateIsReplaced)
+{
+    XUndoHistory* history = XUndoHistory::Get();
+    ASSERT_NE(history, nullptr);
+    XMainWindow* window = app->Window();
+    XParamDoc* doc = app->PresetDocument();
+    XParam* gain = P("Output1\\outputGain");
+    XParam* mute = P("Output1\\outputMute");
+    auto typeGain = [&](const char* text) {
+        XTextEditView* field = app->Content()->Panel()->OutputStrip(0)->GainField();
+        ClickOn(*window, *field);
+        qx::test::TypeKeys(*window, text);
+        qx::test::SendKey(*window, juce::KeyPress(juce::KeyPress::returnKey));
+        window->Content().grabKeyboardFocus();
+    };
+    const auto ctrl = juce::ModifierKeys(juce::ModifierKeys::ctrlModifier);
+    const auto ctrlShift = juce::ModifierKeys(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+    auto undoKey = [&] { qx::test::SendKey(*window, juce::KeyPress('z', ctrl, 0)); };
+    auto redoKey = [&] { qx::test::SendKey(*window, juce::KeyPress('z', ctrlShift, 0)); };
+    const auto status = [] { return juce::String(P("QX1\\Status")->GetValueText()); };
+
+    // Offline an edit is a step; the synchronisation from the unit clears it.
+    typeGain("-20");
+    ASSERT_TRUE(PumpUntil([&] { return history->CanUndo(); }));
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.meterIntervalMs = 0;
+    config.displayIntervalMs = 0;
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    gAnswer = [](const XString&) { return X_DIALOG_OK; }; // take the unit's settings
+    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+    ASSERT_TRUE(PumpUntil([] { return app->Link()->readAllFinishedCount() > 0 && !app->Link()->isConnecting(); }, 15000));
+    EXPECT_TRUE(PumpUntil([&] { return !history->CanUndo(); }, 3000)) << "cleared by the synchronisation";
+    Pump(300);
+    const double unitGain = SimValue(sim, "Output1\\outputGain").value_or(-999);
+    ASSERT_EQ(gain->GetValue(), unitGain);
+
+    // The saved state.
+    juce::File dir = juce::File::createTempFile("qx-app-undo");
+    dir.createDirectory();
+    const XString path = dir.getChildFile("Undo.qx1").getFullPathName().toStdString();
+    ASSERT_EQ(doc->SaveAs(path), X_OK);
+    ASSERT_FALSE(doc->IsModified());
+
+    // A typed value: one step, named in the Edit menu, on the unit.
+    typeGain("-12");
+    ASSERT_TRUE(PumpUntil([&] { return history->UndoCount() == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output1\\outputGain") == -12.0; }));
+    EXPECT_TRUE(doc->IsModified());
+    using Items = std::vector<std::pair<juce::String, bool>>;
+    EXPECT_EQ(EditMenu(), (Items{{"Undo Output 1 Gain", true}, {"Redo", false}, {"Clear History", true}}));
+
+    // The unit's own change meanwhile stays; Ctrl+Z puts back the step's value only.
+    ASSERT_NE(sim.execute("set Output1\\outputMute 1").find("ok"), XString::npos);
+    ASSERT_TRUE(PumpUntil([&] { return mute->GetValue() == 1.0; }, 3000));
+    undoKey();
+    EXPECT_TRUE(PumpUntil([&] { return gain->GetValue() == unitGain; }));
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output1\\outputGain") == unitGain; }));
+    EXPECT_EQ(mute->GetValue(), 1.0);
+    EXPECT_EQ(SimValue(sim, "Output1\\outputMute"), 1.0);
+    EXPECT_FALSE(doc->IsModified()) << "back at the saved state";
+    EXPECT_EQ(EditMenu(), (Items{{"Undo", false}, {"Redo Output 1 Gain", true}, {"Clear History", true}}));
+    EXPECT_TRUE(status().contains("Undo Output 1 Gain")) << status();
+
+    redoKey();
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output1\\outputGain") == -12.0; }));
+    EXPECT_EQ(gain->GetValue(), -12.0);
+    EXPECT_TRUE(doc->IsModified());
+
+    // A drag of an EQ ball, with the events spread over time, is one step.
+    auto* peq = dynamic_cast<InputPEQWindow*>(app->Windows().FindByCommand("mstrEqWndCmd"));
+    ASSERT_NE(peq, nullptr);
+    ASSERT_TRUE(Key(juce::KeyPress::F4Key));
+    ASSERT_TRUE(PumpUntil([&] { return peq->isShowing(); }));
+    Pump(50);
+    QX1EQView* graph = peq->Graph(0);
+    XParam* freq = GetInputChannel(0)->FindParam(qx::InputBandId(qx::BandField::Freq, 3));
+    XParam* band = GetInputChannel(0)->FindParam(qx::InputBandId(qx::BandField::Gain, 3));
+    const double freq0 = freq->GetValue(), band0 = band->GetValue();
+    const size_t steps = history->UndoCount();
+    juce::Component& top = *graph->getTopLevelComponent();
+    auto at = [&](juce::Point<int> p) { return top.getLocalPoint(graph, p).toFloat(); };
+    const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    juce::Point<int> p = graph->BallCentre(3);
+    qx::test::SendMouse(top, at(p), held);
+    for (int i = 0; i < 6; ++i)
+    {
+        p += juce::Point<int>(8, -5);
+        qx::test::SendMouse(top, at(p), held);
+        Pump(60);
+    }
+    EXPECT_EQ(history->UndoCount(), steps) << "nothing recorded while the button is held";
+    qx::test::SendMouse(top, at(p));
+    ASSERT_TRUE(PumpUntil([&] { return history->UndoCount() == steps + 1; }));
+    Pump(100);
+    EXPECT_EQ(history->UndoCount(), steps + 1);
+    EXPECT_TRUE(juce::String(history->NextUndoName()).startsWith("Input A Band 3")) << history->NextUndoName();
+    ASSERT_NE(band->GetValue(), band0);
+    window->Content().grabKeyboardFocus();
+    undoKey();
+    EXPECT_TRUE(PumpUntil([&] { return freq->GetValue() == freq0 && band->GetValue() == band0; }));
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(WireValue(sim, 65 + band->GetId()) - band0) < 0.01; }));
+    redoKey();
+    EXPECT_TRUE(PumpUntil([&] { return band->GetValue() != band0; }));
+    Key(juce::KeyPress::F4Key);
+    EXPECT_TRUE(PumpUntil([&] { return !peq->isVisible(); }));
+
+    // While the compare settings are shown the step is refused and stays.
+    XParam* listen = P("global\\ListenMode");
+    listen->TrackChanges(false);
+    listen->SetValueRaw(0, false);
+    listen->TrackChanges(true);
+    ASSERT_EQ(P("QX1\\lockUIForEditCompare")->GetValue(), 0.0);
+    const size_t before = history->UndoCount();
+    gShown.clear();
+    undoKey();
+    EXPECT_TRUE(PumpUntil([&] { return Shows("Undo"); }));
+    for (const auto& shown : gShown)
+    {
+        if (shown.title == "Undo")
+        {
+            EXPECT_NE(shown.text.find("Editing is locked"), XString::npos) << shown.text;
+        }
+    }
+    EXPECT_EQ(history->UndoCount(), before);
+    EXPECT_NE(band->GetValue(), band0);
+    EXPECT_TRUE(status().contains("Cannot undo Input A Band 3")) << status();
+    EXPECT_TRUE(status().contains("Editing is locked while the compare settings are shown.")) << status();
+    listen->TrackChanges(false);
+    listen->SetValueRaw(1, false);
+    listen->TrackChanges(true);
+
+    // A recall on the unit's front panel clears the history.
+    ASSERT_TRUE(history->CanUndo());
+    const int32_t reads = app->Link()->readAllFinishedCount();
+    ASSERT_NE(sim.execute("recall F01").find("ok"), XString::npos);
+    ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
+    EXPECT_TRUE(PumpUntil([&] { return !history->CanUndo() && !history->CanRedo(); }, 3000));
+
+    // Opening a preset file clears it too, and says so.
+    typeGain("-9");
+    ASSERT_TRUE(PumpUntil([&] { return history->CanUndo(); }));
+    ASSERT_EQ(doc->Open(path), X_OK);
+    EXPECT_FALSE(history->CanUndo());
+    EXPECT_TRUE(status().contains("Undo history cleared (preset file opened)")) << status();
+    // The loaded preset reaches the unit before it goes.
+    PumpUntil([] { return app->Link()->isSending(); }, 2000);
+    EXPECT_TRUE(PumpUntil([] { return !app->Link()->isSending(); }, 15000));
+
+    // Clear History from the Edit menu.
+    typeGain("-8");
+    ASSERT_TRUE(PumpUntil([&] { return history->CanUndo(); }));
+    app->Content()->Menus().Select(1, "clearhistory");
+    EXPECT_TRUE(PumpUntil([&] { return !history->CanUndo(); }));
+    EXPECT_TRUE(status().contains("Undo history cleared")) << status();
+    EXPECT_EQ(EditMenu(), (Items{{"Undo", false}, {"Redo", false}, {"Clear History", false}}));
+    Pump(300); // the typed gain reaches the unit
+
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+    dir.deleteRecursively();
 }
 
 // Last: "Yes" ends the editor.

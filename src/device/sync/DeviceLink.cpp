@@ -318,6 +318,7 @@ void DeviceLink::synchronise(int answer)
             ui_.runModalProgress(*presetReader_);
         if (answer == qx::kDialogYes)
         {
+            syncReading_ = true;
             readAll();
         }
         else
@@ -471,13 +472,17 @@ void DeviceLink::finishReadAll()
     watcher_->finishReadAll();
     ui_.setBusy(false);
     lp::Set(lp::App(qx::AppId::displayloading), 0);
+    const bool wasSync = syncReading_.exchange(false);
     if (lp::Value(lp::App(qx::AppId::CheckSendGetAllIsFromRecall)) == 1)
     {
         CopyCompare(false);
         lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 0);
+        announceReplaced(Replaced::Recall);
     }
     else
     {
+        if (wasSync)
+            announceReplaced(Replaced::SyncFromUnit);
         lp::Set(lp::App(qx::AppId::confirmchangelistenmode), 1);
         if (lp::Value(lp::App(qx::AppId::ListenMode), 1) == 0)
             lp::Notify(lp::App(qx::AppId::ListenMode), PN_VALUE_CHANGED, watcher_.get());
@@ -584,6 +589,7 @@ void DeviceLink::disconnectHandling()
     watcher_->display().clearUnitArea();
     ui_.displayUpdated();
     // A transfer cut off by the unplug would leave the editor busy for good.
+    syncReading_ = false;
     if (watcher_->isReceivingAll())
     {
         readAllIncomplete_ = true;
@@ -636,6 +642,7 @@ void DeviceLink::listenModeChanged(int32_t code)
         lp::Set(lp::App(qx::AppId::enableChannelLinking), linking);
         watcher_->setReady(wasReady);
         swapping_ = false;
+        announceReplaced(Replaced::ListenSwap);
     }
     lp::Set(lp::App(qx::AppId::compareeditdisplaybutton), lp::Value(lp::App(qx::AppId::ListenMode)));
 }
@@ -695,6 +702,10 @@ void DeviceLink::MessageReceived(XMessage* message)
         if (recallConfirmer_)
             recallConfirmer_(message);
         return;
+    case qx::kStateReplaced:
+        if (stateReplaced_)
+            stateReplaced_(Replaced(message->FindInt32("reason")));
+        return;
     case qx::appmsg::kPresetStored:
     {
         // Only a preset of the list, and only while the unit can hear the questions.
@@ -735,6 +746,19 @@ void DeviceLink::MessageReceived(XMessage* message)
     default:
         XHandler::MessageReceived(message);
     }
+}
+
+void DeviceLink::announceReplaced(Replaced why)
+{
+    if (qx::IsThread(qx::ThreadKind::Gui) && !qx::IsThread(qx::ThreadKind::Receive))
+    {
+        if (stateReplaced_)
+            stateReplaced_(why);
+        return;
+    }
+    XMessage replaced(qx::kStateReplaced);
+    replaced.AddInt32("reason", int32_t(why));
+    PostMessage(&replaced);
 }
 
 // --- shutdown ------------------------------------------------------------------------------

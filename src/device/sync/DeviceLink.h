@@ -35,6 +35,8 @@ namespace qx {
 constexpr uint32_t kDeviceAdded = XFourCC("dvAd");
 /** Application message posted when the unit confirmed the preset a recall asked about. */
 constexpr uint32_t kRecallConfirmed = XFourCC("cPrf");
+/** Posted to the link itself when the unit's settings replaced the editor's ("reason"). */
+constexpr uint32_t kStateReplaced = XFourCC("stRp");
 
 } // namespace qx
 
@@ -112,6 +114,16 @@ public:
     /** Handles "cPrf". */
     void setRecallConfirmer(std::function<void(XMessage*)> confirm) { recallConfirmer_ = std::move(confirm); }
 
+    /** Why the settings the editor shows were replaced by others. */
+    enum class Replaced : int32_t
+    {
+        SyncFromUnit = 1, // the first synchronisation took the unit's settings
+        Recall = 2,       // a preset was recalled and read back
+        ListenSwap = 3,   // listen mode swapped the edit and compare settings
+    };
+    /** Told on the GUI thread whenever the editor's settings were replaced (the edit history
+        no longer fits them). */
+    void setStateReplacedHandler(std::function<void(Replaced)> handler) { stateReplaced_ = std::move(handler); }
     /** Set before connecting. */
     void setSyncScope(SyncScope scope) { scope_ = scope; }
     const SyncScope& syncScope() const { return scope_; }
@@ -146,6 +158,8 @@ private:
     void slaveModeChanged(int32_t code);
     void endSlaveWindow();
     void watchLinkParams();
+    /** Tells the state-replaced handler, from any thread (posted unless on the GUI thread). */
+    void announceReplaced(Replaced why);
     void unwatchLinkParams();
 
     qx::IDeviceUI& ui_;
@@ -163,6 +177,7 @@ private:
     std::atomic<bool> sending_{false};
     std::atomic<bool> swapping_{false};
     std::atomic<bool> readAllIncomplete_{false};
+    std::atomic<bool> syncReading_{false}; // the read-everything of the first synchronisation
     std::atomic<int32_t> readAllFinished_{0};
     std::atomic<uint32_t> readAllStarted_{0};
     bool inTick_ = false;
@@ -178,4 +193,5 @@ private:
     std::function<void()> firmwarePrompt_;
     std::function<void()> recallResumer_;
     std::function<void(XMessage*)> recallConfirmer_;
+    std::function<void(Replaced)> stateReplaced_;
 };

@@ -2,6 +2,8 @@
 
 #include "params/XParamGroup.h"
 #include "params/clipboard/BlockClipboard.h"
+#include "params/history/EditRecorder.h"
+#include "params/history/StepNames.h"
 #include "params/linking/GroupCopy.h"
 #include "params/linking/LinkRules.h"
 #include "params/tables/ChannelInput.h"
@@ -73,6 +75,8 @@ void PasteCmd::Execute(XMessage*)
 
     const auto mask = static_cast<uint32_t>(m_mask);
     const bool withGain = !IsInput() && m_slot == qx::kSlotCrossover;
+    // One step of the edit history: "Paste Crossover block Output 3".
+    qx::ScopedEditStep step(m_label + " " + qx::ChannelTitle(target->GetName()));
     // Linked channels must not follow the pasted values; linking is on again afterwards,
     // whatever it was before.
     qx::LinkingSuspension suspended(1.0);

@@ -2,6 +2,7 @@
 
 #include "params/ParamDesc.h"
 #include "params/XParamGroup.h"
+#include "params/history/EditRecorder.h"
 #include "params/linking/ConfigurationTables.h"
 #include "params/linking/EditModes.h"
 #include "params/linking/LinkRules.h"
@@ -112,7 +113,8 @@ namespace qx
 void ConfigurationChanged(int32_t config)
 {
     ILinkingHost& host = GetLinkingHost();
-    if (FindConfigurationOutput(config, 0) == nullptr || host.IsPresetLoading())
+    // While an undo or redo puts a step back, the step holds the configuration's consequences.
+    if (FindConfigurationOutput(config, 0) == nullptr || host.IsPresetLoading() || EditRecorder::IsRestoring())
         return;
     if (!host.IsListenSwapInProgress())
         ApplyConfiguration(config);

@@ -32,49 +32,99 @@ void XUndoHistory::Perform(std::unique_ptr<XOperation> operation)
 {
     if (!operation)
         return;
-    std::lock_guard<std::mutex> hold(m_lock);
     operation->Do();
     operation->SetDone(true);
     if (!operation->IsUndoable())
         return; // announced by being done, then deleted
-    m_undo.push_back(std::move(operation));
-    m_redo.clear();
-    if (m_undo.size() > m_maxDepth)
-        m_undo.erase(m_undo.begin());
+    const XString name = operation->OperationName();
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_undo.push_back({std::move(operation), m_nextId++});
+        m_redo.clear();
+        if (m_undo.size() > m_maxDepth)
+        {
+            m_baseId = m_undo.front().id; // undoing everything left now ends at the dropped one's state
+            m_undo.erase(m_undo.begin());
+        }
+    }
+    Tell({Event::Kind::Performed, name, {}});
+}
+
+bool XUndoHistory::Step(bool redo)
+{
+    XList<Entry>& from = redo ? m_redo : m_undo;
+    XList<Entry>& to = redo ? m_undo : m_redo;
+    Entry top;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (from.empty())
+            return false;
+        top = std::move(from.back());
+        from.pop_back();
+    }
+    const XString name = top.operation->OperationName();
+    if (const XString why = top.operation->RefusalReason(); !why.empty())
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            from.push_back(std::move(top));
+        }
+        Tell({Event::Kind::Refused, name, why, redo});
+        return false;
+    }
+    if (redo)
+        top.operation->Redo();
+    else
+        top.operation->Undo();
+    top.operation->SetDone(redo);
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        to.push_back(std::move(top));
+    }
+    Tell({redo ? Event::Kind::Redone : Event::Kind::Undone, name, {}});
+    return true;
 }
 
 void XUndoHistory::Undo(int count)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    for (int i = 0; i < count && !m_undo.empty(); ++i)
-    {
-        std::unique_ptr<XOperation> top = std::move(m_undo.back());
-        m_undo.pop_back();
-        top->Undo();
-        top->SetDone(false);
-        m_redo.push_back(std::move(top));
-    }
+    if (count == 0 || !CanUndo())
+        return;
+    if (m_prepare)
+        if (const XString why = m_prepare(); !why.empty())
+        {
+            Tell({Event::Kind::Refused, NextUndoName(), why, false});
+            return;
+        }
+    for (int i = 0; i < count; ++i)
+        if (!Step(false))
+            break;
 }
 
 void XUndoHistory::Redo(int count)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
+    if (count == 0 || !CanRedo())
+        return;
+    if (m_prepare)
+        if (const XString why = m_prepare(); !why.empty())
+        {
+            Tell({Event::Kind::Refused, NextRedoName(), why, true});
+            return;
+        }
     // A negative count redoes everything.
-    for (int i = 0; (count < 0 || i < count) && !m_redo.empty(); ++i)
-    {
-        std::unique_ptr<XOperation> top = std::move(m_redo.back());
-        m_redo.pop_back();
-        top->Redo();
-        top->SetDone(true);
-        m_undo.push_back(std::move(top));
-    }
+    for (int i = 0; count < 0 || i < count; ++i)
+        if (!Step(true))
+            break;
 }
 
 void XUndoHistory::Clear()
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_undo.clear();
-    m_redo.clear();
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_undo.clear();
+        m_redo.clear();
+        m_baseId = m_nextId++;
+    }
+    Tell({Event::Kind::Cleared, {}, {}});
 }
 
 bool XUndoHistory::CanUndo() const
@@ -92,19 +142,47 @@ bool XUndoHistory::CanRedo() const
 XString XUndoHistory::NextUndoName() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return m_undo.empty() ? XString() : m_undo.back()->OperationName();
+    return m_undo.empty() ? XString() : m_undo.back().operation->OperationName();
 }
 
 XString XUndoHistory::NextRedoName() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return m_redo.empty() ? XString() : m_redo.back()->OperationName();
+    return m_redo.empty() ? XString() : m_redo.back().operation->OperationName();
 }
 
 int32_t XUndoHistory::CurrentIndex() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
     return int32_t(m_undo.size()) - 1;
+}
+
+size_t XUndoHistory::UndoCount() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_undo.size();
+}
+
+size_t XUndoHistory::RedoCount() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_redo.size();
+}
+
+uint64_t XUndoHistory::StateId() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_undo.empty() ? m_baseId : m_undo.back().id;
+}
+
+void XUndoHistory::SetListener(std::function<void(const Event&)> listener) { m_listener = std::move(listener); }
+
+void XUndoHistory::SetPreparation(std::function<XString()> prepare) { m_prepare = std::move(prepare); }
+
+void XUndoHistory::Tell(const Event& event)
+{
+    if (m_listener)
+        m_listener(event);
 }
 
 XUndoHistory* XUndoHistory::Get()

@@ -1,11 +1,13 @@
 #pragma once
-// Undoable operations and the optional process-wide undo history. This program never installs
-// a history, so the undo commands stay disabled; the history is kept small: two stacks, a
-// maximum depth and one lock, usable from any thread.
+// Undoable operations and the optional process-wide undo history: two stacks, a maximum depth
+// and one lock. An operation may refuse to be undone or redone for now (it stays where it is);
+// a listener hears of every change; a preparation hook runs before each undo or redo (it may
+// refuse too). Operations run outside the lock, so what they set may look at the history.
 
 #include "runtime/XTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -25,6 +27,8 @@ class XOperation
     virtual void Do() {}
     virtual void Undo() {}
     virtual void Redo() { Do(); }
+    /** Why the operation cannot be undone or redone now; empty when it can. */
+    virtual XString RefusalReason() const { return XString(); }
 
     const XString& OperationName() const { return m_name; }
     int32_t TypeCode() const { return m_type; }
@@ -43,12 +47,31 @@ class XOperation
 class XUndoHistory
 {
   public:
+    /** What a listener hears after the history changed (or refused to). */
+    struct Event
+    {
+        enum class Kind
+        {
+            Performed,
+            Undone,
+            Redone,
+            Cleared,
+            Refused, // an undo or redo was refused; reason says why, both stacks are unchanged
+        };
+        Kind kind;
+        XString name;   // the operation's name (empty for Cleared)
+        XString reason; // Refused only
+        bool redo = false; // Refused only: a redo was asked for
+    };
+
     explicit XUndoHistory(size_t maxDepth);
 
     /** Does the operation; an undoable one is kept (the redo stack is cleared, the oldest entry
         dropped beyond the maximum depth), any other is deleted. */
     void Perform(std::unique_ptr<XOperation> operation);
+    /** Undoes up to count operations; stops at the first refusal. */
     void Undo(int count);
+    /** Redoes up to count operations (all of them for a negative count); stops at a refusal. */
     void Redo(int count);
     void Clear();
 
@@ -59,14 +82,37 @@ class XUndoHistory
     XString NextRedoName() const;
     /** Top of the undo stack, -1 when empty. */
     int32_t CurrentIndex() const;
+    size_t UndoCount() const;
+    size_t RedoCount() const;
+    /** Names the state the history stands at: equal ids mean the same place in the history.
+        Every operation kept gets a new id; Clear starts a new one. */
+    uint64_t StateId() const;
 
-    /** The installed history, or null (this program never installs one). */
+    /** Hears every change, outside the lock, on the thread that made it. */
+    void SetListener(std::function<void(const Event&)> listener);
+    /** Runs before every undo and redo; a non-empty result refuses it. */
+    void SetPreparation(std::function<XString()> prepare);
+
+    /** The installed history, or null. */
     static XUndoHistory* Get();
     static void Install(XUndoHistory* history);
 
   private:
+    struct Entry
+    {
+        std::unique_ptr<XOperation> operation;
+        uint64_t id = 0;
+    };
+    /** One undo (or redo) step; false when there was nothing to do or it was refused. */
+    bool Step(bool redo);
+    void Tell(const Event& event);
+
     mutable std::mutex m_lock;
-    XList<std::unique_ptr<XOperation>> m_undo;
-    XList<std::unique_ptr<XOperation>> m_redo;
+    XList<Entry> m_undo;
+    XList<Entry> m_redo;
     size_t m_maxDepth;
+    uint64_t m_nextId = 1;
+    uint64_t m_baseId = 0; // the state with an empty undo stack
+    std::function<void(const Event&)> m_listener;
+    std::function<XString()> m_prepare;
 };

@@ -7,6 +7,8 @@
 #include "gui/dialogs/MessageDialogs.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/history/EditRecorder.h"
+#include "params/history/StepNames.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ParamIds.h"
 #include "runtime/XMessage.h"
@@ -389,12 +391,14 @@ bool MasterGraphicEqWindow::StartFlatRun()
         others[m] = inputs[1 - c]->FindParam(qx::InputGeqGainId(m));
     }
     flatRun = std::make_unique<GEQFlatRun>(gains, others, c, IsFlatLinked(c));
+    flatStep = std::make_unique<qx::ScopedEditStep>("EQ Flat " + qx::ChannelTitle(inputs[c]->GetName()));
     std::weak_ptr<bool> weak = alive;
     flatRun->Start([this, weak](GEQFlatRun::End how) {
         if (auto a = weak.lock(); a && *a)
         {
             lastFlatEnd = how;
             ++flatRunsEnded;
+            flatStep.reset();
         }
     });
     return true;

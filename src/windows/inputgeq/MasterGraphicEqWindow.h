@@ -11,6 +11,10 @@
 #include <memory>
 
 class CompareModeText;
+namespace qx
+{
+class ScopedEditStep;
+}
 class GEQFilterPanel;
 class XButton;
 class XEQView;
@@ -107,6 +111,7 @@ private:
     XParam* linkWindowFlag = nullptr; // the input linking window's own flag
     XList<XParam*> watchedParams;
     std::unique_ptr<GEQFlatRun> flatRun;
+    std::unique_ptr<qx::ScopedEditStep> flatStep; // the run is one step of the edit history
     GEQFlatRun::End lastFlatEnd = GEQFlatRun::End::Done;
     int flatRunsEnded = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -240,4 +240,56 @@ TEST(UndoHistory, InstalledHistoryEnablesTheUndoCommands)
     XUndoHistory::Install(nullptr);
 }
 
+struct Refusing : Counter
+{
+    Refusing(const char* name, int* value, const XString* why) : Counter(name, value), why(why) {}
+    XString RefusalReason() const override { return *why; }
+    const XString* why;
+};
+
+TEST(UndoHistory, RefusalKeepsBothStacksAndStateIdsNameThePlaceInTheHistory)
+{
+    XUndoHistory history(2);
+    std::vector<XUndoHistory::Event> heard;
+    history.SetListener([&](const XUndoHistory::Event& e) { heard.push_back(e); });
+    int value = 0;
+    XString why;
+    const uint64_t empty = history.StateId();
+    history.Perform(std::make_unique<Refusing>("one", &value, &why));
+    const uint64_t afterOne = history.StateId();
+    EXPECT_NE(afterOne, empty);
+    history.Perform(std::make_unique<Counter>("two", &value));
+
+    why = "locked";
+    history.Undo(2); // "two" goes, "one" refuses and stays
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(history.UndoCount(), 1u);
+    EXPECT_EQ(history.RedoCount(), 1u);
+    EXPECT_EQ(history.StateId(), afterOne);
+    ASSERT_EQ(heard.back().kind, XUndoHistory::Event::Kind::Refused);
+    EXPECT_EQ(heard.back().name, "one");
+    EXPECT_EQ(heard.back().reason, "locked");
+
+    // The preparation may refuse any undo or redo.
+    history.SetPreparation([] { return XString("busy"); });
+    history.Redo(1);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(heard.back().reason, "busy");
+    EXPECT_TRUE(heard.back().redo);
+    history.SetPreparation(nullptr);
+    history.Redo(1);
+    EXPECT_EQ(value, 2);
+
+    // Beyond the depth the oldest goes: undoing all that is left no longer reaches the start.
+    history.Perform(std::make_unique<Counter>("three", &value));
+    why.clear();
+    history.Undo(5);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_NE(history.StateId(), empty);
+    EXPECT_EQ(history.StateId(), afterOne);
+    history.Clear();
+    EXPECT_NE(history.StateId(), afterOne);
+    EXPECT_EQ(heard.back().kind, XUndoHistory::Event::Kind::Cleared);
+}
+
 } // namespace

@@ -8,7 +8,10 @@
 #include "device/dispatch/WireIds.h"
 #include "gui/controls/XButton.h"
 #include "gui/dialogs/XDialog.h"
+#include "params/history/EditRecorder.h"
+#include "params/history/EditedState.h"
 #include "params/tables/ParamIds.h"
+#include "runtime/commands/XUndoHistory.h"
 #include "windows/inputgeq/GEQFlatRun.h"
 #include "windows/inputgeq/MasterGraphicEqWindow.h"
 
@@ -142,6 +145,36 @@ TEST_F(GEQFlatRunTest, SendsTheThirtyOneZerosInOrderWithThePacing)
         EXPECT_EQ(Gain(1, m)->GetValue(), 0.0);
         EXPECT_EQ(UnitValue(Wire(0, m)), double(m % 10 + 1)) << "input A untouched on the unit";
     }
+}
+
+// The whole paced run is one step of the edit history, named for its input; undoing it gives
+// every band its gain back, on the unit too.
+TEST_F(GEQFlatRunTest, TheRunIsOneStepThatUndoesOnTheUnit)
+{
+    Connect();
+    Open();
+    ShapeInput(1);
+    XUndoHistory history(100);
+    qx::EditRecorder recorder(history);
+    recorder.SetRecordable(qx::IsRecordedEdit);
+    recorder.Install();
+    Click(*window->Tab(1));
+    recorder.CloseStep();
+    history.Clear();
+
+    Click(*window->FlatButton());
+    ASSERT_TRUE(PumpUntil([&] { return window->FlatRun() != nullptr && window->FlatRun()->IsRunning(); }, 1000));
+    EXPECT_FALSE(history.CanUndo()) << "held open while the run goes on";
+    ASSERT_TRUE(PumpUntil([&] { return window->FlatRunsEnded() == 1; }, 8000));
+    ASSERT_EQ(history.UndoCount(), 1u);
+    EXPECT_EQ(history.NextUndoName(), "EQ Flat Input B");
+
+    history.Undo(1);
+    for (int m = 0; m < kBands; ++m)
+        EXPECT_EQ(Gain(1, m)->GetValue(), double(m % 10 + 1)) << "band " << m;
+    EXPECT_TRUE(PumpUntil([&] { return UnitValue(Wire(1, kBands - 1)) == 1.0 && UnitValue(Wire(1, 0)) == 1.0; }, 5000));
+    EXPECT_EQ(history.NextRedoName(), "EQ Flat Input B");
+    recorder.Uninstall();
 }
 
 TEST_F(GEQFlatRunTest, LinkedInputsAreBothSent)
