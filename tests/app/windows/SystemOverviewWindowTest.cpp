@@ -125,10 +125,10 @@ TEST_F(SystemOverviewWindowTest, OutputEqOfOutput1PastedOntoOutput3ReachesTheUni
     const auto neighbour = UnitValue(Path(4, "band2Gain"));
 
     ASSERT_TRUE(ChooseFromBlockMenu(*window->OutputBlock(2, 0), 0));
-    EXPECT_EQ(qx::ClipboardEntry(qx::kSlotOutputEq), 1);
+    EXPECT_TRUE(PumpUntil([] { return qx::ClipboardEntry(qx::kSlotOutputEq) == 1; }, 1000));
     ASSERT_TRUE(ChooseFromBlockMenu(*window->OutputBlock(2, 2), 1));
 
-    EXPECT_EQ(P("Output3\\band2Gain")->GetValue(), 6.0);
+    EXPECT_TRUE(PumpUntil([] { return P("Output3\\band2Gain")->GetValue() == 6.0; }, 1000));
     EXPECT_TRUE(UnitHolds(Path(3, "band2Gain"), 6.0));
     EXPECT_TRUE(UnitHolds(Path(3, "band4Freq"), 2500.0));
     EXPECT_TRUE(UnitHolds(Path(3, "band1Q"), 3.0));
@@ -136,6 +136,8 @@ TEST_F(SystemOverviewWindowTest, OutputEqOfOutput1PastedOntoOutput3ReachesTheUni
     EXPECT_EQ(P("Output3\\hipassFreq")->GetValue(), otherHipass);
     EXPECT_EQ(UnitValue(Path(4, "band2Gain")), neighbour) << "the other outputs keep theirs on the unit";
     EXPECT_NE(juce::String(P("QX1\\Status")->GetValueText()).indexOf("Output 1 to Output 3"), -1);
+    Pump(150);
+    SavePicture(*window, "system-overview");
 }
 
 TEST_F(SystemOverviewWindowTest, CtrlCAndCtrlVCopyTheLimiterOnTheUnit)
@@ -144,16 +146,15 @@ TEST_F(SystemOverviewWindowTest, CtrlCAndCtrlVCopyTheLimiterOnTheUnit)
     ASSERT_TRUE(PumpUntil([] { return P("Output5\\limitRelease")->GetValue() == 120.0; }, 4000));
     OverviewBlock& from = *window->OutputBlock(4, 4);
     OverviewBlock& to = *window->OutputBlock(4, 5);
-    ClickOn(from);
-    ASSERT_TRUE(from.hasKeyboardFocus(false));
-    // The click also opened the levels window; the focus stays with the overview's block.
+    // Focused as the Tab key leaves it (a click would also open the levels window, which takes
+    // the focus).
     from.grabKeyboardFocus();
+    ASSERT_TRUE(from.hasKeyboardFocus(false));
     PressKey(juce::KeyPress('c', juce::ModifierKeys::ctrlModifier, 0));
-    EXPECT_EQ(qx::ClipboardEntry(qx::kSlotLimiter), 5);
+    // The command runs through the application's queue.
+    EXPECT_TRUE(PumpUntil([] { return qx::ClipboardEntry(qx::kSlotLimiter) == 5; }, 1000));
     to.grabKeyboardFocus();
     PressKey(juce::KeyPress('v', juce::ModifierKeys::ctrlModifier, 0));
     EXPECT_TRUE(UnitHolds(Path(6, "limitRelease"), 120.0));
-    App().Windows().FindByCommand("outputLvlsWndCmd")->setVisible(false);
-    Pump(30);
 }
 } // namespace

@@ -119,7 +119,7 @@ protected:
             for (const ParamRec& e : GetOutputChannel(n)->GetEntries())
                 if ((e.param->GetFlags() & qx::kFrontPanelLockedFlag) != 0)
                     e.param->SetFlags(e.param->GetFlags() & ~qx::kFrontPanelLockedFlag);
-        Set("QX1\usbActive", 0);
+        Set("QX1\\usbActive", 0);
         for (int32_t id : {qx::AppId::WndChanEQ, qx::AppId::WndMasterEQ, qx::AppId::WndGraphicEQ})
             qx::FindAppParam(id)->SetValueRaw(0, false);
         host->Root().removeAllChildren();
@@ -224,8 +224,7 @@ TEST_P(BlockClick, OpensTheBlocksWindowOnItsChannel)
     EXPECT_TRUE(RunUntil([&] { return shown->GetValue() == 1.0; }));
     EXPECT_EQ(selector->GetValue(), c.channel);
     for (auto& w : owned)
-        if (w->WindowParam() == shown)
-            EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->WindowParam() != shown || w->isVisible()) << w->Title();
 }
 
 INSTANTIATE_TEST_SUITE_P(
