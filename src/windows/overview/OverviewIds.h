@@ -15,4 +15,7 @@ constexpr int32_t GeqFrequency(int band) { return 300 + band; }
 /** The draw Q and draw type every graphic band of the overview is drawn with. */
 inline constexpr int32_t GeqDrawQ = 1;
 inline constexpr int32_t GeqDrawType = 2;
+/** A constant 1: the "on" of a band whose whole section is bypassed (bands' on switches are
+    bypass switches, 1 = off). */
+inline constexpr int32_t BandOff = 3;
 } // namespace qx::OverviewId

@@ -62,14 +62,21 @@ SysOvvOutputPanel::SysOvvOutputPanel(int output, OverviewParams& p)
     // The unit's own type values are the draw codes here.
     for (int k = 0; k < 5; ++k)
     {
-        graph->SetBandParam(XEQView::kOn, out->FindParam(qx::OutputBandId(BandField::Bypass, k + 1)), kEqFirst + k);
         graph->SetBandParam(XEQView::kGain, out->FindParam(qx::OutputBandId(BandField::Gain, k + 1)), kEqFirst + k);
         graph->SetBandParam(XEQView::kFreq, out->FindParam(qx::OutputBandId(BandField::Freq, k + 1)), kEqFirst + k);
         graph->SetBandParam(XEQView::kQ, out->FindParam(qx::OutputBandId(BandField::Q, k + 1)), kEqFirst + k);
         graph->SetBandParam(XEQView::kType, out->FindParam(qx::OutputBandId(BandField::Type, k + 1)), kEqFirst + k);
     }
     source = out->FindParam(qx::OutputId::source);
+    eqBypass = out->FindParam(qx::OutputId::ChEQBypass);
     Follow(source);
+    Follow(eqBypass);
+    for (int c = 0; c < 2; ++c)
+        if (XParamGroup* in = GetInputChannel(c))
+        {
+            Follow(in->FindParam(qx::InputId::PEQAllBypass));
+            Follow(in->FindParam(qx::InputId::GEQAllBypass));
+        }
     Refresh();
 }
 
@@ -83,17 +90,30 @@ void SysOvvOutputPanel::Refresh()
     const int route = v >= 0.0 && v <= 2.0 ? int(std::lround(v)) : -1;
     BindInput(0, route == 0 || route == 2);
     BindInput(1, route == 1 || route == 2);
+    if (XParamGroup* out = GetOutputChannel(Channel()))
+        for (int k = 0; k < 5; ++k)
+            graph->SetBandParam(XEQView::kOn, OnSwitch(out->FindParam(qx::OutputBandId(BandField::Bypass, k + 1)), eqBypass),
+                                kEqFirst + k);
     graph->repaint();
+}
+
+XParam* SysOvvOutputPanel::OnSwitch(XParam* bandBypass, XParam* sectionBypass) const
+{
+    const bool sectionOff = sectionBypass != nullptr && sectionBypass->GetValue() != 0.0;
+    return sectionOff ? params.Param(qx::OverviewId::BandOff) : bandBypass;
 }
 
 void SysOvvOutputPanel::BindInput(int input, bool routed)
 {
     XParamGroup* in = routed ? GetInputChannel(input) : nullptr;
     auto P = [in](int32_t id) { return in != nullptr ? in->FindParam(id) : nullptr; };
+    XParam* peqOff = P(qx::InputId::PEQAllBypass);
+    XParam* geqOff = P(qx::InputId::GEQAllBypass);
     const int first = input * kInputBands;
     for (int k = 0; k < kPeqBands; ++k)
     {
-        graph->SetBandParam(XEQView::kOn, P(qx::InputBandId(BandField::Bypass, k)), first + k);
+        graph->SetBandParam(XEQView::kOn, in != nullptr ? OnSwitch(P(qx::InputBandId(BandField::Bypass, k)), peqOff) : nullptr,
+                            first + k);
         graph->SetBandParam(XEQView::kGain, P(qx::InputBandId(BandField::Gain, k)), first + k);
         graph->SetBandParam(XEQView::kFreq, P(qx::InputBandId(BandField::Freq, k)), first + k);
         graph->SetBandParam(XEQView::kQ, P(qx::InputBandId(BandField::Q, k)), first + k);
@@ -102,7 +122,7 @@ void SysOvvOutputPanel::BindInput(int input, bool routed)
     for (int m = 0; m < qx::kGraphicEqBands; ++m)
     {
         const int band = first + kPeqBands + m;
-        graph->SetBandParam(XEQView::kOn, P(qx::InputGeqSwitchId(m)), band);
+        graph->SetBandParam(XEQView::kOn, in != nullptr ? OnSwitch(P(qx::InputGeqSwitchId(m)), geqOff) : nullptr, band);
         graph->SetBandParam(XEQView::kGain, P(qx::InputGeqGainId(m)), band);
         graph->SetBandParam(XEQView::kFreq, in != nullptr ? params.Param(qx::OverviewId::GeqFrequency(m)) : nullptr, band);
         graph->SetBandParam(XEQView::kQ, in != nullptr ? params.Param(qx::OverviewId::GeqDrawQ) : nullptr, band);

@@ -2,8 +2,8 @@
 // The output response block of the system overview: the whole chain that feeds the output as
 // one small graph in the output's colour: the parametric and graphic bands of the input (or
 // inputs) it is routed from, its crossover and its own EQ, shifted by its gain and off while it
-// is muted. A change of the routing binds the graph to the inputs again. Opens the frequency
-// response window.
+// is muted. A change of the routing, or of the bypass of a whole section (an input's parametric
+// or graphic EQ, the output's EQ), binds the graph again. Opens the frequency response window.
 
 #include "windows/overview/OverviewBlock.h"
 
@@ -27,8 +27,11 @@ protected:
 private:
     /** Binds the bands of input c (0..1), or leaves them unbound (flat). */
     void BindInput(int input, bool routed);
+    /** A band's on switch, or the constant "off" while its section is bypassed. */
+    XParam* OnSwitch(XParam* bandBypass, XParam* sectionBypass) const;
 
     OverviewParams& params;
     XParam* source = nullptr;
+    XParam* eqBypass = nullptr;
     XEQView* graph = nullptr;
 };

@@ -20,6 +20,8 @@
 #include "windows/outputeq/ChannelPanel.h"
 #include "windows/outputeq/OutputEqIds.h"
 #include "windows/overview/OverviewBlock.h"
+#include "windows/overview/OverviewIds.h"
+#include "windows/overview/OverviewParams.h"
 #include "windows/overview/SingleOutputRoutingPanel.h"
 #include "windows/overview/SysOvvChEqPanel.h"
 #include "windows/overview/SysOvvOutputPanel.h"
@@ -387,6 +389,34 @@ TEST_F(SystemOverviewTest, RoutingAndResponseBlocksFollowTheSource)
         EXPECT_EQ(g.BandParam(XEQView::kGain, b) == GetInputChannel(1)->FindParam(qx::InputBandId(BandField::Gain, 0)),
                   r.fromB)
             << r.value;
+    }
+}
+
+TEST_F(SystemOverviewTest, ResponseBlockDropsTheBandsOfABypassedSection)
+{
+    XEQView& g = *dynamic_cast<SysOvvOutputPanel*>(window->OutputBlock(5, 2))->Graph();
+    XParam* off = window->Params()->Param(qx::OverviewId::BandOff);
+    Out(2, qx::OutputId::source)->SetValueRaw(0, true);
+    const int eqBand = SysOvvOutputPanel::kBands - 5;
+    struct SectionCase
+    {
+        XParam* section;
+        int band;
+        XParam* own;
+    };
+    for (const SectionCase& c :
+         {SectionCase{Out(2, qx::OutputId::ChEQBypass), eqBand, Out(2, OutputBandId(BandField::Bypass, 1))},
+          SectionCase{GetInputChannel(0)->FindParam(qx::InputId::PEQAllBypass), 3,
+                      GetInputChannel(0)->FindParam(qx::InputBandId(BandField::Bypass, 3))},
+          SectionCase{GetInputChannel(0)->FindParam(qx::InputId::GEQAllBypass), 10,
+                      GetInputChannel(0)->FindParam(qx::InputGeqSwitchId(0))}})
+    {
+        c.section->SetValueRaw(1, true);
+        RunFor(20);
+        EXPECT_EQ(g.BandParam(XEQView::kOn, c.band), off) << c.section->GetPath();
+        c.section->SetValueRaw(0, true);
+        RunFor(20);
+        EXPECT_EQ(g.BandParam(XEQView::kOn, c.band), c.own) << c.section->GetPath();
     }
 }
 
