@@ -120,6 +120,10 @@ TEST_F(SystemOverviewWindowTest, OutputEqOfOutput1PastedOntoOutput3ReachesTheUni
     ASSERT_TRUE(PumpUntil([] { return P("Output1\\band2Gain")->GetValue() == 6.0; }, 4000))
         << "the unit's change reaches the editor";
     ASSERT_TRUE(PumpUntil([] { return P("Output1\\band4Freq")->GetValue() == 2500.0; }, 4000));
+    // Linked outputs follow output 1's change on their own: the neighbours are read once that
+    // has settled.
+    Pump(300);
+    ASSERT_TRUE(PumpUntil([] { return UnitIsIdle(); }, 8000));
     const double otherGain = P("Output3\\outputGain")->GetValue();
     const double otherHipass = P("Output3\\hipassFreq")->GetValue();
     const auto neighbour = UnitValue(Path(4, "band2Gain"));
