@@ -8,6 +8,9 @@
 #include "params/linking/LinkRules.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
+#include "params/tables/ParamIds.h"
+#include "params/tables/ParamTablesHost.h"
 
 #include <cstdio>
 
@@ -17,6 +20,14 @@ namespace
 constexpr int32_t kOutputGainId = 51;
 constexpr int kInputChannels = 2;
 constexpr int kOutputChannels = 6;
+// Locked on the unit's front panel: the editor's own controls refuse such a parameter too.
+constexpr uint32_t kLockedFlag = 0x80;
+
+bool AppSwitchOn(int32_t id)
+{
+    XParam* p = qx::FindAppParam(id);
+    return p != nullptr && p->GetValue() >= 0.5;
+}
 
 XParamGroup* ChannelGroup(int32_t channel, bool input)
 {
@@ -63,26 +74,54 @@ bool PasteCmd::IsEnabled(XMessage*)
     return qx::ClipboardEntry(m_slot) > 0;
 }
 
-void PasteCmd::Execute(XMessage*)
+bool PasteCmd::InBlock(XParam* param, int32_t id) const
+{
+    const bool withGain = !IsInput() && m_slot == qx::kSlotCrossover;
+    return (param->GetFlags() & static_cast<uint32_t>(m_mask)) != 0 || (withGain && id == kOutputGainId);
+}
+
+XString PasteCmd::RefusalReason() const
 {
     const int32_t entry = qx::ClipboardEntry(m_slot);
     if (entry <= 0)
+        return "nothing has been copied";
+    if (AppSwitchOn(qx::AppId::currentPresetLockMode))
+        return "the current preset is locked";
+    // Reads 0 while the unit plays its compare memory ("Compare Mode").
+    if (XParam* compare = qx::FindAppParam(qx::AppId::lockUIForEditCompare); compare != nullptr && compare->GetValue() < 0.5)
+        return "editing is locked while the compare settings are shown";
+    if (XParamGroup* target = ChannelGroup(m_channel, IsInput()))
+        for (const ParamRec& entry : target->GetEntries())
+            if (InBlock(entry.param, entry.id) && (entry.param->GetFlags() & kLockedFlag) != 0)
+                return "the block is locked";
+    return {};
+}
+
+void PasteCmd::Execute(XMessage*)
+{
+    const XString refused = RefusalReason();
+    if (!refused.empty())
+    {
+        qx::GetParamTablesHost().SetStatusText((m_label + " - " + refused).c_str());
         return;
-    XParamGroup* source = ChannelGroup(entry - 1, IsInput());
+    }
+    const int32_t from = qx::ClipboardEntry(m_slot) - 1;
+    XParamGroup* source = ChannelGroup(from, IsInput());
     XParamGroup* target = ChannelGroup(m_channel, IsInput());
     if (source == nullptr || target == nullptr)
         return;
 
-    const auto mask = static_cast<uint32_t>(m_mask);
-    const bool withGain = !IsInput() && m_slot == qx::kSlotCrossover;
-    // One step of the edit history: "Paste Crossover block Output 3".
-    qx::ScopedEditStep step(m_label + " " + qx::ChannelTitle(target->GetName()));
-    // Linked channels must not follow the pasted values; linking is on again afterwards,
-    // whatever it was before.
-    qx::LinkingSuspension suspended(1.0);
-    qx::CopyGroupValues(*source, *target,
-                        [&](XParam* param, int32_t id)
-                        { return (param->GetFlags() & mask) != 0 || (withGain && id == kOutputGainId); });
+    {
+        // One step of the edit history: "Paste Crossover block Output 3".
+        qx::ScopedEditStep step(m_label + " " + qx::ChannelTitle(target->GetName()));
+        // Linked channels must not follow the pasted values; linking is on again afterwards,
+        // whatever it was before.
+        qx::LinkingSuspension suspended(1.0);
+        qx::CopyGroupValues(*source, *target, [&](XParam* param, int32_t id) { return InBlock(param, id); });
+    }
+    const XString done = m_label + " - " + qx::ClipboardChannelName(from, IsInput()) + " to " +
+                         qx::ClipboardChannelName(m_channel, IsInput());
+    qx::GetParamTablesHost().SetStatusText(done.c_str());
 }
 
 namespace qx
@@ -104,6 +143,13 @@ std::unique_ptr<PasteCmd> MakePasteCmd(int32_t slot, int32_t channel)
         return nullptr;
     return std::make_unique<PasteCmd>(Named(block->pasteName, channel), channel, int32_t(block->mask),
                                       block->pasteLabel, slot, block->input);
+}
+
+XString ClipboardChannelName(int32_t channel, bool input)
+{
+    if (input)
+        return channel == 0 ? "Input A" : channel == 1 ? "Input B" : "Input";
+    return "Output " + std::to_string(channel + 1);
 }
 
 } // namespace qx

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+class XParam;
+
 /** Remembers its channel in its clipboard slot (every other slot becomes empty). Always enabled. */
 class CopyCmd : public XCommand
 {
@@ -32,7 +34,10 @@ class CopyCmd : public XCommand
 
 /** Copies the block held in its slot from the copied channel to its own channel, with channel
     linking off during the copy and on afterwards. The crossover block also carries the output
-    gain. Enabled while its slot holds a channel. */
+    gain. Enabled while its slot holds a channel. A paste the user could not make by hand is
+    refused whole: while the current preset is locked, while the unit plays its compare memory,
+    or when a parameter of the target block is locked; the status line says why, and what was
+    pasted. */
 class PasteCmd : public XCommand
 {
   public:
@@ -43,12 +48,17 @@ class PasteCmd : public XCommand
     bool IsEnabled(XMessage* message) override;
     XString Label() const override { return m_label; }
 
+    /** Why a paste cannot be made now (an empty slot, a lock), or empty when it can. */
+    XString RefusalReason() const;
+
     int32_t Channel() const { return m_channel; }
     int32_t Mask() const { return m_mask; }
     int32_t Slot() const { return m_slot; }
     bool IsInput() const { return m_input != 0; }
 
   private:
+    bool InBlock(XParam* param, int32_t id) const;
+
     int32_t m_channel;
     int32_t m_mask;
     XString m_label;
@@ -63,5 +73,8 @@ namespace qx
     labelled as the system overview shows them; null for a slot or channel out of range. */
 std::unique_ptr<CopyCmd> MakeCopyCmd(int32_t slot, int32_t channel);
 std::unique_ptr<PasteCmd> MakePasteCmd(int32_t slot, int32_t channel);
+
+/** "Input A", "Input B", "Output 1" ... as the status line names a channel. */
+XString ClipboardChannelName(int32_t channel, bool input);
 
 } // namespace qx

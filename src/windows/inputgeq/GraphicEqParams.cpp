@@ -37,6 +37,8 @@ GraphicEqParams::GraphicEqParams()
       frequencies(std::make_unique<XParamGroup>("GEQFrequencies"))
 {
     group->AddParams(kWindowTable, "GraphicEqWindow");
+    // Found by name by the windows that open this one on a channel (the system overview).
+    RegisterGroup(group.get(), "GraphicEqWindow");
     frequencies->AddParams(kFrequencyTable, "GEQFrequencies");
     for (int m = 0; m < kGraphicBands; ++m)
         if (XParam* f = CentreFrequency(m))

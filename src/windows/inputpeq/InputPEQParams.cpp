@@ -27,6 +27,8 @@ const ParamDesc kDrawTable[] = {
 InputPEQParams::InputPEQParams() : group(std::make_unique<XParamGroup>("InputPEQWindow"))
 {
     group->AddParams(kWindowTable, "InputPEQWindow");
+    // Found by name by the windows that open this one on a channel (the system overview).
+    RegisterGroup(group.get(), "InputPEQWindow");
     const char* names[2] = {"PEQDrawChA", "PEQDrawChB"};
     for (int c = 0; c < 2; ++c)
     {

@@ -26,6 +26,8 @@ const ParamDesc kDrawTable[] = {
 OutputEqParams::OutputEqParams() : group(std::make_unique<XParamGroup>("ChannelEqWindow"))
 {
     group->AddParams(kWindowTable, "ChannelEqWindow");
+    // Found by name by the windows that open this one on a channel (the system overview).
+    RegisterGroup(group.get(), "ChannelEqWindow");
     for (int n = 0; n < kOutputs; ++n)
     {
         const std::string name = "FilterGroup" + std::to_string(n + 1);
