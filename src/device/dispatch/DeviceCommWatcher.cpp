@@ -219,6 +219,7 @@ void DeviceCommWatcher::ParamChanged(int32_t code, XParam* param, int32_t key)
 
 void DeviceCommWatcher::setPendingCountSource(std::function<int32_t()> source)
 {
+    std::lock_guard lock(pendingCountMutex_);
     pendingCount_ = std::move(source);
 }
 
@@ -234,8 +235,14 @@ void DeviceCommWatcher::TimerFired(int32_t timerId)
 void DeviceCommWatcher::idlePass()
 {
     int32_t pending = 0;
-    if (pendingCount_)
-        pending = pendingCount_();
+    std::function<int32_t()> source;
+    {
+        // Set from the GUI thread while this pass runs on the watcher's looper.
+        std::lock_guard lock(pendingCountMutex_);
+        source = pendingCount_;
+    }
+    if (source)
+        pending = source();
     else if (HVRPCConnection* c = connection())
         pending = c->pendingCount();
     if (pending >= kPendingHoldOff)

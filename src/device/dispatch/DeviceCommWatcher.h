@@ -276,6 +276,7 @@ private:
     std::atomic<uint32_t> strayCompareValues_{0};
 
     std::atomic<XHandler*> appHandler_{nullptr};
+    std::mutex pendingCountMutex_;
     std::function<int32_t()> pendingCount_;
     std::function<void()> readAllStarter_;
     std::function<void()> readAllFinisher_;

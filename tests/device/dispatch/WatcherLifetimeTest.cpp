@@ -24,6 +24,7 @@ TEST_F(WatcherLifetime, PacketsArrivingWhileWatchersComeAndGoReachOnlyWholeOnes)
 
     std::atomic<bool> stop{false};
     std::thread receiver([&] {
+        qx::ScopedThreadRole role(qx::ThreadKind::Receive);
         while (!stop.load())
         {
             connection.deliver(display.data(), display.size());
