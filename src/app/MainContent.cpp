@@ -166,7 +166,8 @@ MainContent::MainContent(XView& view, DisplayPicture* display, MainContentAction
         unitText->SetFont(f);
     unitText->SetTextColor({text.getRed(), text.getGreen(), text.getBlue(), 255});
     unitText->SetJustification(X_JUSTIFY_RIGHT);
-    unitText->setBounds(width / 2, 2, width - width / 2 - 5, kStatusBarHeight - 4);
+    // Clear of the window's resize grip in the corner, whose dots would read as part of the text.
+    unitText->setBounds(width / 2, 2, width - width / 2 - 22, kStatusBarHeight - 4);
     statusBar->AddChildView(unitText);
 }
 
