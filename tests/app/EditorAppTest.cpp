@@ -170,6 +170,23 @@ protected:
     static SubWindow* ConfigWindow() { return app->Windows().FindByCommand("configWndCmd"); }
     static bool Key(int code, juce::ModifierKeys mods = {}) { return XDispatchKeyToCommands(juce::KeyPress(code, mods, 0)); }
 
+    // Starts the simulated unit with meters and display every 50 ms and waits until the editor has
+    // connected and read the unit's settings (the connect question answered "unit to editor").
+    static void StartUnitAndUpload(std::unique_ptr<qx::sim::SimServer>& sim)
+    {
+        qx::sim::SimConfig config;
+        config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+        config.meterIntervalMs = 50;
+        config.displayIntervalMs = 50;
+        sim = std::make_unique<qx::sim::SimServer>(config);
+        XString error;
+        ASSERT_TRUE(sim->start(error)) << error;
+        gAnswer = [](const XString&) { return X_DIALOG_OK; }; // upload from the unit
+        ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+        const int32_t reads = app->Link()->readAllFinishedCount();
+        ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
+    }
+
     static QX1App* app;
 };
 
@@ -505,17 +522,9 @@ TEST_F(EditorAppTest, ImportEqFromTheFileMenuReachesTheUnitAndExportWritesItBack
 // metres in the output delay window reaches the unit as a delay in ms.
 TEST_F(EditorAppTest, DelaysTypedAsDistancesAndCrossoversChangedOnTheUnit)
 {
-    qx::sim::SimConfig config;
-    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
-    config.meterIntervalMs = 50;
-    config.displayIntervalMs = 50;
-    qx::sim::SimServer sim(config);
-    XString error;
-    ASSERT_TRUE(sim.start(error)) << error;
-    gAnswer = [](const XString&) { return X_DIALOG_OK; }; // upload from the unit
-    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
-    const int32_t reads = app->Link()->readAllFinishedCount();
-    ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
+    std::unique_ptr<qx::sim::SimServer> unit;
+    ASSERT_NO_FATAL_FAILURE(StartUnitAndUpload(unit));
+    qx::sim::SimServer& sim = *unit;
     auto unitValue = [&](int wire) { return WireValue(sim, wire); };
     constexpr int kOutput1LopassType = 261 + 5;   // output 1's lopassTypeQ on the wire
     constexpr int kOutput3Delay = 261 + 2 * 52 + 43; // output 3's delayTime
@@ -815,17 +824,9 @@ TEST_F(EditorAppTest, InputPEQBallDragReachesTheSimulatedUnit)
 // with the mouse in either unit and a mute click reach the unit.
 TEST_F(EditorAppTest, LimiterSettingsFromTheLevelsWindowReachTheUnit)
 {
-    qx::sim::SimConfig config;
-    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
-    config.meterIntervalMs = 50;
-    config.displayIntervalMs = 50;
-    qx::sim::SimServer sim(config);
-    XString error;
-    ASSERT_TRUE(sim.start(error)) << error;
-    gAnswer = [](const XString&) { return X_DIALOG_OK; }; // upload from the unit
-    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
-    const int32_t reads = app->Link()->readAllFinishedCount();
-    ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
+    std::unique_ptr<qx::sim::SimServer> unit;
+    ASSERT_NO_FATAL_FAILURE(StartUnitAndUpload(unit));
+    qx::sim::SimServer& sim = *unit;
     auto unitValue = [&](int wire) { return WireValue(sim, wire); };
     constexpr int kOutput2Threshold = 261 + 52 + 47;
     constexpr int kOutput6Mute = 261 + 5 * 52 + 45;
@@ -882,17 +883,9 @@ TEST_F(EditorAppTest, LimiterSettingsFromTheLevelsWindowReachTheUnit)
 
 TEST_F(EditorAppTest, FrequencyResponseRowsFollowTheUnitsRoutingAndMuteReachesIt)
 {
-    qx::sim::SimConfig config;
-    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
-    config.meterIntervalMs = 50;
-    config.displayIntervalMs = 50;
-    qx::sim::SimServer sim(config);
-    XString error;
-    ASSERT_TRUE(sim.start(error)) << error;
-    gAnswer = [](const XString&) { return X_DIALOG_OK; }; // upload from the unit
-    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
-    const int32_t reads = app->Link()->readAllFinishedCount();
-    ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
+    std::unique_ptr<qx::sim::SimServer> unit;
+    ASSERT_NO_FATAL_FAILURE(StartUnitAndUpload(unit));
+    qx::sim::SimServer& sim = *unit;
     auto unitSet = [&](const char* path, double v) {
         EXPECT_NE(sim.execute(XString("set ") + path + " " + std::to_string(v)).find("ok"), XString::npos) << path;
     };
