@@ -35,7 +35,7 @@ const std::string& GoodFile()
 class JoinedBuffer : public std::streambuf
 {
 public:
-    JoinedBuffer(std::string_view first, std::string_view second) : m_second(second)
+    JoinedBuffer(std::string_view first, std::string_view second) : second_(second)
     {
         Show(first);
     }
@@ -45,10 +45,10 @@ protected:
     {
         if (gptr() < egptr())
             return traits_type::to_int_type(*gptr());
-        if (m_second.empty())
+        if (second_.empty())
             return traits_type::eof();
-        Show(m_second);
-        m_second = {};
+        Show(second_);
+        second_ = {};
         return underflow();
     }
 
@@ -58,7 +58,7 @@ private:
         char* p = const_cast<char*>(bytes.data());
         setg(p, p, p + bytes.size());
     }
-    std::string_view m_second;
+    std::string_view second_;
 };
 
 // What a refused file must not touch (the flash is left out: comparing it per input costs more

@@ -9,7 +9,7 @@ namespace qx {
 void AnsweringDeviceUI::answer(const XString& title, int result)
 {
     std::lock_guard lock(mutex_);
-    answers_[title] = result;
+    answers[title] = result;
 }
 
 XList<AnsweringDeviceUI::Shown> AnsweringDeviceUI::shown() const
@@ -45,8 +45,8 @@ void AnsweringDeviceUI::clear()
 int AnsweringDeviceUI::showDialog(const DialogRequest& request)
 {
     std::lock_guard lock(mutex_);
-    const auto it = answers_.find(request.title);
-    const int result = it != answers_.end() ? it->second : kDialogYes;
+    const auto it = answers.find(request.title);
+    const int result = it != answers.end() ? it->second : kDialogYes;
     shown_.push_back({request, result});
     return result;
 }

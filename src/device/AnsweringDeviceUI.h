@@ -49,7 +49,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<XString, int> answers_;
+    std::map<XString, int> answers;
     XList<Shown> shown_;
     XList<XString> progress_;
     std::function<void()> pump_;

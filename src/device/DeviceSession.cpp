@@ -18,13 +18,13 @@ DeviceSession::DeviceSession(qx::IDeviceUI& ui, Options options, UsbDeviceManage
     : ui_(ui), options_(std::move(options)), link_(std::make_unique<DeviceLink>(ui, manager)),
       bootLoader_(std::make_unique<UsbBootLoader>(manager))
 {
-    hardwareContext_ = std::make_unique<qx::HardwareContext>(
+    hardwareContext = std::make_unique<qx::HardwareContext>(
         qx::HardwareContext{*link_, *bootLoader_, images_, options_.systemFolder, options_.firmwareFolder});
-    hardware_ = qx::MakeHardwareCommands(*hardwareContext_);
+    hardware = qx::MakeHardwareCommands(*hardwareContext);
     store_ = std::make_unique<QX1StoreCmd>(*link_);
     recall_ = std::make_unique<QX1RecallCmd>(*link_, *store_);
-    saveAll_ = std::make_unique<QX1SaveAllUserPresetCmd>(*link_, [this](const XString& p) { return writePreset(p); });
-    erase_ = std::make_unique<EraseFlashUserPresetsCmd>(*link_);
+    saveAll = std::make_unique<QX1SaveAllUserPresetCmd>(*link_, [this](const XString& p) { return writePreset(p); });
+    erase = std::make_unique<EraseFlashUserPresetsCmd>(*link_);
     link_->setFirmwarePrompt([this] { firmwarePrompt(); });
 }
 
@@ -100,20 +100,20 @@ QX1RecallCmd::Outcome DeviceSession::recall(int32_t presetNum, int timeoutMs)
 
 bool DeviceSession::saveAllUserPresets(const XString& folder)
 {
-    return saveAll_->run(folder);
+    return saveAll->run(folder);
 }
 
 std::map<XString, qx::HardwareCommand*> DeviceSession::commandMap() const
 {
     std::map<XString, qx::HardwareCommand*> map;
-    for (const auto& c : hardware_)
+    for (const auto& c : hardware)
         map[c->name] = c.get();
     return map;
 }
 
 qx::HardwareCommand* DeviceSession::hardwareCommand(const XString& name) const
 {
-    for (const auto& c : hardware_)
+    for (const auto& c : hardware)
         if (c->name == name)
             return c.get();
     return nullptr;
@@ -121,12 +121,12 @@ qx::HardwareCommand* DeviceSession::hardwareCommand(const XString& name) const
 
 bool DeviceSession::updateFirmware(XString* error)
 {
-    return qx::RunFirmwareUpdate(*hardwareContext_, commandMap(), [this](const XString& p) { return writePreset(p); },
+    return qx::RunFirmwareUpdate(*hardwareContext, commandMap(), [this](const XString& p) { return writePreset(p); },
                                  error);
 }
 
 bool DeviceSession::firmwarePrompt()
 {
-    return qx::RunFirmwarePrompt(*hardwareContext_, commandMap(), [this](const XString& p) { return writePreset(p); },
+    return qx::RunFirmwarePrompt(*hardwareContext, commandMap(), [this](const XString& p) { return writePreset(p); },
                                  options_.applicationFolder);
 }

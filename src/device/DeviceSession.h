@@ -62,7 +62,7 @@ public:
     QX1RecallCmd::Outcome recall(int32_t presetNum, int timeoutMs = 30000);
     /** Saves every user preset into `folder` (empty: the UI's folder chooser is asked). */
     bool saveAllUserPresets(const XString& folder);
-    bool eraseUserPresets() { return erase_->run(); }
+    bool eraseUserPresets() { return erase->run(); }
     bool setPresetFlag(int32_t presetNum, int32_t bit, bool on) { return qx::SetPresetFlag(*link_, presetNum, bit, on); }
     /** The firmware update without the offer; `error` receives the window's error text. */
     bool updateFirmware(XString* error = nullptr);
@@ -73,10 +73,10 @@ public:
     UsbBootLoader& bootLoader() { return *bootLoader_; }
     QX1StoreCmd& storeCommand() { return *store_; }
     QX1RecallCmd& recallCommand() { return *recall_; }
-    QX1SaveAllUserPresetCmd& saveAllCommand() { return *saveAll_; }
-    EraseFlashUserPresetsCmd& eraseCommand() { return *erase_; }
+    QX1SaveAllUserPresetCmd& saveAllCommand() { return *saveAll; }
+    EraseFlashUserPresetsCmd& eraseCommand() { return *erase; }
     /** The seven "Hardware" commands in menu order. */
-    const XList<std::unique_ptr<qx::HardwareCommand>>& hardwareCommands() const { return hardware_; }
+    const XList<std::unique_ptr<qx::HardwareCommand>>& hardwareCommands() const { return hardware; }
     qx::HardwareCommand* hardwareCommand(const XString& name) const;
 
 private:
@@ -88,12 +88,12 @@ private:
     std::unique_ptr<DeviceLink> link_;
     std::unique_ptr<UsbBootLoader> bootLoader_;
     qx::FirmwareImages images_;
-    std::unique_ptr<qx::HardwareContext> hardwareContext_;
-    XList<std::unique_ptr<qx::HardwareCommand>> hardware_;
+    std::unique_ptr<qx::HardwareContext> hardwareContext;
+    XList<std::unique_ptr<qx::HardwareCommand>> hardware;
     std::unique_ptr<QX1StoreCmd> store_;
     std::unique_ptr<QX1RecallCmd> recall_;
-    std::unique_ptr<QX1SaveAllUserPresetCmd> saveAll_;
-    std::unique_ptr<EraseFlashUserPresetsCmd> erase_;
+    std::unique_ptr<QX1SaveAllUserPresetCmd> saveAll;
+    std::unique_ptr<EraseFlashUserPresetsCmd> erase;
     PresetWriter writer_;
     std::unique_ptr<XParamDoc> document_;
 };

@@ -40,7 +40,7 @@ class ProgressTask
 {
 public:
     ProgressTask(XString title, bool hasProgressBar, int32_t threadPriority)
-        : title_(std::move(title)), hasBar_(hasProgressBar), priority_(threadPriority)
+        : title_(std::move(title)), hasBar(hasProgressBar), priority_(threadPriority)
     {
     }
     virtual ~ProgressTask() = default;
@@ -49,7 +49,7 @@ public:
     virtual void run() = 0;
 
     const XString& title() const { return title_; }
-    bool hasProgressBar() const { return hasBar_; }
+    bool hasProgressBar() const { return hasBar; }
     /** The GUI library's thread priority level the window's thread runs at. */
     int32_t threadPriority() const { return priority_; }
 
@@ -58,21 +58,21 @@ public:
     void setProgress(double fraction) { progress_.store(fraction); }
     XString status() const
     {
-        std::lock_guard lock(statusMutex_);
+        std::lock_guard lock(statusMutex);
         return status_;
     }
     void setStatus(const XString& text)
     {
-        std::lock_guard lock(statusMutex_);
+        std::lock_guard lock(statusMutex);
         status_ = text;
     }
 
 private:
     XString title_;
-    bool hasBar_;
+    bool hasBar;
     int32_t priority_;
     std::atomic<double> progress_{0.0};
-    mutable std::mutex statusMutex_;
+    mutable std::mutex statusMutex;
     XString status_;
 };
 

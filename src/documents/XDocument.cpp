@@ -166,7 +166,7 @@ XStatus XDocument::Reset()
 XStatus XDocument::SaveAs(const XString& path)
 {
     SetPath(path);
-    keepPath_ = false;
+    keepPath = false;
     return X_OK;
 }
 
@@ -188,13 +188,13 @@ void XDocument::SetPath(const XString& path)
 
 XStatus XDocument::SaveAsKeepPath(const XString& path)
 {
-    keepPath_ = true;
+    keepPath = true;
     return SaveAs(path);
 }
 
 XStatus XDocument::OpenKeepPath(const XString& path)
 {
-    keepPath_ = true;
+    keepPath = true;
     return Open(path);
 }
 
@@ -247,13 +247,13 @@ XStatus XDocument::ReadHeader()
         if (!ReadInt32(file_, format) || !ReadInt32(file_, version) || !ReadText(file_, type) ||
             !ReadText(file_, vendor) || !ReadText(file_, app) || !ReadText(file_, appVersion))
             return X_FAILURE;
-        headerFormat_ = format;
+        headerFormat = format;
         fileVersion_ = version;
         fileType_ = type;
         vendor_ = vendor;
-        appName_ = app;
+        appName = app;
         appVersion_ = appVersion;
-        oldHeader_ = false;
+        oldHeader = false;
         return X_OK;
     }
 
@@ -270,13 +270,13 @@ XStatus XDocument::ReadHeader()
     XMessage message;
     if (!ReadBytes(file_, bytes.data(), bytes.size()) || message.Unflatten(bytes.data(), length) != X_OK)
         return X_FAILURE;
-    headerFormat_ = 1;
+    headerFormat = 1;
     fileVersion_ = message.FindInt32("fileVersion");
     fileType_ = message.FindString("fileType");
     vendor_ = message.FindString("vendorStr");
-    appName_ = message.FindString("appStr");
+    appName = message.FindString("appStr");
     appVersion_ = message.FindString("appVersion");
-    oldHeader_ = true;
+    oldHeader = true;
     return X_OK;
 }
 
@@ -299,9 +299,9 @@ XStatus XDocument::Load()
 
     // Reset forgets the path; the file stays open and is read on below.
     Reset();
-    if (!keepPath_)
+    if (!keepPath)
         SetPath(loadedPath);
-    keepPath_ = false;
+    keepPath = false;
 
     for (;;)
     {
@@ -309,7 +309,7 @@ XStatus XDocument::Load()
         int32_t kind = 0;
         int32_t size = 0;
         bool ok;
-        if (headerFormat_ > 1)
+        if (headerFormat > 1)
             ok = ReadInt32(file_, id) && ReadInt32(file_, kind) && ReadInt32(file_, size);
         else
         {
@@ -366,7 +366,7 @@ XStatus XDocument::HandleMsgChunk(int32_t id, const XMessage& message)
     {
         fileType_ = message.FindString("fileType");
         vendor_ = message.FindString("vendorStr");
-        appName_ = message.FindString("appStr");
+        appName = message.FindString("appStr");
         appVersion_ = message.FindString("appVersion");
         DocumentLog("XDocument::HandleMsgChunk: Version.");
     }

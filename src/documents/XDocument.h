@@ -56,15 +56,15 @@ public:
     /** Any thread may mark the document: parameters do it from the device link's threads. */
     void SetModified(bool modified) { modified_ = modified; }
     const XString& GetPath() const { return path_; }
-    bool GetKeepPath() const { return keepPath_; }
+    bool GetKeepPath() const { return keepPath; }
 
-    int32_t GetHeaderFormat() const { return headerFormat_; }
+    int32_t GetHeaderFormat() const { return headerFormat; }
     int32_t GetFileVersion() const { return fileVersion_; }
     const XString& GetFileType() const { return fileType_; }
     const XString& GetVendor() const { return vendor_; }
-    const XString& GetAppName() const { return appName_; }
+    const XString& GetAppName() const { return appName; }
     const XString& GetAppVersion() const { return appVersion_; }
-    bool HasOldHeader() const { return oldHeader_; }
+    bool HasOldHeader() const { return oldHeader; }
 
     /** Folder used by MakeUniqueName when none is given; the application chooses it. */
     static void SetDefaultDocumentFolder(const XString& folder);
@@ -77,15 +77,15 @@ protected:
     bool OpenFileForReading();
     bool OpenFileForWriting();
 
-    int32_t headerFormat_ = -1;
+    int32_t headerFormat = -1;
     int32_t fileVersion_ = 0;
     XString fileType_;
     XString vendor_;
-    XString appName_;
+    XString appName;
     XString appVersion_;
-    bool oldHeader_ = false;
+    bool oldHeader = false;
     std::atomic<bool> modified_{false};
     XString path_;
-    bool keepPath_ = false;
+    bool keepPath = false;
     std::FILE* file_ = nullptr;
 };

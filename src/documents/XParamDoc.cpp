@@ -42,7 +42,7 @@ XParamDoc::XParamDoc() : XHandler("XParamDoc") {}
 
 XParamDoc::~XParamDoc()
 {
-    std::lock_guard<std::mutex> guard(watchedLock_);
+    std::lock_guard<std::mutex> guard(watchedLock);
     for (XParam* p : watched_)
         p->RemoveWatcher(this);
     watched_.clear();
@@ -56,7 +56,7 @@ void XParamDoc::AddGroup(XParamGroup* group)
         return;
     groups_.push_back(group);
     {
-        std::lock_guard<std::mutex> guard(watchedLock_);
+        std::lock_guard<std::mutex> guard(watchedLock);
         for (const ParamRec& rec : group->GetEntries())
             if (rec.param != nullptr && rec.id != -1)
                 watched_.insert(rec.param);
@@ -85,7 +85,7 @@ void XParamDoc::ParamChanged(int32_t code, XParam* param, int32_t key)
         return;
     if (code == PN_DESTROYED)
     {
-        std::lock_guard<std::mutex> guard(watchedLock_);
+        std::lock_guard<std::mutex> guard(watchedLock);
         watched_.erase(param);
         return;
     }
@@ -103,7 +103,7 @@ void XParamDoc::ParamChanged(int32_t code, XParam* param, int32_t key)
 
 XString XParamDoc::RenderXml()
 {
-    juce::XmlElement root{juce::String(rootName_)};
+    juce::XmlElement root{juce::String(rootName)};
     for (XParamGroup* group : groups_)
         qx::WritePresetGroup(*group, *root.createNewChildElement(juce::String(group->GetName())));
     juce::XmlElement::TextFormat format;
@@ -169,7 +169,7 @@ void XParamDoc::ApplyRoot(const juce::XmlElement& root)
 XStatus XParamDoc::ApplyXml(const char* data, size_t size)
 {
     auto root = qx::ParseXmlSafely(data, size);
-    if (root == nullptr || !root->hasTagName(juce::String(rootName_)))
+    if (root == nullptr || !root->hasTagName(juce::String(rootName)))
         return X_FAILURE;
     ApplyRoot(*root);
     return X_OK;
@@ -192,7 +192,7 @@ XStatus XParamDoc::Load()
     // Parsed before anything changes: a file that is not a preset must not switch listen mode,
     // the A/B memories or the linking, nor mark unsaved edits as saved.
     auto root = path.empty() ? nullptr : qx::ParseXmlFileSafely(path);
-    if (root == nullptr || !root->hasTagName(juce::String(rootName_)))
+    if (root == nullptr || !root->hasTagName(juce::String(rootName)))
     {
         qx::DocumentLog("XParamDoc::Load(%s) : not a preset file.", path.c_str());
         return X_FAILURE;

@@ -49,7 +49,7 @@ public:
     /** The application's side; null means the harmless defaults. Must outlive the document. */
     void SetHost(IParamDocHost* host) { host_ = host; }
     bool IsLoading() const { return loading_; }
-    const XString& GetRootName() const { return rootName_; }
+    const XString& GetRootName() const { return rootName; }
 
     /** Marks the document modified or unmodified, "QX1\\documentDirty" included (the edit
         history does when an undo or redo reaches or leaves the saved state). */
@@ -69,11 +69,11 @@ private:
     void SetDocumentDirty(double value);
 
     XList<XParamGroup*> groups_;
-    int32_t format_ = 0;
-    XString rootName_ = "Qorvex";
+    int32_t format = 0;
+    XString rootName = "Qorvex";
     std::atomic<bool> loading_{false};
     IParamDocHost* host_ = nullptr;
 
-    std::mutex watchedLock_;
+    std::mutex watchedLock;
     std::set<XParam*> watched_;
 };

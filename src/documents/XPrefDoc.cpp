@@ -86,7 +86,7 @@ XPrefDoc::XPrefDoc() : XHandler("PrefDoc") { BuildVersionSection(); }
 
 XPrefDoc::~XPrefDoc()
 {
-    std::lock_guard<std::mutex> guard(watchedLock_);
+    std::lock_guard<std::mutex> guard(watchedLock);
     for (XParam* p : watched_)
         p->RemoveWatcher(this);
     watched_.clear();
@@ -102,13 +102,13 @@ void XPrefDoc::CollectPreferences(XParamGroup* group)
         if (!IsPreference(p))
             continue;
         bool known = false;
-        for (XParam* q : prefParams_)
+        for (XParam* q : prefParams)
             known = known || q == p;
         if (known)
             continue;
-        prefParams_.push_back(p);
+        prefParams.push_back(p);
         {
-            std::lock_guard<std::mutex> guard(watchedLock_);
+            std::lock_guard<std::mutex> guard(watchedLock);
             watched_.insert(p);
         }
         p->AddWatcher(this, kWatchKey, false);
@@ -124,7 +124,7 @@ void XPrefDoc::ParamChanged(int32_t code, XParam* param, int32_t key)
     }
     if (code == PN_DESTROYED)
     {
-        std::lock_guard<std::mutex> guard(watchedLock_);
+        std::lock_guard<std::mutex> guard(watchedLock);
         watched_.erase(param);
         return;
     }
@@ -134,40 +134,40 @@ void XPrefDoc::ParamChanged(int32_t code, XParam* param, int32_t key)
         return;
     }
     // Values taken from the file are what the file already says.
-    if (applying_)
+    if (applying)
         return;
     modified_ = true;
-    if (dirtyCallback_)
-        dirtyCallback_();
+    if (dirtyCallback)
+        dirtyCallback();
 }
 
-void XPrefDoc::BuildVersionSection() { versionText_ = qx::RenderPrefVersionSection(); }
+void XPrefDoc::BuildVersionSection() { versionText = qx::RenderPrefVersionSection(); }
 
 void XPrefDoc::BuildParamSection()
 {
-    paramText_ = "[PARAMS]\r\n";
-    for (XParam* p : prefParams_)
+    paramText = "[PARAMS]\r\n";
+    for (XParam* p : prefParams)
         if ((p->GetFlags() & PF_PREFERENCE) != 0)
-            paramText_ += qx::RenderPrefParamLine(*p);
+            paramText += qx::RenderPrefParamLine(*p);
 }
 
 void XPrefDoc::BuildCustomSection()
 {
-    customText_.clear();
+    customText.clear();
     if (custom_.empty())
         return;
-    customText_ = "[OTHER]\r\n";
+    customText = "[OTHER]\r\n";
     for (const CustomPrefNode& node : custom_)
-        customText_ += qx::RenderCustomPrefLine(node);
+        customText += qx::RenderCustomPrefLine(node);
 }
 
 XStatus XPrefDoc::JoinAndWrite()
 {
-    fileText_ = versionText_ + paramText_ + customText_;
+    fileText = versionText + paramText + customText;
     if (path_.empty())
         return X_FAILURE;
     CreateParentFolders(path_);
-    return qx::WriteFileReplacing(path_, fileText_);
+    return qx::WriteFileReplacing(path_, fileText);
 }
 
 const XString& XPrefDoc::RenderAll()
@@ -175,8 +175,8 @@ const XString& XPrefDoc::RenderAll()
     BuildVersionSection();
     BuildParamSection();
     BuildCustomSection();
-    fileText_ = versionText_ + paramText_ + customText_;
-    return fileText_;
+    fileText = versionText + paramText + customText;
+    return fileText;
 }
 
 XStatus XPrefDoc::SaveHeader()
@@ -225,15 +225,15 @@ XStatus XPrefDoc::ReadFile()
         return X_FAILURE;
     const qx::PrefFileContents contents = qx::ParsePrefText(text);
 
-    applying_ = true;
+    applying = true;
     for (const qx::PrefEntry& entry : contents.params)
-        for (XParam* p : prefParams_)
+        for (XParam* p : prefParams)
             if (EqualsIgnoringCase(p->GetPath().empty() ? XString(p->Name()) : p->GetPath(), entry.name))
             {
                 ApplyEntry(*p, entry);
                 break;
             }
-    applying_ = false;
+    applying = false;
 
     for (const CustomPrefNode& node : contents.custom)
         SetCustom(node);

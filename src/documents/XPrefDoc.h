@@ -53,9 +53,9 @@ public:
     bool IsModified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
     /** Called whenever a preference parameter changes (the application's prefsDirty). */
-    void SetDirtyCallback(std::function<void()> callback) { dirtyCallback_ = std::move(callback); }
+    void SetDirtyCallback(std::function<void()> callback) { dirtyCallback = std::move(callback); }
 
-    const XList<XParam*>& GetPreferenceParams() const { return prefParams_; }
+    const XList<XParam*>& GetPreferenceParams() const { return prefParams; }
 
     /** Adds a custom value, or replaces the one of the same name. */
     void SetCustom(const CustomPrefNode& node);
@@ -63,7 +63,7 @@ public:
     const XList<CustomPrefNode>& GetCustomValues() const { return custom_; }
 
     /** The text SaveAll writes, built from the current sections. */
-    const XString& GetFileText() const { return fileText_; }
+    const XString& GetFileText() const { return fileText; }
     /** Rebuilds all three sections and the whole-file text without writing. */
     const XString& RenderAll();
 
@@ -73,17 +73,17 @@ private:
     void BuildCustomSection();
     XStatus JoinAndWrite();
 
-    XList<XParam*> prefParams_;
+    XList<XParam*> prefParams;
     std::atomic<bool> modified_{false};
     XList<CustomPrefNode> custom_;
-    XString versionText_;
-    XString paramText_;
-    XString customText_;
-    XString fileText_;
+    XString versionText;
+    XString paramText;
+    XString customText;
+    XString fileText;
     XString path_;
 
-    std::function<void()> dirtyCallback_;
-    std::atomic<bool> applying_{false};
-    mutable std::mutex watchedLock_;
+    std::function<void()> dirtyCallback;
+    std::atomic<bool> applying{false};
+    mutable std::mutex watchedLock;
     std::set<XParam*> watched_;
 };

@@ -39,7 +39,7 @@ void EQCurveSet::setDbRange(double range)
     if (range == dbRange_)
         return;
     dbRange_ = range;
-    gridStale_ = true;
+    gridStale = true;
 }
 
 void EQCurveSet::setBandOnPolarity(int polarity)
@@ -59,7 +59,7 @@ void EQCurveSet::setGraphSize(int boundsWidth, int boundsHeight)
         return;
     innerWidth_ = w;
     innerHeight_ = h;
-    gridStale_ = true;
+    gridStale = true;
 }
 
 void EQCurveSet::setBand(int band, const BandInput& input)
@@ -68,7 +68,7 @@ void EQCurveSet::setBand(int band, const BandInput& input)
         return;
     // The top of the grid follows whether the first band has a frequency at all.
     if (band == 0 && input.frequencyHz.has_value() != bands_[0].frequencyHz.has_value())
-        gridStale_ = true;
+        gridStale = true;
     bands_[band] = input;
     dirty_[band] = true;
 }
@@ -95,8 +95,8 @@ void EQCurveSet::markAllDirty()
 
 void EQCurveSet::invalidateSum()
 {
-    sumStale_ = true;
-    othersBand_ = -1;
+    sumStale = true;
+    othersBand = -1;
 }
 
 bool EQCurveSet::isBandActive(int band) const
@@ -113,8 +113,8 @@ void EQCurveSet::rebuildGrid()
 {
     const float top = bands_[0].frequencyHz ? kGridTopHz : kGridTopNoFrequencyHz;
     grid_ = FrequencyGrid(innerWidth_, top);
-    ppd_ = qx::pixelsPerDb(dbRange_, innerHeight_);
-    gridStale_ = false;
+    ppd = qx::pixelsPerDb(dbRange_, innerHeight_);
+    gridStale = false;
     markAllDirty();
 }
 
@@ -129,7 +129,7 @@ void EQCurveSet::recomputeBand(int band)
     }
     const BandCoefficients coeffs =
         computeBandCoefficients({designCodeFor(*in.type), *in.gainDb, *in.frequencyHz, *in.q});
-    computeBandCurve(coeffs, grid_, ppd_, out);
+    computeBandCurve(coeffs, grid_, ppd, out);
 }
 
 void EQCurveSet::addActiveBands(int skipBand)
@@ -148,7 +148,7 @@ void EQCurveSet::addActiveBands(int skipBand)
 
 bool EQCurveSet::sumBandCurves()
 {
-    if (gridStale_)
+    if (gridStale)
         rebuildGrid();
 
     int recomputed = 0;
@@ -162,29 +162,29 @@ bool EQCurveSet::sumBandCurves()
         ++recomputed;
         changedBand = b;
     }
-    lastRecomputed_ = recomputed;
-    if (recomputed == 0 && !sumStale_)
+    lastRecomputed = recomputed;
+    if (recomputed == 0 && !sumStale)
         return false;
 
     if (recomputed == 1)
     {
         // A drag changes one band over and over: keep the others' sum and add the band to it.
-        if (sumStale_ || othersBand_ != changedBand)
+        if (sumStale || othersBand != changedBand)
         {
             addActiveBands(changedBand);
-            othersBand_ = changedBand;
+            othersBand = changedBand;
         }
     }
     else
     {
         addActiveBands(-1);
-        othersBand_ = -1;
+        othersBand = -1;
     }
-    sumStale_ = false;
+    sumStale = false;
 
     const int n = columns();
-    const bool addChanged = othersBand_ >= 0 && isBandActive(othersBand_);
-    const int16_t* changed = othersBand_ >= 0 ? bandCurve(othersBand_) : nullptr;
+    const bool addChanged = othersBand >= 0 && isBandActive(othersBand);
+    const int16_t* changed = othersBand >= 0 ? bandCurve(othersBand) : nullptr;
     for (int i = 0; i < n; ++i)
         total_[i] = saturate16(others_[i] + (addChanged ? changed[i] : 0));
     std::fill(total_.begin() + n, total_.end(), int16_t(0));

@@ -76,11 +76,11 @@ class EQCurveSet
     bool sumBandCurves();
 
     /** Number of bands redesigned by the last sumBandCurves. */
-    int lastRecomputedBands() const { return lastRecomputed_; }
+    int lastRecomputedBands() const { return lastRecomputed; }
 
     const FrequencyGrid& grid() const { return grid_; }
     int columns() const { return grid_.columns(); }
-    float pixelsPerDb() const { return ppd_; }
+    float pixelsPerDb() const { return ppd; }
 
     /** Pixel values per column, valid after sumBandCurves; columns() entries are meaningful. */
     const int16_t* bandCurve(int band) const { return &curves_[static_cast<size_t>(band) * kMaxColumns]; }
@@ -96,7 +96,7 @@ class EQCurveSet
     std::vector<BandInput> bands_;
     std::vector<bool> dirty_;
     std::vector<int16_t> curves_;
-    std::vector<int32_t> others_; // kept sum of the active bands other than othersBand_
+    std::vector<int32_t> others_; // kept sum of the active bands other than othersBand
     std::vector<int16_t> total_;
     FrequencyGrid grid_;
 
@@ -106,11 +106,11 @@ class EQCurveSet
     int focusBand_ = -1;
     int innerWidth_ = 0;
     int innerHeight_ = 0;
-    float ppd_ = 0.0f;
-    bool gridStale_ = true;
-    bool sumStale_ = true;
-    int othersBand_ = -1;
-    int lastRecomputed_ = 0;
+    float ppd = 0.0f;
+    bool gridStale = true;
+    bool sumStale = true;
+    int othersBand = -1;
+    int lastRecomputed = 0;
 };
 
 } // namespace qx

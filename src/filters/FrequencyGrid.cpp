@@ -13,7 +13,7 @@ FrequencyGrid::FrequencyGrid(int columns, float topHz) : topHz_(topHz)
     const int n = std::clamp(columns, 0, kMaxColumns);
     if (n == 0)
         return;
-    freq_.resize(n);
+    freq.resize(n);
     // Accumulated in single precision, step by step, as the curves were always drawn; the last
     // column lands one step below the top.
     const float span = std::log(topHz / kGridLowHz);
@@ -21,18 +21,18 @@ FrequencyGrid::FrequencyGrid(int columns, float topHz) : topHz_(topHz)
     float f = kGridLowHz;
     for (int i = 0; i < n; ++i)
     {
-        freq_[i] = f;
+        freq[i] = f;
         f = f * ratio;
     }
     evaluated_ = static_cast<int>(
-        std::lower_bound(freq_.begin(), freq_.end(), static_cast<float>(kDrawNyquist)) - freq_.begin());
+        std::lower_bound(freq.begin(), freq.end(), static_cast<float>(kDrawNyquist)) - freq.begin());
     cos1_.resize(evaluated_);
     cos2_.resize(evaluated_);
     sin1_.resize(evaluated_);
     sin2_.resize(evaluated_);
     for (int i = 0; i < evaluated_; ++i)
     {
-        const double w = design::kTwoPi * freq_[i] / kDrawSampleRate;
+        const double w = design::kTwoPi * freq[i] / kDrawSampleRate;
         cos1_[i] = std::cos(w);
         sin1_[i] = std::sin(w);
         cos2_[i] = std::cos(2 * w);

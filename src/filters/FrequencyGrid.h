@@ -17,9 +17,9 @@ class FrequencyGrid
     /** columns is clamped to 0..kMaxColumns; topHz is 20000 or 24000 in this program. */
     FrequencyGrid(int columns, float topHz);
 
-    int columns() const { return static_cast<int>(freq_.size()); }
+    int columns() const { return static_cast<int>(freq.size()); }
     float topHz() const { return topHz_; }
-    float frequency(int column) const { return freq_[column]; }
+    float frequency(int column) const { return freq[column]; }
     /** Columns at or above Nyquist are never evaluated; they are the trailing ones. */
     int evaluatedColumns() const { return evaluated_; }
 
@@ -32,7 +32,7 @@ class FrequencyGrid
   private:
     float topHz_ = kGridTopHz;
     int evaluated_ = 0;
-    std::vector<float> freq_;
+    std::vector<float> freq;
     std::vector<double> cos1_, cos2_, sin1_, sin2_;
 };
 

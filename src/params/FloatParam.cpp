@@ -37,7 +37,7 @@ void FloatParam::SetDescriptor(const ParamDesc* desc)
     if (!desc)
         return;
     XBaseParam::SetDescriptor(desc);
-    m_value.store(m_desc.def, std::memory_order_relaxed);
+    value_.store(desc_.def, std::memory_order_relaxed);
 }
 
 void FloatParam::SetFlags(uint32_t flags)
@@ -62,68 +62,68 @@ const char* FloatParam::GetLabelText()
 
 double FloatParam::PositionToValue(uint32_t position)
 {
-    if (m_hooks.positionMap)
+    if (hooks_.positionMap)
     {
         double value = 0.0;
-        m_hooks.positionMap(this, &value, &position, PMD_POSITION_TO_VALUE);
+        hooks_.positionMap(this, &value, &position, PMD_POSITION_TO_VALUE);
         return value;
     }
-    const int32_t n = m_desc.steps;
-    if (UsesCubeLaw(m_desc))
+    const int32_t n = desc_.steps;
+    if (UsesCubeLaw(desc_))
         return qx::CubeLawToValue(position, n);
-    switch (m_desc.type)
+    switch (desc_.type)
     {
     case PT_INTEGER:
-        return m_desc.min + double(position);
+        return desc_.min + double(position);
     case PT_SWITCH:
         return position != 0 ? 1.0 : 0.0;
     case PT_FADER_DB:
         return qx::FaderLawToValue(position, n);
     default:
-        return qx::LinearLawToValue(position, n, m_desc.min, m_desc.max);
+        return qx::LinearLawToValue(position, n, desc_.min, desc_.max);
     }
 }
 
 uint32_t FloatParam::ValueToPosition(double value)
 {
-    if (m_hooks.positionMap)
+    if (hooks_.positionMap)
     {
         uint32_t position = 0;
-        m_hooks.positionMap(this, &value, &position, PMD_VALUE_TO_POSITION);
+        hooks_.positionMap(this, &value, &position, PMD_VALUE_TO_POSITION);
         return position;
     }
-    const int32_t n = m_desc.steps;
-    if (UsesCubeLaw(m_desc))
+    const int32_t n = desc_.steps;
+    if (UsesCubeLaw(desc_))
         return qx::CubeLawToPosition(value, n);
-    switch (m_desc.type)
+    switch (desc_.type)
     {
     case PT_INTEGER:
-        return qx::ToPosition(std::trunc(value - m_desc.min));
+        return qx::ToPosition(std::trunc(value - desc_.min));
     case PT_SWITCH:
         return value != 0.0 ? 1u : 0u;
     case PT_FADER_DB:
         return qx::FaderLawToPosition(value, n);
     default:
-        return qx::LinearLawToPosition(value, n, m_desc.min, m_desc.max);
+        return qx::LinearLawToPosition(value, n, desc_.min, desc_.max);
     }
 }
 
 double FloatParam::GetValue()
 {
     const double stored = GetStoredValue();
-    return m_hooks.read ? m_hooks.read(this, stored, m_hooks.readUser) : stored;
+    return hooks_.read ? hooks_.read(this, stored, hooks_.readUser) : stored;
 }
 
 const char* FloatParam::FormatValue(double v)
 {
-    if (m_hooks.format)
+    if (hooks_.format)
     {
-        const char* text = m_hooks.format(this, v, m_hooks.formatUser);
+        const char* text = hooks_.format(this, v, hooks_.formatUser);
         return text ? text : "";
     }
     char* out = qx::TextBuffer(qx::TextKind::Value);
     const size_t size = qx::kTextBufferSize;
-    switch (m_desc.type)
+    switch (desc_.type)
     {
     case PT_INTEGER:
         std::snprintf(out, size, "%lld", TruncToInt(v));
@@ -178,39 +178,39 @@ const char* FloatParam::GetValueText()
 
 void FloatParam::BeginEdit()
 {
-    m_editing = true;
-    if (m_hooks.validate)
+    editing = true;
+    if (hooks_.validate)
     {
         double value = GetValue();
-        m_hooks.validate(this, &value, m_hooks.validateUser, PEP_BEGIN);
+        hooks_.validate(this, &value, hooks_.validateUser, PEP_BEGIN);
     }
-    if (m_hooks.control)
+    if (hooks_.control)
     {
         ParamControlEvent event{PCE_BEGIN_EDIT, 0.0f, GetParamHost().Now(), 0};
-        m_hooks.control(this, &event, m_hooks.controlUser);
+        hooks_.control(this, &event, hooks_.controlUser);
     }
 }
 
 void FloatParam::EndEdit()
 {
-    if (m_hooks.validate)
+    if (hooks_.validate)
     {
         double value = GetValue();
-        m_hooks.validate(this, &value, m_hooks.validateUser, PEP_END);
+        hooks_.validate(this, &value, hooks_.validateUser, PEP_END);
     }
-    if (m_hooks.control)
+    if (hooks_.control)
     {
         ParamControlEvent event{PCE_END_EDIT, 0.0f, GetParamHost().Now(), 0};
-        m_hooks.control(this, &event, m_hooks.controlUser);
+        hooks_.control(this, &event, hooks_.controlUser);
     }
-    m_editing = false;
+    editing = false;
 }
 
 bool FloatParam::HandleControlEvent(ParamControlEvent* event)
 {
     if (!event)
         return false;
-    if (m_hooks.control && !m_hooks.control(this, event, m_hooks.controlUser))
+    if (hooks_.control && !hooks_.control(this, event, hooks_.controlUser))
         return false;
     switch (event->type)
     {
@@ -249,7 +249,7 @@ bool FloatParam::SetValueFromText(const char* text, bool notify)
     // read as zero: a typing slip must not silence a channel.
     if (!qx::ParseNumberText(text, &value))
         return false;
-    if (m_desc.type == PT_PERCENT)
+    if (desc_.type == PT_PERCENT)
         value /= 100.0;
     return SetValue(value, notify);
 }
@@ -257,13 +257,13 @@ bool FloatParam::SetValueFromText(const char* text, bool notify)
 bool FloatParam::SetValue(double value, bool notify)
 {
     qx::NoteParamEditing(this);
-    if (m_hooks.control)
+    if (hooks_.control)
     {
         ParamControlEvent event{PCE_SET_VALUE, float(value), GetParamHost().Now(), 0};
-        if (!m_hooks.control(this, &event, m_hooks.controlUser))
+        if (!hooks_.control(this, &event, hooks_.controlUser))
             return false;
     }
-    else if (m_hooks.validate && !m_hooks.validate(this, &value, m_hooks.validateUser, PEP_SET))
+    else if (hooks_.validate && !hooks_.validate(this, &value, hooks_.validateUser, PEP_SET))
     {
         return false;
     }
@@ -284,9 +284,9 @@ bool FloatParam::SetText(const char* incoming, bool notify)
     if (qx::ParseNumberText(text, &value))
         return SetValueRaw(value, notify);
     // Value texts are matched only on short grids. A switch has one step but two texts.
-    const int32_t steps = m_desc.steps;
+    const int32_t steps = desc_.steps;
     int32_t count = (steps > 0 && steps < 20) ? steps : 0;
-    if (m_desc.type == PT_SWITCH)
+    if (desc_.type == PT_SWITCH)
         count = 2;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -302,7 +302,7 @@ bool FloatParam::StoreValue(double value, bool alwaysRecord)
     if (std::isnan(value) || value == GetStoredValue())
         return false;
     qx::NoteParamChanging(this);
-    m_value.store(qx::Limit(value, GetMin(), GetMax()), std::memory_order_relaxed);
+    value_.store(qx::Limit(value, GetMin(), GetMax()), std::memory_order_relaxed);
     // After the value: a reader that sees the new change time (acquire) also sees the value.
     if (alwaysRecord)
         RecordChangeAlways();

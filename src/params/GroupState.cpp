@@ -11,17 +11,17 @@ namespace
 class StreamWriter
 {
 public:
-    explicit StreamWriter(XList<uint8_t>& out) : m_out(out) {}
+    explicit StreamWriter(XList<uint8_t>& out) : out_(out) {}
 
     void Bytes(const void* data, size_t size)
     {
         if (size == 0)
             return;
-        const size_t at = m_out.size();
-        m_out.resize(at + size);
-        std::memcpy(m_out.data() + at, data, size);
+        const size_t at = out_.size();
+        out_.resize(at + size);
+        std::memcpy(out_.data() + at, data, size);
     }
-    void U8(uint8_t v) { m_out.push_back(v); }
+    void U8(uint8_t v) { out_.push_back(v); }
     void I32(int32_t v)
     {
         const uint32_t u = uint32_t(v);
@@ -45,29 +45,29 @@ public:
     }
 
 private:
-    XList<uint8_t>& m_out;
+    XList<uint8_t>& out_;
 };
 
 class StreamReader
 {
 public:
-    StreamReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    StreamReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-    bool AtEnd() const { return m_pos >= m_size; }
+    bool AtEnd() const { return pos >= size_; }
     bool U8(uint8_t* v)
     {
-        if (m_size - m_pos < 1)
+        if (size_ - pos < 1)
             return false;
-        *v = m_data[m_pos++];
+        *v = data_[pos++];
         return true;
     }
     bool I32(int32_t* v)
     {
-        if (m_size - m_pos < 4)
+        if (size_ - pos < 4)
             return false;
-        const uint8_t* p = m_data + m_pos;
+        const uint8_t* p = data_ + pos;
         *v = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-        m_pos += 4;
+        pos += 4;
         return true;
     }
     bool F32(float* v)
@@ -80,20 +80,20 @@ public:
     }
     bool Str(XString* text)
     {
-        if (m_size - m_pos < 2)
+        if (size_ - pos < 2)
             return false;
-        const size_t length = size_t(m_data[m_pos]) | size_t(m_data[m_pos + 1]) << 8;
-        if (m_size - m_pos - 2 < length)
+        const size_t length = size_t(data_[pos]) | size_t(data_[pos + 1]) << 8;
+        if (size_ - pos - 2 < length)
             return false;
-        text->assign(reinterpret_cast<const char*>(m_data + m_pos + 2), length);
-        m_pos += 2 + length;
+        text->assign(reinterpret_cast<const char*>(data_ + pos + 2), length);
+        pos += 2 + length;
         return true;
     }
 
 private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos = 0;
 };
 
 bool WantsState(uint32_t flags)
@@ -165,7 +165,7 @@ XList<uint8_t> XParamGroup::WriteStateBytes(uint32_t flags, const int32_t* ids)
     }
     else
     {
-        for (const ParamRec& rec : m_entries)
+        for (const ParamRec& rec : entries)
             write(rec.param, rec.id);
     }
     const uint32_t u = uint32_t(count);

@@ -31,7 +31,7 @@ juce::String Integer(double value)
 
 XStatus XParamGroup::WriteXml(juce::XmlElement& element)
 {
-    for (const ParamRec& rec : m_entries)
+    for (const ParamRec& rec : entries)
     {
         XParam* param = rec.param;
         const ParamDesc* desc = param->GetDescriptor();

@@ -56,7 +56,7 @@ XStatus RegisterGroup(XParamGroup* group, const char* pathFormat, ...)
     va_end(args);
     if (!ok || XFailed(GetGroupRegistry().Add(group, path)))
         return X_FAILURE;
-    group->m_registeredPath = path;
+    group->registeredPath = path;
     GetParamHost().GroupRegistered(group);
     return X_OK;
 }

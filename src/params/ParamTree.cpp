@@ -18,23 +18,23 @@ ParamTree::Regions::~Regions() { RegionsManager::Instance().Clear(); }
 ParamTree::ParamTree()
 {
     QX_ASSERT_THREAD(Gui);
-    m_inputs.push_back(std::make_unique<ChannelInput>("InputA"));
-    m_inputs.push_back(std::make_unique<ChannelInput>("InputB"));
+    inputs_.push_back(std::make_unique<ChannelInput>("InputA"));
+    inputs_.push_back(std::make_unique<ChannelInput>("InputB"));
     for (int i = 1; i <= kOutputCount; ++i)
-        m_outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
+        outputs_.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
     for (int i = 0; i < kInputCount; ++i)
-        m_compareInputs.push_back(
+        compareInputs.push_back(
             std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
     for (int i = 0; i < kOutputCount; ++i)
-        m_compareOutputs.push_back(
+        compareOutputs.push_back(
             std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));
-    m_globals = std::make_unique<GlobalParamGroups>();
-    m_regions = std::make_unique<Regions>();
+    globals = std::make_unique<GlobalParamGroups>();
+    regions_ = std::make_unique<Regions>();
 
-    XParam* ab = m_globals->App().FindParam(AppId::ToolbarAB);
-    for (auto& g : m_inputs)
+    XParam* ab = globals->App().FindParam(AppId::ToolbarAB);
+    for (auto& g : inputs_)
         g->SetABSelector(ab);
-    for (auto& g : m_outputs)
+    for (auto& g : outputs_)
         g->SetABSelector(ab);
 }
 
@@ -43,9 +43,9 @@ ParamTree::~ParamTree() = default;
 XList<XParamGroup*> ParamTree::ChannelGroups() const
 {
     XList<XParamGroup*> groups;
-    for (const auto& g : m_inputs)
+    for (const auto& g : inputs_)
         groups.push_back(g.get());
-    for (const auto& g : m_outputs)
+    for (const auto& g : outputs_)
         groups.push_back(g.get());
     return groups;
 }
@@ -53,7 +53,7 @@ XList<XParamGroup*> ParamTree::ChannelGroups() const
 XList<XParamGroup*> ParamTree::DocumentGroups() const
 {
     XList<XParamGroup*> groups = ChannelGroups();
-    groups.push_back(&m_globals->Preset());
+    groups.push_back(&globals->Preset());
     return groups;
 }
 

@@ -33,10 +33,10 @@ public:
     ParamTree& operator=(const ParamTree&) = delete;
 
     /** Live input 0 ("InputA") or 1 ("InputB"). */
-    ChannelInput& Input(int index) { return *m_inputs[size_t(index)]; }
+    ChannelInput& Input(int index) { return *inputs_[size_t(index)]; }
     /** Live output 0 ("Output1") ... 5 ("Output6"). */
-    ChannelOutput& Output(int index) { return *m_outputs[size_t(index)]; }
-    GlobalParamGroups& Globals() { return *m_globals; }
+    ChannelOutput& Output(int index) { return *outputs_[size_t(index)]; }
+    GlobalParamGroups& Globals() { return *globals; }
 
     /** The groups a preset file holds, in file order: the inputs, the outputs, the preset header. */
     XList<XParamGroup*> DocumentGroups() const;
@@ -54,12 +54,12 @@ private:
         Regions& operator=(const Regions&) = delete;
     };
 
-    XList<std::unique_ptr<ChannelInput>> m_inputs;
-    XList<std::unique_ptr<ChannelOutput>> m_outputs;
-    XList<std::unique_ptr<CompareChannelInput>> m_compareInputs;
-    XList<std::unique_ptr<CompareChannelOutput>> m_compareOutputs;
-    std::unique_ptr<GlobalParamGroups> m_globals;
-    std::unique_ptr<Regions> m_regions;
+    XList<std::unique_ptr<ChannelInput>> inputs_;
+    XList<std::unique_ptr<ChannelOutput>> outputs_;
+    XList<std::unique_ptr<CompareChannelInput>> compareInputs;
+    XList<std::unique_ptr<CompareChannelOutput>> compareOutputs;
+    std::unique_ptr<GlobalParamGroups> globals;
+    std::unique_ptr<Regions> regions_;
 };
 
 } // namespace qx

@@ -33,7 +33,7 @@ int32_t StringParam::FindHookIndex(const char* text)
     const int32_t last = HookIndexLimit(GetMax());
     for (int32_t i = 0; i <= last; ++i)
     {
-        const char* candidate = m_hooks.format(this, double(i), m_hooks.formatUser);
+        const char* candidate = hooks_.format(this, double(i), hooks_.formatUser);
         if (candidate && qx::EqualsIgnoreCase(candidate, text))
             return i;
     }
@@ -64,23 +64,23 @@ uint32_t StringParam::ValueToPosition(double value)
 
 double StringParam::GetValue()
 {
-    if (m_hooks.format)
+    if (hooks_.format)
     {
-        const int32_t i = FindHookIndex(m_text.c_str());
+        const int32_t i = FindHookIndex(text_.c_str());
         return i < 0 ? 0.0 : double(i);
     }
     double value = 0.0;
-    return qx::ParseNumberText(m_text.c_str(), &value) ? value : 0.0;
+    return qx::ParseNumberText(text_.c_str(), &value) ? value : 0.0;
 }
 
 const char* StringParam::FormatValue(double value)
 {
-    if (m_hooks.format)
+    if (hooks_.format)
     {
-        const char* text = m_hooks.format(this, value, m_hooks.formatUser);
+        const char* text = hooks_.format(this, value, hooks_.formatUser);
         return text ? text : "";
     }
-    return qx::CopyToTextBuffer(qx::TextKind::Value, m_text.c_str());
+    return qx::CopyToTextBuffer(qx::TextKind::Value, text_.c_str());
 }
 
 const char* StringParam::GetValueText()
@@ -92,7 +92,7 @@ bool StringParam::HandleControlEvent(ParamControlEvent* event)
 {
     if (!event)
         return false;
-    if (m_hooks.control && !m_hooks.control(this, event, m_hooks.controlUser))
+    if (hooks_.control && !hooks_.control(this, event, hooks_.controlUser))
         return false;
     switch (event->type)
     {
@@ -114,10 +114,10 @@ bool StringParam::SetValueFromText(const char* incoming, bool notify)
     if (!incoming)
         return false;
     const XString text = incoming;
-    if (m_hooks.validate && m_hooks.format)
+    if (hooks_.validate && hooks_.format)
     {
         double index = double(FindHookIndex(text.c_str()));
-        if (!m_hooks.validate(this, &index, m_hooks.validateUser, PEP_SET))
+        if (!hooks_.validate(this, &index, hooks_.validateUser, PEP_SET))
             return false;
     }
     const bool changed = SetText(text.c_str(), false);
@@ -129,7 +129,7 @@ bool StringParam::SetValueFromText(const char* incoming, bool notify)
 bool StringParam::SetValue(double value, bool notify)
 {
     qx::NoteParamEditing(this);
-    if (m_hooks.validate && !m_hooks.validate(this, &value, m_hooks.validateUser, PEP_SET))
+    if (hooks_.validate && !hooks_.validate(this, &value, hooks_.validateUser, PEP_SET))
         return false;
     const bool changed = SetValueRaw(value, false);
     if (changed && notify)
@@ -141,13 +141,13 @@ bool StringParam::SetText(const char* incoming, bool notify)
 {
     // The text may live in a per-thread buffer that the format hook reuses below.
     const XString text = incoming ? incoming : "";
-    if (qx::EqualsIgnoreCase(text.c_str(), m_text.c_str()))
+    if (qx::EqualsIgnoreCase(text.c_str(), text_.c_str()))
         return false;
-    if (m_hooks.format && !text.empty() && FindHookIndex(text.c_str()) < 0)
+    if (hooks_.format && !text.empty() && FindHookIndex(text.c_str()) < 0)
         return false;
     qx::NoteParamChanging(this);
     RecordChange();
-    m_text = text;
+    text_ = text;
     if (notify)
         Notify(PN_VALUE_CHANGED);
     if (!(GetFlags() & PF_TRANSIENT))
@@ -157,9 +157,9 @@ bool StringParam::SetText(const char* incoming, bool notify)
 
 bool StringParam::SetValueRaw(double value, bool notify)
 {
-    if (m_hooks.format)
+    if (hooks_.format)
     {
-        const char* text = m_hooks.format(this, value, m_hooks.formatUser);
+        const char* text = hooks_.format(this, value, hooks_.formatUser);
         return SetText(text ? text : "", notify);
     }
     if (std::isnan(value))
@@ -178,9 +178,9 @@ bool StringParam::SetValueDirect(double value, bool notify)
 
 bool StringParam::ResetToDefault()
 {
-    if (m_hooks.format)
+    if (hooks_.format)
     {
-        const char* text = m_hooks.format(this, GetDefault(), m_hooks.formatUser);
+        const char* text = hooks_.format(this, GetDefault(), hooks_.formatUser);
         return SetText(text ? text : "", true);
     }
     return SetText("", true);
@@ -188,7 +188,7 @@ bool StringParam::ResetToDefault()
 
 bool StringParam::StepBy(int32_t steps)
 {
-    if (!m_hooks.format || steps == 0)
+    if (!hooks_.format || steps == 0)
         return false;
     const int32_t last = HookIndexLimit(GetMax());
     int64_t index = int64_t(GetValue()) + steps;

@@ -24,7 +24,7 @@ const char* TimeParam::GetLabelText()
 
 double TimeParam::GetValue()
 {
-    return m_none ? 0.0 : m_seconds;
+    return none_ ? 0.0 : seconds_;
 }
 
 const char* TimeParam::FormatValue(double)
@@ -35,15 +35,15 @@ const char* TimeParam::FormatValue(double)
 const char* TimeParam::GetValueText()
 {
     char* out = qx::TextBuffer(qx::TextKind::Value);
-    if (m_none)
+    if (none_)
     {
         out[0] = '\0';
         return out;
     }
-    const double total = std::fabs(m_seconds);
+    const double total = std::fabs(seconds_);
     const long long ms = static_cast<long long>(std::llround(total * 1000.0));
     const long long seconds = ms / 1000;
-    std::snprintf(out, qx::kTextBufferSize, "%s%02lld:%02lld:%02lld.%03lld", m_seconds < 0 ? "-" : "", seconds / 3600,
+    std::snprintf(out, qx::kTextBufferSize, "%s%02lld:%02lld:%02lld.%03lld", seconds_ < 0 ? "-" : "", seconds / 3600,
                   (seconds / 60) % 60, seconds % 60, ms % 1000);
     return out;
 }
@@ -52,7 +52,7 @@ bool TimeParam::HandleControlEvent(ParamControlEvent* event)
 {
     if (!event)
         return false;
-    if (m_hooks.control && !m_hooks.control(this, event, m_hooks.controlUser))
+    if (hooks_.control && !hooks_.control(this, event, hooks_.controlUser))
         return false;
     switch (event->type)
     {
@@ -78,11 +78,11 @@ bool TimeParam::SetValue(double value, bool notify)
 
 bool TimeParam::SetValueRaw(double value, bool notify)
 {
-    if (!std::isfinite(value) || (!m_none && value == m_seconds))
+    if (!std::isfinite(value) || (!none_ && value == seconds_))
         return false;
     RecordChange();
-    m_seconds = value;
-    m_none = false;
+    seconds_ = value;
+    none_ = false;
     if (notify)
         Notify(PN_VALUE_CHANGED);
     if (!(GetFlags() & PF_TRANSIENT))

@@ -26,15 +26,15 @@ void XBaseParam::SetDescriptor(const ParamDesc* desc)
     if (!desc)
         return;
     const ParamHooks* hooks = desc->hooks;
-    m_hooks = hooks ? *hooks : ParamHooks{};
-    m_desc = *desc;
-    m_desc.name[sizeof m_desc.name - 1] = '\0';
-    m_desc.hooks = &m_hooks;
-    SetName(m_desc.name);
-    if (m_desc.type == PT_SWITCH)
-        m_desc.steps = 1;
-    else if (m_desc.type == PT_INTEGER)
-        m_desc.steps = StepsFromRange(m_desc.min, m_desc.max);
+    hooks_ = hooks ? *hooks : ParamHooks{};
+    desc_ = *desc;
+    desc_.name[sizeof desc_.name - 1] = '\0';
+    desc_.hooks = &hooks_;
+    SetName(desc_.name);
+    if (desc_.type == PT_SWITCH)
+        desc_.steps = 1;
+    else if (desc_.type == PT_INTEGER)
+        desc_.steps = StepsFromRange(desc_.min, desc_.max);
 }
 
 void XBaseParam::SetFlags(uint32_t flags)
@@ -46,50 +46,50 @@ void XBaseParam::SetFlags(uint32_t flags)
 
 void XBaseParam::SetFormatHook(ParamFormatHook fn, ParamUserWord user)
 {
-    m_hooks.format = fn;
-    m_hooks.formatUser = user;
+    hooks_.format = fn;
+    hooks_.formatUser = user;
 }
 
 void XBaseParam::SetValidateHook(ParamValidateHook fn, ParamUserWord user)
 {
-    m_hooks.validate = fn;
-    m_hooks.validateUser = user;
+    hooks_.validate = fn;
+    hooks_.validateUser = user;
 }
 
 void XBaseParam::SetReadHook(ParamReadHook fn, ParamUserWord user)
 {
-    m_hooks.read = fn;
-    m_hooks.readUser = user;
+    hooks_.read = fn;
+    hooks_.readUser = user;
 }
 
 void XBaseParam::SetControlHook(ParamControlHook fn, ParamUserWord user)
 {
-    m_hooks.control = fn;
-    m_hooks.controlUser = user;
+    hooks_.control = fn;
+    hooks_.controlUser = user;
 }
 
 void XBaseParam::SetLabelHook(ParamLabelHook fn, ParamUserWord user1, ParamUserWord user2)
 {
-    m_labelHook = fn;
-    m_labelUser1 = user1;
-    m_labelUser2 = user2;
+    labelHook = fn;
+    labelUser1 = user1;
+    labelUser2 = user2;
 }
 
 void XBaseParam::SetMin(double min)
 {
-    m_desc.min = min;
-    m_desc.steps = StepsFromRange(m_desc.min, m_desc.max);
+    desc_.min = min;
+    desc_.steps = StepsFromRange(desc_.min, desc_.max);
 }
 
 void XBaseParam::SetMax(double max)
 {
-    m_desc.max = max;
-    m_desc.steps = StepsFromRange(m_desc.min, m_desc.max);
+    desc_.max = max;
+    desc_.steps = StepsFromRange(desc_.min, desc_.max);
 }
 
 const char* XBaseParam::LabelFromText(double value)
 {
-    const char* text = m_labelHook ? m_labelHook(this, value, m_labelUser1, m_labelUser2) : FormatValue(value);
+    const char* text = labelHook ? labelHook(this, value, labelUser1, labelUser2) : FormatValue(value);
     if (!text)
         text = "";
     // A text may carry "long:short"; the label is the short form, and '|' stands for a shown ':'.

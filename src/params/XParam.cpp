@@ -51,23 +51,23 @@ XParam::~XParam()
         // Leave the registry even during shutdown: a registry entry must never outlive its item.
         Unregister();
     }
-    m_changeSignal.DisconnectAll();
+    changeSignal.DisconnectAll();
 }
 
 void XParam::AnnounceDestruction()
 {
     std::lock_guard notifying(qx::NotificationLock());
     std::lock_guard listing(qx::WatcherListLock());
-    if (m_destructionAnnounced)
+    if (destructionAnnounced)
         return;
-    m_destructionAnnounced = true;
+    destructionAnnounced = true;
     if (!GetParamHost().IsShuttingDown())
         NotifyWatchers(PN_DESTROYED, nullptr);
     // Also during shutdown: this is about memory, not about telling anybody.
     RemoveWatcherEverywhere(this);
-    for (const WatcherData& w : m_watchers)
+    for (const WatcherData& w : watchers_)
         ForgetOneSubscription(w.watcher, this);
-    m_watchers.clear();
+    watchers_.clear();
 }
 
 void XParam::SetDescriptor(const ParamDesc*) {}
@@ -85,13 +85,13 @@ void XParam::NotifyWatchers(int32_t code, XHandler* except)
 {
     DeliverToWatchers(code, except);
     std::lock_guard notifying(qx::NotificationLock());
-    m_changeSignal.Emit(this);
+    changeSignal.Emit(this);
 }
 
 bool XParam::IsSubscribed(const WatcherData& entry) const
 {
     std::lock_guard listing(qx::WatcherListLock());
-    return std::any_of(m_watchers.begin(), m_watchers.end(),
+    return std::any_of(watchers_.begin(), watchers_.end(),
                        [&](const WatcherData& w) { return w.watcher == entry.watcher && w.key == entry.key; });
 }
 
@@ -180,7 +180,7 @@ bool XParam::SetPosition(uint32_t position)
 
 void XParam::TrackChanges(bool on)
 {
-    m_trackChanges.store(on, std::memory_order_relaxed);
+    trackChanges.store(on, std::memory_order_relaxed);
     for (const WatcherData& w : GetWatchers())
         if (w.watcher)
             w.watcher->TrackChanges(on);
@@ -197,7 +197,7 @@ void XParam::ParamChanged(int32_t code, XParam*, int32_t)
 const XString& XParam::Name() const
 {
     // The handler's own name holds the descriptor name (set with the descriptor).
-    return m_path.empty() ? name : m_path;
+    return path_.empty() ? name : path_;
 }
 
 void XParam::AddWatcher(XHandler* watcher, int32_t key, bool notifyNow)
@@ -207,7 +207,7 @@ void XParam::AddWatcher(XHandler* watcher, int32_t key, bool notifyNow)
     std::lock_guard notifying(qx::NotificationLock());
     {
         std::lock_guard listing(qx::WatcherListLock());
-        m_watchers.push_back({watcher, key});
+        watchers_.push_back({watcher, key});
         Watched()[watcher].insert(this);
     }
     if (notifyNow)
@@ -220,10 +220,10 @@ void XParam::RemoveWatcher(XHandler* watcher)
     // once we return, so a watcher may unsubscribe and then be destroyed.
     std::lock_guard notifying(qx::NotificationLock());
     std::lock_guard listing(qx::WatcherListLock());
-    auto it = std::find_if(m_watchers.begin(), m_watchers.end(), [watcher](const WatcherData& w) { return w.watcher == watcher; });
-    if (it == m_watchers.end())
+    auto it = std::find_if(watchers_.begin(), watchers_.end(), [watcher](const WatcherData& w) { return w.watcher == watcher; });
+    if (it == watchers_.end())
         return;
-    m_watchers.erase(it);
+    watchers_.erase(it);
     ForgetOneSubscription(watcher, this);
 }
 
@@ -238,7 +238,7 @@ void XParam::RemoveWatcherEverywhere(XHandler* watcher)
     // Every parameter listed here is alive: a dying parameter removes itself first.
     for (XParam* param : entry->second)
     {
-        auto& list = param->m_watchers;
+        auto& list = param->watchers_;
         list.erase(std::remove_if(list.begin(), list.end(), [watcher](const WatcherData& w) { return w.watcher == watcher; }),
                    list.end());
     }
@@ -256,14 +256,14 @@ size_t XParam::CountSubscriptions(const XHandler* watcher)
 bool XParam::HasWatcher(XHandler* watcher, int32_t key) const
 {
     std::lock_guard listing(qx::WatcherListLock());
-    return std::any_of(m_watchers.begin(), m_watchers.end(),
+    return std::any_of(watchers_.begin(), watchers_.end(),
                        [&](const WatcherData& w) { return w.watcher == watcher && w.key == key; });
 }
 
 XList<WatcherData> XParam::GetWatchers() const
 {
     std::lock_guard listing(qx::WatcherListLock());
-    return m_watchers;
+    return watchers_;
 }
 
 void XParam::Notify(int32_t code)
@@ -291,10 +291,10 @@ bool XParam::Register(const char* pathFormat, ...)
         return false;
 
     Unregister();
-    m_path = path;
-    if (XFailed(GetParamRegistry().Add(this, m_path)))
+    path_ = path;
+    if (XFailed(GetParamRegistry().Add(this, path_)))
     {
-        m_path.clear();
+        path_.clear();
         return false;
     }
     qx::AddRegisteredParam(this);
@@ -303,11 +303,11 @@ bool XParam::Register(const char* pathFormat, ...)
 
 void XParam::Unregister()
 {
-    if (m_path.empty())
+    if (path_.empty())
         return;
-    GetParamRegistry().Remove(m_path);
+    GetParamRegistry().Remove(path_);
     qx::RemoveRegisteredParam(this);
-    m_path.clear();
+    path_.clear();
 }
 
 void XParam::RecordChange()
@@ -318,5 +318,5 @@ void XParam::RecordChange()
 
 void XParam::RecordChangeAlways()
 {
-    m_lastChangeTime.store(GetParamHost().Now(), std::memory_order_release);
+    lastChangeTime.store(GetParamHost().Now(), std::memory_order_release);
 }

@@ -126,17 +126,17 @@ public:
     /** Enters the parameter in the parameter registry under a printf-style path; false when taken. */
     bool Register(const char* pathFormat, ...);
     /** The registered path; empty while unregistered. */
-    const XString& GetPath() const { return m_path; }
+    const XString& GetPath() const { return path_; }
 
     // --- change time
-    bool IsTrackingChanges() const { return m_trackChanges.load(std::memory_order_relaxed); }
-    uint32_t GetLastChangeTime() const { return m_lastChangeTime.load(std::memory_order_acquire); }
+    bool IsTrackingChanges() const { return trackChanges.load(std::memory_order_relaxed); }
+    uint32_t GetLastChangeTime() const { return lastChangeTime.load(std::memory_order_acquire); }
     /** Records the change time when the change-time switch is on. */
     void RecordChange();
     /** Records the change time whatever the switch says. */
     void RecordChangeAlways();
 
-    XParamChangeSignal& ChangeSignal() { return m_changeSignal; }
+    XParamChangeSignal& ChangeSignal() { return changeSignal; }
 
 protected:
     /** Sends PN_DESTROYED once (not during shutdown), then ends every subscription to and of
@@ -156,12 +156,12 @@ private:
     void DeliverToWatchers(int32_t code, XHandler* except);
     bool IsSubscribed(const WatcherData& entry) const;
 
-    XParamChangeSignal m_changeSignal;
-    XString m_path;
-    std::atomic<bool> m_trackChanges{true};
-    bool m_destructionAnnounced = false;
-    std::atomic<uint32_t> m_lastChangeTime{0};
-    XList<WatcherData> m_watchers;
+    XParamChangeSignal changeSignal;
+    XString path_;
+    std::atomic<bool> trackChanges{true};
+    bool destructionAnnounced = false;
+    std::atomic<uint32_t> lastChangeTime{0};
+    XList<WatcherData> watchers_;
 };
 
 /** A parameter built from a descriptor; serves range, flags and hooks from its private copy. */
@@ -171,39 +171,39 @@ public:
     XBaseParam() = default;
 
     void SetDescriptor(const ParamDesc* desc) override;
-    int32_t GetType() const override { return m_desc.type; }
-    const ParamDesc* GetDescriptor() const override { return &m_desc; }
+    int32_t GetType() const override { return desc_.type; }
+    const ParamDesc* GetDescriptor() const override { return &desc_; }
     uint32_t GetFlags() const override { return FlagsRef().load(std::memory_order_relaxed); }
     void SetFlags(uint32_t flags) override;
-    int32_t GetId() const override { return m_desc.id; }
+    int32_t GetId() const override { return desc_.id; }
     void SetFormatHook(ParamFormatHook fn, ParamUserWord user) override;
     void SetValidateHook(ParamValidateHook fn, ParamUserWord user) override;
     void SetReadHook(ParamReadHook fn, ParamUserWord user) override;
     void SetControlHook(ParamControlHook fn, ParamUserWord user) override;
-    ParamLabelHook GetLabelHook() const override { return m_labelHook; }
+    ParamLabelHook GetLabelHook() const override { return labelHook; }
     void SetLabelHook(ParamLabelHook fn, ParamUserWord user1, ParamUserWord user2) override;
-    double GetMin() const override { return m_desc.min; }
-    double GetMax() const override { return m_desc.max; }
-    int32_t GetNumSteps() const override { return m_desc.steps; }
+    double GetMin() const override { return desc_.min; }
+    double GetMax() const override { return desc_.max; }
+    int32_t GetNumSteps() const override { return desc_.steps; }
     void SetMin(double min) override;
     void SetMax(double max) override;
-    double GetDefault() const override { return m_desc.def; }
+    double GetDefault() const override { return desc_.def; }
 
     /** The private hook copy; a group may change one parameter's user words through it. */
-    ParamHooks& Hooks() { return m_hooks; }
-    const ParamHooks& Hooks() const { return m_hooks; }
+    ParamHooks& Hooks() { return hooks_; }
+    const ParamHooks& Hooks() const { return hooks_; }
 
 protected:
     /** Applies the label rule: label hook or value text, keep what follows the last ':', '|' -> ':'. */
     const char* LabelFromText(double value);
     /** The descriptor's flags, set and read from different threads. */
-    std::atomic_ref<uint32_t> FlagsRef() const { return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(m_desc.flags)); }
+    std::atomic_ref<uint32_t> FlagsRef() const { return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(desc_.flags)); }
 
-    ParamDesc m_desc;
-    ParamHooks m_hooks;
-    ParamLabelHook m_labelHook = nullptr;
-    ParamUserWord m_labelUser1 = 0;
-    ParamUserWord m_labelUser2 = 0;
+    ParamDesc desc_;
+    ParamHooks hooks_;
+    ParamLabelHook labelHook = nullptr;
+    ParamUserWord labelUser1 = 0;
+    ParamUserWord labelUser2 = 0;
 };
 
 /** A numeric parameter on a grid of positions. */
@@ -217,8 +217,8 @@ public:
 
     void SetDescriptor(const ParamDesc* desc) override;
     void SetFlags(uint32_t flags) override;
-    void* GetAttachment() const override { return m_attachment; }
-    void SetAttachment(void* attachment) override { m_attachment = attachment; }
+    void* GetAttachment() const override { return attachment_; }
+    void SetAttachment(void* attachment) override { attachment_ = attachment; }
     const char* FormatLabel(double value) override;
     const char* GetLabelText() override;
     double PositionToValue(uint32_t position) override;
@@ -229,7 +229,7 @@ public:
     const char* GetValueText() override;
     void BeginEdit() override;
     void EndEdit() override;
-    bool IsEditing() const override { return m_editing; }
+    bool IsEditing() const override { return editing; }
     bool HandleControlEvent(ParamControlEvent* event) override;
     bool SetValueFromText(const char* text, bool notify) override;
     bool SetValue(double value, bool notify) override;
@@ -240,15 +240,15 @@ public:
     bool StepBy(int32_t steps) override;
 
     /** The stored value, before any read hook. */
-    double GetStoredValue() const { return m_value.load(std::memory_order_relaxed); }
+    double GetStoredValue() const { return value_.load(std::memory_order_relaxed); }
 
 private:
     /** Stores a new value (clamped) and records the change time after it; false when unchanged. */
     bool StoreValue(double value, bool alwaysRecord);
 
-    std::atomic<double> m_value{0.0};
-    bool m_editing = false;
-    void* m_attachment = nullptr;
+    std::atomic<double> value_{0.0};
+    bool editing = false;
+    void* attachment_ = nullptr;
 };
 
 /** A text parameter; with a format hook its texts are the hook's texts for 0 ... max. */
@@ -279,13 +279,13 @@ public:
     bool StepBy(int32_t steps) override;
 
     /** The current text (not a per-thread copy: read it on the thread that sets it). */
-    const XString& GetText() const { return m_text; }
+    const XString& GetText() const { return text_; }
 
 private:
     /** Index i = 0 ... trunc(max) whose format-hook text equals text ignoring case, or -1. */
     int32_t FindHookIndex(const char* text);
 
-    XString m_text;
+    XString text_;
 };
 
 /** A time value: seconds in, "hh:mm:ss.mmm" out. No table of this editor makes one. */
@@ -314,13 +314,13 @@ public:
     bool StepBy(int32_t frames) override;
 
     /** True while the parameter holds no time. */
-    bool IsNone() const { return m_none; }
+    bool IsNone() const { return none_; }
     /** Frames per second used by StepBy. */
     static constexpr int kFramesPerSecond = 30;
 
 private:
-    double m_seconds = 0.0;
-    bool m_none = true;
+    double seconds_ = 0.0;
+    bool none_ = true;
 };
 
 /** Forwards to one of several candidate parameters, chosen by a selector parameter. */
@@ -333,13 +333,13 @@ public:
 
     /** Adds a candidate; owned candidates are deleted with the proxy. */
     void AddCandidate(XParam* param, bool owned = false);
-    int32_t GetCandidateCount() const { return int32_t(m_candidates.size()); }
+    int32_t GetCandidateCount() const { return int32_t(candidates_.size()); }
     /** Watches selector and re-selects now (null stops selecting). */
     void SetSelector(XParam* selector);
-    XParam* GetSelector() const { return m_selector; }
+    XParam* GetSelector() const { return selector_; }
     /** Makes param the target (watching it); notifies PN_VALUE_CHANGED when the target really differs. */
     void SetTarget(XParam* param);
-    XParam* GetTarget() const { return m_target; }
+    XParam* GetTarget() const { return target_; }
     /** Selects candidate trunc(selector value); past the end selects none, negative does nothing. */
     void Reselect();
 
@@ -389,12 +389,12 @@ public:
 private:
     bool HandleOwnControlEvent(ParamControlEvent* event);
 
-    XParam* m_target = nullptr;
-    XParam* m_selector = nullptr;
-    XList<XParam*> m_candidates;
-    XList<XParam*> m_ownedCandidates;
-    ParamControlHook m_controlHook = nullptr;
-    ParamUserWord m_controlUser = 0;
-    ParamValidateHook m_editHook = nullptr;
-    ParamUserWord m_editUser = 0;
+    XParam* target_ = nullptr;
+    XParam* selector_ = nullptr;
+    XList<XParam*> candidates_;
+    XList<XParam*> ownedCandidates;
+    ParamControlHook controlHook = nullptr;
+    ParamUserWord controlUser = 0;
+    ParamValidateHook editHook = nullptr;
+    ParamUserWord editUser = 0;
 };

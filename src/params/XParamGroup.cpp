@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-XParamGroup::XParamGroup(const XString& name) : XHandler(name), m_name(name) {}
+XParamGroup::XParamGroup(const XString& name) : XHandler(name), name_(name) {}
 
 XParamGroup::~XParamGroup()
 {
-    if (!m_registeredPath.empty() && GetGroupRegistry().FindItem(m_registeredPath) == this)
-        GetGroupRegistry().Remove(m_registeredPath);
-    for (const ParamRec& rec : m_entries)
+    if (!registeredPath.empty() && GetGroupRegistry().FindItem(registeredPath) == this)
+        GetGroupRegistry().Remove(registeredPath);
+    for (const ParamRec& rec : entries)
         if (rec.owned)
             delete rec.param;
 }
@@ -23,22 +23,22 @@ void XParamGroup::AddParam(XParam* param, int32_t id, bool owned)
 {
     if (!param)
         return;
-    m_entries.push_back({param, id, owned});
+    entries.push_back({param, id, owned});
     if (id != -1)
-        m_idIndex[id] = param;
+        idIndex[id] = param;
 }
 
 void XParamGroup::AddSubGroup(XParamGroup* group)
 {
     if (!group || group->GetAlias().empty())
         return;
-    m_subGroups[group->GetAlias()] = group;
+    subGroups[group->GetAlias()] = group;
 }
 
 XParamGroup* XParamGroup::FindSubGroup(const XString& alias) const
 {
-    auto it = m_subGroups.find(alias);
-    return it == m_subGroups.end() ? nullptr : it->second;
+    auto it = subGroups.find(alias);
+    return it == subGroups.end() ? nullptr : it->second;
 }
 
 void XParamGroup::AddParams(const ParamDesc* table, const char* pathPrefix)
@@ -91,22 +91,22 @@ XParam* XParamGroup::CreateParam(const ParamDesc* desc)
 
 XParam* XParamGroup::FindParam(int32_t id) const
 {
-    auto it = m_idIndex.find(id);
-    return it == m_idIndex.end() ? nullptr : it->second;
+    auto it = idIndex.find(id);
+    return it == idIndex.end() ? nullptr : it->second;
 }
 
 XParam* XParamGroup::GetParamAt(int32_t index) const
 {
-    if (index < 0 || size_t(index) >= m_entries.size())
+    if (index < 0 || size_t(index) >= entries.size())
         return nullptr;
-    return m_entries[size_t(index)].param;
+    return entries[size_t(index)].param;
 }
 
 XParam* XParamGroup::GetParamAt(int32_t index, int32_t* id) const
 {
     XParam* param = GetParamAt(index);
     if (id)
-        *id = param ? m_entries[size_t(index)].id : -1;
+        *id = param ? entries[size_t(index)].id : -1;
     return param;
 }
 
@@ -115,18 +115,18 @@ XParam* XParamGroup::FindParamByName(const char* name)
     if (!name)
         return nullptr;
     {
-        std::lock_guard hold(m_nameCacheLock);
-        auto it = m_nameCache.find(name);
-        if (it != m_nameCache.end())
+        std::lock_guard hold(nameCacheLock);
+        auto it = nameCache.find(name);
+        if (it != nameCache.end())
             return it->second;
     }
-    for (const ParamRec& rec : m_entries)
+    for (const ParamRec& rec : entries)
     {
         XParam* param = rec.param;
         if (qx::EqualsIgnoreCase(param->Name().c_str(), name) || qx::EqualsIgnoreCase(param->GetPath().c_str(), name))
         {
-            std::lock_guard hold(m_nameCacheLock);
-            m_nameCache.emplace(name, param);
+            std::lock_guard hold(nameCacheLock);
+            nameCache.emplace(name, param);
             return param;
         }
     }
@@ -137,7 +137,7 @@ void XParamGroup::CollectChangedSince(XList<XParam*>& list, uint32_t time, bool 
 {
     if (!append)
         list.clear();
-    for (const ParamRec& rec : m_entries)
+    for (const ParamRec& rec : entries)
         if (rec.param->GetLastChangeTime() >= time)
             list.push_back(rec.param);
 }
@@ -146,7 +146,7 @@ void XParamGroup::WatchParams(const int32_t* ids, XHandler* watcher, int32_t key
 {
     if (!ids)
     {
-        for (const auto& [id, param] : m_idIndex)
+        for (const auto& [id, param] : idIndex)
             param->AddWatcher(watcher, key, true);
         return;
     }
@@ -159,6 +159,6 @@ void XParamGroup::ResetParams(uint32_t flags)
 {
     if (!(flags & 4))
         return;
-    for (const ParamRec& rec : m_entries)
+    for (const ParamRec& rec : entries)
         rec.param->ResetToDefault();
 }

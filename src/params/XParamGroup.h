@@ -59,7 +59,7 @@ public:
     virtual XStatus WriteXml(juce::XmlElement& element);
 
     XParam* FindParam(int32_t id) const;
-    int32_t GetParamCount() const { return int32_t(m_entries.size()); }
+    int32_t GetParamCount() const { return int32_t(entries.size()); }
     XParam* GetParamAt(int32_t index) const;
     XParam* GetParamAt(int32_t index, int32_t* id) const;
     /** By registered path or name, ignoring case; hits are cached. */
@@ -71,11 +71,11 @@ public:
     /** With bit 4 in flags, every parameter returns to its default. */
     void ResetParams(uint32_t flags);
 
-    const XString& GetName() const { return m_name; }
-    const XString& GetAlias() const { return m_alias; }
-    void SetAlias(const XString& alias) { m_alias = alias; }
+    const XString& GetName() const { return name_; }
+    const XString& GetAlias() const { return alias_; }
+    void SetAlias(const XString& alias) { alias_ = alias; }
     XParamGroup* FindSubGroup(const XString& alias) const;
-    const XList<ParamRec>& GetEntries() const { return m_entries; }
+    const XList<ParamRec>& GetEntries() const { return entries; }
 
     /** Serialises state into a "serialMem" byte stream (the message's byte-block field). */
     XList<uint8_t> WriteStateBytes(uint32_t flags, const int32_t* ids);
@@ -83,14 +83,14 @@ public:
     XStatus ReadStateBytes(const uint8_t* data, size_t size);
 
 private:
-    XString m_alias;
-    XString m_name;
-    XList<ParamRec> m_entries;
-    std::map<int32_t, XParam*> m_idIndex;
-    std::unordered_map<XString, XParam*> m_nameCache;
-    std::mutex m_nameCacheLock; // name look-ups fill the cache from any thread
-    std::map<XString, XParamGroup*> m_subGroups;
-    XString m_registeredPath;
+    XString alias_;
+    XString name_;
+    XList<ParamRec> entries;
+    std::map<int32_t, XParam*> idIndex;
+    std::unordered_map<XString, XParam*> nameCache;
+    std::mutex nameCacheLock; // name look-ups fill the cache from any thread
+    std::map<XString, XParamGroup*> subGroups;
+    XString registeredPath;
 
     friend XStatus RegisterGroup(XParamGroup* group, const char* pathFormat, ...);
 };
@@ -104,23 +104,23 @@ public:
 
     /** Only once and only for a non-null selector: sizes the memories and watches it (notifies now). */
     void SetABSelector(XParam* selector);
-    XParam* GetABSelector() const { return m_selector; }
+    XParam* GetABSelector() const { return selector_; }
     void ResetMemories();
     void CopyCurrentToMemories();
-    const XList<float>& GetMemoryA() const { return m_memoryA; }
-    const XList<float>& GetMemoryB() const { return m_memoryB; }
+    const XList<float>& GetMemoryA() const { return memoryA; }
+    const XList<float>& GetMemoryB() const { return memoryB; }
 
     /** The A/B swap. */
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
 
 private:
-    XList<float> m_memoryA;
-    XList<float> m_memoryB;
-    uint16_t m_memoryLength = 0;
-    XParam* m_selector = nullptr;
-    XParam* m_unusedSlot1 = nullptr;
-    XParam* m_unusedSlot2 = nullptr;
-    uint32_t m_lastCaptureTime = 0;
+    XList<float> memoryA;
+    XList<float> memoryB;
+    uint16_t memoryLength = 0;
+    XParam* selector_ = nullptr;
+    XParam* unusedSlot1 = nullptr;
+    XParam* unusedSlot2 = nullptr;
+    uint32_t lastCaptureTime = 0;
 };
 
 /** The parameter-registry look-up: printf-style path, single backslashes, case ignored. */

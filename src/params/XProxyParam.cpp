@@ -41,7 +41,7 @@ XProxyParam::~XProxyParam()
 {
     // Also ends the subscriptions to target and selector, which may have gone already.
     AnnounceDestruction();
-    for (XParam* p : m_ownedCandidates)
+    for (XParam* p : ownedCandidates)
         delete p;
 }
 
@@ -49,171 +49,171 @@ void XProxyParam::AddCandidate(XParam* param, bool owned)
 {
     if (!param)
         return;
-    m_candidates.push_back(param);
+    candidates_.push_back(param);
     if (owned)
-        m_ownedCandidates.push_back(param);
+        ownedCandidates.push_back(param);
 }
 
 void XProxyParam::SetSelector(XParam* selector)
 {
-    if (m_selector == selector)
+    if (selector_ == selector)
         return;
-    if (m_selector)
-        m_selector->RemoveWatcher(this);
-    m_selector = selector;
-    if (m_selector)
+    if (selector_)
+        selector_->RemoveWatcher(this);
+    selector_ = selector;
+    if (selector_)
     {
-        m_selector->AddWatcher(this, kSelectorKey, false);
+        selector_->AddWatcher(this, kSelectorKey, false);
         Reselect();
     }
 }
 
 void XProxyParam::SetTarget(XParam* param)
 {
-    if (param == m_target)
+    if (param == target_)
         return;
-    XParam* old = m_target;
+    XParam* old = target_;
     if (old)
         old->RemoveWatcher(this);
-    m_target = param;
-    if (m_target)
-        m_target->AddWatcher(this, kTargetKey, false);
-    if (TargetsDiffer(old, m_target))
+    target_ = param;
+    if (target_)
+        target_->AddWatcher(this, kTargetKey, false);
+    if (TargetsDiffer(old, target_))
         Notify(PN_VALUE_CHANGED);
 }
 
 void XProxyParam::Reselect()
 {
-    if (!m_selector)
+    if (!selector_)
         return;
-    const double s = std::trunc(m_selector->GetValue());
+    const double s = std::trunc(selector_->GetValue());
     if (s < 0.0 || std::isnan(s))
         return;
-    SetTarget(s < double(m_candidates.size()) ? m_candidates[size_t(s)] : nullptr);
+    SetTarget(s < double(candidates_.size()) ? candidates_[size_t(s)] : nullptr);
 }
 
 void XProxyParam::ParamChanged(int32_t code, XParam* param, int32_t)
 {
     if (!param)
         return;
-    if (param == m_target)
+    if (param == target_)
     {
         if (code == PN_DESTROYED)
         {
-            m_target = nullptr;
+            target_ = nullptr;
             // The candidate list must not keep a pointer to a destroyed parameter either.
-            m_candidates.erase(std::remove(m_candidates.begin(), m_candidates.end(), param), m_candidates.end());
+            candidates_.erase(std::remove(candidates_.begin(), candidates_.end(), param), candidates_.end());
         }
         else if (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED)
             Notify(code);
     }
-    if (param == m_selector)
+    if (param == selector_)
     {
         if (code == PN_DESTROYED)
         {
-            if (m_target)
-                m_target->RemoveWatcher(this);
-            m_target = nullptr;
-            m_selector = nullptr;
+            if (target_)
+                target_->RemoveWatcher(this);
+            target_ = nullptr;
+            selector_ = nullptr;
         }
         else if (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED)
             Reselect();
     }
 }
 
-int32_t XProxyParam::GetType() const { return m_target ? m_target->GetType() : PT_PROXY; }
-uint32_t XProxyParam::GetFlags() const { return m_target ? m_target->GetFlags() : 0; }
+int32_t XProxyParam::GetType() const { return target_ ? target_->GetType() : PT_PROXY; }
+uint32_t XProxyParam::GetFlags() const { return target_ ? target_->GetFlags() : 0; }
 void XProxyParam::SetFlags(uint32_t flags)
 {
-    if (m_target)
-        m_target->SetFlags(flags);
+    if (target_)
+        target_->SetFlags(flags);
 }
-void* XProxyParam::GetAttachment() const { return m_target ? m_target->GetAttachment() : nullptr; }
+void* XProxyParam::GetAttachment() const { return target_ ? target_->GetAttachment() : nullptr; }
 void XProxyParam::SetAttachment(void* attachment)
 {
-    if (m_target)
-        m_target->SetAttachment(attachment);
+    if (target_)
+        target_->SetAttachment(attachment);
 }
 void XProxyParam::SetFormatHook(ParamFormatHook fn, ParamUserWord user)
 {
-    if (m_target)
-        m_target->SetFormatHook(fn, user);
+    if (target_)
+        target_->SetFormatHook(fn, user);
 }
 void XProxyParam::SetValidateHook(ParamValidateHook fn, ParamUserWord user)
 {
-    m_editHook = fn;
-    m_editUser = user;
+    editHook = fn;
+    editUser = user;
 }
 void XProxyParam::SetReadHook(ParamReadHook fn, ParamUserWord user)
 {
-    if (m_target)
-        m_target->SetReadHook(fn, user);
+    if (target_)
+        target_->SetReadHook(fn, user);
 }
 void XProxyParam::SetControlHook(ParamControlHook fn, ParamUserWord user)
 {
-    m_controlHook = fn;
-    m_controlUser = user;
+    controlHook = fn;
+    controlUser = user;
 }
-ParamLabelHook XProxyParam::GetLabelHook() const { return m_target ? m_target->GetLabelHook() : nullptr; }
+ParamLabelHook XProxyParam::GetLabelHook() const { return target_ ? target_->GetLabelHook() : nullptr; }
 void XProxyParam::SetLabelHook(ParamLabelHook fn, ParamUserWord user1, ParamUserWord user2)
 {
-    if (m_target)
-        m_target->SetLabelHook(fn, user1, user2);
+    if (target_)
+        target_->SetLabelHook(fn, user1, user2);
 }
-const char* XProxyParam::FormatLabel(double value) { return m_target ? m_target->FormatLabel(value) : ""; }
-const char* XProxyParam::GetLabelText() { return m_target ? m_target->GetLabelText() : ""; }
-double XProxyParam::GetMin() const { return m_target ? m_target->GetMin() : 0.0; }
-double XProxyParam::GetMax() const { return m_target ? m_target->GetMax() : 1.0; }
-int32_t XProxyParam::GetNumSteps() const { return m_target ? m_target->GetNumSteps() : 1; }
+const char* XProxyParam::FormatLabel(double value) { return target_ ? target_->FormatLabel(value) : ""; }
+const char* XProxyParam::GetLabelText() { return target_ ? target_->GetLabelText() : ""; }
+double XProxyParam::GetMin() const { return target_ ? target_->GetMin() : 0.0; }
+double XProxyParam::GetMax() const { return target_ ? target_->GetMax() : 1.0; }
+int32_t XProxyParam::GetNumSteps() const { return target_ ? target_->GetNumSteps() : 1; }
 void XProxyParam::SetMin(double min)
 {
-    if (m_target)
-        m_target->SetMin(min);
+    if (target_)
+        target_->SetMin(min);
 }
 void XProxyParam::SetMax(double max)
 {
-    if (m_target)
-        m_target->SetMax(max);
+    if (target_)
+        target_->SetMax(max);
 }
-double XProxyParam::PositionToValue(uint32_t position) { return m_target ? m_target->PositionToValue(position) : 0.0; }
-uint32_t XProxyParam::ValueToPosition(double value) { return m_target ? m_target->ValueToPosition(value) : 0; }
-double XProxyParam::GetValue() { return m_target ? m_target->GetValue() : 0.0; }
-double XProxyParam::GetDefault() const { return m_target ? m_target->GetDefault() : 0.0; }
-const char* XProxyParam::FormatValue(double value) { return m_target ? m_target->FormatValue(value) : ""; }
-const char* XProxyParam::GetValueText() { return m_target ? m_target->GetValueText() : ""; }
+double XProxyParam::PositionToValue(uint32_t position) { return target_ ? target_->PositionToValue(position) : 0.0; }
+uint32_t XProxyParam::ValueToPosition(double value) { return target_ ? target_->ValueToPosition(value) : 0; }
+double XProxyParam::GetValue() { return target_ ? target_->GetValue() : 0.0; }
+double XProxyParam::GetDefault() const { return target_ ? target_->GetDefault() : 0.0; }
+const char* XProxyParam::FormatValue(double value) { return target_ ? target_->FormatValue(value) : ""; }
+const char* XProxyParam::GetValueText() { return target_ ? target_->GetValueText() : ""; }
 
 void XProxyParam::BeginEdit()
 {
-    if (m_editHook)
+    if (editHook)
     {
         double value = GetValue();
-        m_editHook(this, &value, m_editUser, PEP_BEGIN);
+        editHook(this, &value, editUser, PEP_BEGIN);
     }
-    if (m_target)
-        m_target->BeginEdit();
+    if (target_)
+        target_->BeginEdit();
 }
 
 void XProxyParam::EndEdit()
 {
-    if (m_editHook)
+    if (editHook)
     {
         double value = GetValue();
-        m_editHook(this, &value, m_editUser, PEP_END);
+        editHook(this, &value, editUser, PEP_END);
     }
-    if (m_target)
-        m_target->EndEdit();
+    if (target_)
+        target_->EndEdit();
 }
 
-bool XProxyParam::IsEditing() const { return m_target && m_target->IsEditing(); }
+bool XProxyParam::IsEditing() const { return target_ && target_->IsEditing(); }
 
 bool XProxyParam::HandleControlEvent(ParamControlEvent* event)
 {
-    if (!event || !m_target)
+    if (!event || !target_)
         return false;
-    if (m_controlHook && !m_controlHook(this, event, m_controlUser))
+    if (controlHook && !controlHook(this, event, controlUser))
         return false;
-    if (!m_editHook)
-        return m_target->HandleControlEvent(event);
+    if (!editHook)
+        return target_->HandleControlEvent(event);
     return HandleOwnControlEvent(event);
 }
 
@@ -245,22 +245,22 @@ bool XProxyParam::HandleOwnControlEvent(ParamControlEvent* event)
 
 bool XProxyParam::SetValueFromText(const char* text, bool notify)
 {
-    return m_target && m_target->SetValueFromText(text, notify);
+    return target_ && target_->SetValueFromText(text, notify);
 }
 
 bool XProxyParam::SetValue(double value, bool notify)
 {
-    if (!m_target)
+    if (!target_)
         return false;
-    if (m_editHook && !m_editHook(this, &value, m_editUser, PEP_SET))
+    if (editHook && !editHook(this, &value, editUser, PEP_SET))
         return false;
-    return m_target->SetValue(value, notify);
+    return target_->SetValue(value, notify);
 }
 
-bool XProxyParam::SetText(const char* text, bool notify) { return m_target && m_target->SetText(text, notify); }
-bool XProxyParam::SetValueRaw(double value, bool notify) { return m_target && m_target->SetValueRaw(value, notify); }
-bool XProxyParam::SetValueDirect(double value, bool notify) { return m_target && m_target->SetValueDirect(value, notify); }
-bool XProxyParam::ResetToDefault() { return m_target && m_target->ResetToDefault(); }
+bool XProxyParam::SetText(const char* text, bool notify) { return target_ && target_->SetText(text, notify); }
+bool XProxyParam::SetValueRaw(double value, bool notify) { return target_ && target_->SetValueRaw(value, notify); }
+bool XProxyParam::SetValueDirect(double value, bool notify) { return target_ && target_->SetValueDirect(value, notify); }
+bool XProxyParam::ResetToDefault() { return target_ && target_->ResetToDefault(); }
 
 bool XProxyParam::StepBy(int32_t steps)
 {
@@ -268,4 +268,4 @@ bool XProxyParam::StepBy(int32_t steps)
     return HandleControlEvent(&event);
 }
 
-XParam* XProxyParam::Resolve() { return m_target ? m_target->Resolve() : this; }
+XParam* XProxyParam::Resolve() { return target_ ? target_->Resolve() : this; }

@@ -81,7 +81,7 @@ XStatus XRegistry<T>::Add(T* item, std::string_view path)
     if (path.empty())
         return X_FAILURE;
     const XString lower = qx::Lower(path);
-    std::unique_lock hold(m_lock);
+    std::unique_lock hold(lock_);
 
     XRegistryTree<T>* node = this;
     std::string_view rest = lower;
@@ -89,7 +89,7 @@ XStatus XRegistry<T>::Add(T* item, std::string_view path)
     {
         std::string_view head, tail;
         qx::SplitHead(rest, &head, &tail);
-        auto& children = node->m_children;
+        auto& children = node->children_;
         auto it = children.find(head);
         const bool last = rest.find('\\') == std::string_view::npos;
         if (last)
@@ -113,7 +113,7 @@ T* XRegistry<T>::RemoveIn(XRegistryTree<T>* node, std::string_view rest)
 {
     std::string_view head, tail;
     qx::SplitHead(rest, &head, &tail);
-    auto& children = node->m_children;
+    auto& children = node->children_;
     auto it = children.find(head);
     if (it == children.end())
         return nullptr;
@@ -139,7 +139,7 @@ template <typename T>
 T* XRegistry<T>::Remove(std::string_view path)
 {
     const XString lower = qx::Lower(path);
-    std::unique_lock hold(m_lock);
+    std::unique_lock hold(lock_);
     return RemoveIn(this, lower);
 }
 
@@ -155,7 +155,7 @@ XRegistryNode<T>* XRegistry<T>::Find(std::string_view path) const
 template <typename T>
 XRegistryNode<T>* XRegistry<T>::FindLower(std::string_view path) const
 {
-    std::shared_lock hold(m_lock);
+    std::shared_lock hold(lock_);
     const XRegistryTree<T>* node = this;
     std::string_view rest = path;
     for (;;)

@@ -20,17 +20,17 @@ template <typename T>
 class XRegistryNode
 {
 public:
-    XRegistryNode(std::string_view name, T* item) : m_name(name), m_item(item) {}
+    XRegistryNode(std::string_view name, T* item) : name_(name), item_(item) {}
     virtual ~XRegistryNode() = default;
 
     virtual bool IsLeaf() const { return true; }
     virtual size_t ChildCount() const { return 0; }
-    const XString& GetName() const { return m_name; }
-    T* GetItem() const { return m_item; }
+    const XString& GetName() const { return name_; }
+    T* GetItem() const { return item_; }
 
 private:
-    XString m_name;
-    T* m_item;
+    XString name_;
+    T* item_;
 };
 
 /** An inner node: children ordered by byte-wise comparison of their names. */
@@ -41,17 +41,17 @@ public:
     explicit XRegistryTree(std::string_view name) : XRegistryNode<T>(name, nullptr) {}
 
     bool IsLeaf() const override { return false; }
-    size_t ChildCount() const override { return m_children.size(); }
+    size_t ChildCount() const override { return children_.size(); }
     XRegistryNode<T>* FindChild(std::string_view name) const
     {
-        auto it = m_children.find(name);
-        return it == m_children.end() ? nullptr : it->second.get();
+        auto it = children_.find(name);
+        return it == children_.end() ? nullptr : it->second.get();
     }
 
 protected:
     template <typename U>
     friend class XRegistry;
-    std::map<XString, std::unique_ptr<XRegistryNode<T>>, std::less<>> m_children;
+    std::map<XString, std::unique_ptr<XRegistryNode<T>>, std::less<>> children_;
 };
 
 /** The root. Paths are lower-cased before every Add, Remove and Find. */
@@ -77,7 +77,7 @@ private:
 
     // Registrations happen at start-up; the lock only keeps a late one (or a parameter
     // leaving in its destructor) from racing a look-up on another thread.
-    mutable std::shared_mutex m_lock;
+    mutable std::shared_mutex lock_;
 };
 
 XRegistry<XParam>& GetParamRegistry();

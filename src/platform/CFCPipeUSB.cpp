@@ -61,13 +61,13 @@ CFCPipeUSB::~CFCPipeUSB()
 
 bool CFCPipeUSB::isOpen() const
 {
-    return readFd_.load() >= 0 && writeFd_.load() >= 0;
+    return readFd.load() >= 0 && writeFd.load() >= 0;
 }
 
 void CFCPipeUSB::setSettleTimes(int openMs, int closeMs)
 {
-    openSettleMs_ = openMs;
-    closeSettleMs_ = closeMs;
+    openSettleMs = openMs;
+    closeSettleMs = closeMs;
 }
 
 int32_t CFCPipeUSB::open(const XString& devicePath)
@@ -78,7 +78,7 @@ int32_t CFCPipeUSB::open(const XString& devicePath)
     const int werr = errno;
     if (w < 0)
         return werr & 0xFFFF;
-    writeFd_ = w;
+    writeFd = w;
     const int r = connectSeqPacket(devicePath + "/" + qx::kPipeFromUnit);
     const int rerr = errno;
     if (r < 0)
@@ -86,34 +86,34 @@ int32_t CFCPipeUSB::open(const XString& devicePath)
         close();
         return rerr & 0xFFFF;
     }
-    readFd_ = r;
-    pause(openSettleMs_);
+    readFd = r;
+    pause(openSettleMs);
     return 0;
 }
 
 void CFCPipeUSB::closeHandles()
 {
-    const int r = readFd_.exchange(-1);
-    const int w = writeFd_.exchange(-1);
+    const int r = readFd.exchange(-1);
+    const int w = writeFd.exchange(-1);
     if (r >= 0)
         ::close(r);
     if (w >= 0)
         ::close(w);
     kept_.clear();
-    keptPos_ = 0;
+    keptPos = 0;
 }
 
 int32_t CFCPipeUSB::close()
 {
     status_ = 0;
     closeHandles();
-    pause(closeSettleMs_);
+    pause(closeSettleMs);
     return 0;
 }
 
 CFCPipeUSB::Wait CFCPipeUSB::waitReadable(int timeoutMs) const
 {
-    const int fd = readFd_.load();
+    const int fd = readFd.load();
     if (fd < 0)
         return Wait::Failed;
     pollfd p{fd, POLLIN, 0};
@@ -131,7 +131,7 @@ CFCPipeUSB::Wait CFCPipeUSB::waitReadable(int timeoutMs) const
 
 bool CFCPipeUSB::receiveMessage(std::vector<uint8_t>& out, int timeoutMs)
 {
-    const int fd = readFd_.load();
+    const int fd = readFd.load();
     for (;;)
     {
         if (waitReadable(timeoutMs) != Wait::Ready)
@@ -172,16 +172,16 @@ int16_t CFCPipeUSB::readExact(void* buffer, uint32_t count)
         if (!hasKeptBytes())
         {
             kept_.clear();
-            keptPos_ = 0;
-            if (!receiveMessage(kept_, readTimeoutMs_))
+            keptPos = 0;
+            if (!receiveMessage(kept_, readTimeoutMs))
             {
                 kept_.clear();
                 return kIoFailure;
             }
         }
-        const size_t take = std::min<size_t>(count - done, kept_.size() - keptPos_);
-        std::memcpy(dst + done, kept_.data() + keptPos_, take);
-        keptPos_ += take;
+        const size_t take = std::min<size_t>(count - done, kept_.size() - keptPos);
+        std::memcpy(dst + done, kept_.data() + keptPos, take);
+        keptPos += take;
         done += uint32_t(take);
     }
     status_ = 0;
@@ -194,12 +194,12 @@ int32_t CFCPipeUSB::readSome(void* buffer, uint32_t count)
         return 0;
     if (hasKeptBytes())
     {
-        const size_t take = std::min<size_t>(count, kept_.size() - keptPos_);
-        std::memcpy(buffer, kept_.data() + keptPos_, take);
-        keptPos_ += take;
+        const size_t take = std::min<size_t>(count, kept_.size() - keptPos);
+        std::memcpy(buffer, kept_.data() + keptPos, take);
+        keptPos += take;
         return int32_t(take);
     }
-    const int fd = readFd_.load();
+    const int fd = readFd.load();
     const ssize_t n = ::recv(fd, buffer, count, MSG_TRUNC | MSG_DONTWAIT);
     if (n < 0)
         return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
@@ -213,8 +213,8 @@ int32_t CFCPipeUSB::readSome(void* buffer, uint32_t count)
 int16_t CFCPipeUSB::write(const void* buffer, uint32_t count, uint32_t& written)
 {
     written = 0;
-    const int fd = writeFd_.load();
-    if (fd < 0 || readFd_.load() < 0)
+    const int fd = writeFd.load();
+    if (fd < 0 || readFd.load() < 0)
         return kNotOpen;
     // An empty message would read as the end of the stream on the unit's side.
     if (buffer == nullptr || count == 0)
@@ -234,7 +234,7 @@ int16_t CFCPipeUSB::write(const void* buffer, uint32_t count, uint32_t& written)
         // The unit is not taking messages: wait a bounded time so a stuck unit cannot hold
         // the worker forever.
         pollfd p{fd, POLLOUT, 0};
-        const int r = ::poll(&p, 1, writeTimeoutMs_);
+        const int r = ::poll(&p, 1, writeTimeoutMs);
         if (r <= 0 && !(r < 0 && errno == EINTR))
             return kIoFailure;
     }

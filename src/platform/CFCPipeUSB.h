@@ -50,16 +50,16 @@ public:
     bool isOpen() const;
 
     /** Descriptor of the unit-to-editor socket, for waiting on it (-1 when closed). */
-    int readHandle() const { return readFd_.load(); }
+    int readHandle() const { return readFd.load(); }
     /** True while the rest of a partly read message is kept. */
-    bool hasKeptBytes() const { return keptPos_ < kept_.size(); }
+    bool hasKeptBytes() const { return keptPos < kept_.size(); }
 
     /** Pauses after open and close (the unit's driver settles); tests shorten them. */
     void setSettleTimes(int openMs, int closeMs);
     /** Limit of a blocking read (readExact, readStatusByte) in ms; -1 waits without limit. */
-    void setReadTimeout(int ms) { readTimeoutMs_ = ms; }
+    void setReadTimeout(int ms) { readTimeoutMs = ms; }
     /** Limit of a write while the unit does not take messages, in ms. */
-    void setWriteTimeout(int ms) { writeTimeoutMs_ = ms; }
+    void setWriteTimeout(int ms) { writeTimeoutMs = ms; }
 
 private:
     enum class Wait { Ready, TimedOut, Failed };
@@ -68,13 +68,13 @@ private:
     bool receiveMessage(std::vector<uint8_t>& out, int timeoutMs);
     void closeHandles();
 
-    std::atomic<int> readFd_{-1};
-    std::atomic<int> writeFd_{-1};
+    std::atomic<int> readFd{-1};
+    std::atomic<int> writeFd{-1};
     uint32_t status_ = 0;
     std::vector<uint8_t> kept_;
-    size_t keptPos_ = 0;
-    int openSettleMs_ = 1000;
-    int closeSettleMs_ = 100;
-    int readTimeoutMs_ = -1;
-    int writeTimeoutMs_ = 2000;
+    size_t keptPos = 0;
+    int openSettleMs = 1000;
+    int closeSettleMs = 100;
+    int readTimeoutMs = -1;
+    int writeTimeoutMs = 2000;
 };

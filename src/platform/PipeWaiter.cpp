@@ -10,18 +10,18 @@
 
 namespace qx {
 
-PipeWaiter::PipeWaiter() : eventFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+PipeWaiter::PipeWaiter() : eventFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 PipeWaiter::~PipeWaiter()
 {
-    if (eventFd_ >= 0)
-        ::close(eventFd_);
+    if (eventFd >= 0)
+        ::close(eventFd);
 }
 
 void PipeWaiter::wake()
 {
     const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(eventFd_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t n = ::write(eventFd, &one, sizeof one);
 }
 
 PipeWaiter::Result PipeWaiter::wait(const CFCPipeUSB* pipe, int timeoutMs)
@@ -33,7 +33,7 @@ PipeWaiter::Result PipeWaiter::wait(const CFCPipeUSB* pipe, int timeoutMs)
         r.readable = true;
         timeoutMs = 0; // still collect a pending wake
     }
-    pollfd p[2] = {{eventFd_, POLLIN, 0}, {fd, POLLIN, 0}};
+    pollfd p[2] = {{eventFd, POLLIN, 0}, {fd, POLLIN, 0}};
     const nfds_t count = fd >= 0 ? 2 : 1;
     int n;
     do
@@ -44,7 +44,7 @@ PipeWaiter::Result PipeWaiter::wait(const CFCPipeUSB* pipe, int timeoutMs)
     if (p[0].revents & POLLIN)
     {
         uint64_t v;
-        [[maybe_unused]] const ssize_t got = ::read(eventFd_, &v, sizeof v);
+        [[maybe_unused]] const ssize_t got = ::read(eventFd, &v, sizeof v);
         r.woken = true;
     }
     if (count == 2 && p[1].revents != 0)

@@ -28,7 +28,7 @@ public:
     Result wait(const CFCPipeUSB* pipe, int timeoutMs);
 
 private:
-    int eventFd_ = -1;
+    int eventFd = -1;
 };
 
 } // namespace qx

@@ -87,13 +87,13 @@ public:
         if (ok)
             seen_.push_back({body.group, body.id, body.payloadLength,
                              Bytes(body.payload.Data(), body.payload.Data() + body.payload.Size())});
-        cv_.notify_all();
+        cv.notify_all();
     }
 
     bool waitFor(size_t count, int ms = 2000)
     {
         std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return seen_.size() >= count; });
+        return cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return seen_.size() >= count; });
     }
     std::vector<Seen> seen()
     {
@@ -103,7 +103,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::condition_variable cv_;
+    std::condition_variable cv;
     std::vector<Seen> seen_;
 };
 

@@ -68,15 +68,15 @@ public:
         : folder_(deviceDir + "/" + name)
     {
         ::mkdir(folder_.c_str(), 0700);
-        listen00_ = listenOn(folder_ + "/PIPE00");
+        listen00 = listenOn(folder_ + "/PIPE00");
         if (listenFromUnit)
-            listen01_ = listenOn(folder_ + "/PIPE01");
+            listen01 = listenOn(folder_ + "/PIPE01");
     }
     ~ScriptedPeer()
     {
         disconnect();
-        closeFd(listen00_);
-        closeFd(listen01_);
+        closeFd(listen00);
+        closeFd(listen01);
     }
 
     const std::string& path() const { return folder_; }
@@ -84,30 +84,30 @@ public:
     /** Accepts the editor's connection on both sockets. */
     bool accept(int timeoutMs = 3000)
     {
-        if (conn00_ < 0)
-            conn00_ = acceptOn(listen00_, timeoutMs);
-        if (conn01_ < 0)
-            conn01_ = acceptOn(listen01_, timeoutMs);
-        return conn00_ >= 0 && conn01_ >= 0;
+        if (conn00 < 0)
+            conn00 = acceptOn(listen00, timeoutMs);
+        if (conn01 < 0)
+            conn01 = acceptOn(listen01, timeoutMs);
+        return conn00 >= 0 && conn01 >= 0;
     }
-    bool connected() const { return conn00_ >= 0 && conn01_ >= 0; }
+    bool connected() const { return conn00 >= 0 && conn01 >= 0; }
 
     /** One message to the editor on PIPE01. */
     bool send(const Bytes& b) const
     {
-        return conn01_ >= 0 && ::send(conn01_, b.data(), b.size(), MSG_NOSIGNAL) == ssize_t(b.size());
+        return conn01 >= 0 && ::send(conn01, b.data(), b.size(), MSG_NOSIGNAL) == ssize_t(b.size());
     }
 
     /** The next message the editor wrote on PIPE00. */
     std::optional<Bytes> receive(int timeoutMs = 2000) const
     {
-        if (conn00_ < 0)
+        if (conn00 < 0)
             return std::nullopt;
-        pollfd p{conn00_, POLLIN, 0};
+        pollfd p{conn00, POLLIN, 0};
         if (::poll(&p, 1, timeoutMs) <= 0)
             return std::nullopt;
         Bytes b(65536);
-        const ssize_t n = ::recv(conn00_, b.data(), b.size(), 0);
+        const ssize_t n = ::recv(conn00, b.data(), b.size(), 0);
         if (n <= 0)
             return std::nullopt;
         b.resize(size_t(n));
@@ -117,16 +117,16 @@ public:
     /** Drops the editor's connections, as when the unit is unplugged; listening goes on. */
     void disconnect()
     {
-        closeFd(conn00_);
-        closeFd(conn01_);
+        closeFd(conn00);
+        closeFd(conn01);
     }
 
     /** Removes the device folder altogether. */
     void vanish()
     {
         disconnect();
-        closeFd(listen00_);
-        closeFd(listen01_);
+        closeFd(listen00);
+        closeFd(listen01);
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }
@@ -164,8 +164,8 @@ private:
     }
 
     std::string folder_;
-    int listen00_ = -1, listen01_ = -1;
-    int conn00_ = -1, conn01_ = -1;
+    int listen00 = -1, listen01 = -1;
+    int conn00 = -1, conn01 = -1;
 };
 
 } // namespace qxtest

@@ -26,12 +26,12 @@ constexpr int kControllerImagePages = (58432 + 127) / 128;
 
 void BootLoader::reset()
 {
-    m_step = Step::Command;
-    m_startRequested = false;
-    m_erased = false;
-    m_userAreaErased = false;
-    m_written.reset();
-    m_ctrlWritten.reset();
+    step_ = Step::Command;
+    startRequested_ = false;
+    erased_ = false;
+    userAreaErased_ = false;
+    written_.reset();
+    ctrlWritten.reset();
 }
 
 XList<uint8_t> BootLoader::text(const char* s) { return XList<uint8_t>(s, s + std::strlen(s)); }
@@ -39,7 +39,7 @@ XList<uint8_t> BootLoader::text(const char* s) { return XList<uint8_t>(s, s + st
 BootReply BootLoader::ack() const
 {
     BootReply r{text("ACK"), 0};
-    if (m_faults.settings.garbage)
+    if (faults_.settings.garbage)
         r.bytes = text("?#!");
     return r;
 }
@@ -48,8 +48,8 @@ BootReply BootLoader::nak() const { return BootReply{text("NAK"), 0}; }
 
 bool BootLoader::takeDirty()
 {
-    const bool d = m_dirty;
-    m_dirty = false;
+    const bool d = dirty;
+    dirty = false;
     return d;
 }
 
@@ -57,44 +57,44 @@ bool BootLoader::updateComplete() const
 {
     for (const Region& r : kRegions)
         for (int i = 0; i < r.pages; ++i)
-            if (!m_written.test(size_t(r.sector * kFlashPagesPerSector + r.page + i)))
+            if (!written_.test(size_t(r.sector * kFlashPagesPerSector + r.page + i)))
                 return false;
     for (int p = kControllerFirstAppPage; p < kControllerFirstAppPage + kControllerImagePages; ++p)
-        if (!m_ctrlWritten.test(size_t(p)))
+        if (!ctrlWritten.test(size_t(p)))
             return false;
     return true;
 }
 
 XList<BootReply> BootLoader::command(uint8_t cmd)
 {
-    const FaultSettings& f = m_faults.settings;
+    const FaultSettings& f = faults_.settings;
     switch (cmd)
     {
     case 0x03:
-        m_step = Step::CtrlAddress;
+        step_ = Step::CtrlAddress;
         return {ack()};
     case 0x02:
-        m_step = Step::CtrlVerify;
+        step_ = Step::CtrlVerify;
         return {ack()};
     case 0x06:
-        m_step = Step::FlashAddress;
+        step_ = Step::FlashAddress;
         return {ack()};
     case 0x05:
-        m_step = Step::FlashRead;
+        step_ = Step::FlashRead;
         return {ack()};
     case 0x08:
     {
-        m_flash.eraseAll();
-        m_erased = m_dirty = m_userAreaErased = true;
+        flash_.eraseAll();
+        erased_ = dirty = userAreaErased_ = true;
         BootReply status = ack();
         status.delayMs = kChipEraseMs + f.slowFlashMs;
         return {ack(), status};
     }
     case 0x09:
-        m_step = Step::EraseSector;
+        step_ = Step::EraseSector;
         return {ack()};
     case 0x0A:
-        m_startRequested = true;
+        startRequested_ = true;
         return {ack()};
     default:
         return {nak()};
@@ -103,9 +103,9 @@ XList<BootReply> BootLoader::command(uint8_t cmd)
 
 XList<BootReply> BootLoader::handle(const uint8_t* data, size_t n)
 {
-    const FaultSettings& f = m_faults.settings;
-    const Step step = m_step;
-    m_step = Step::Command;
+    const FaultSettings& f = faults_.settings;
+    const Step step = step_;
+    step_ = Step::Command;
     if (data == nullptr || n == 0)
         return {nak()};
     switch (step)
@@ -123,23 +123,23 @@ XList<BootReply> BootLoader::handle(const uint8_t* data, size_t n)
         if (page < uint32_t(kControllerFirstAppPage) || page >= uint32_t(kControllerPages) ||
             count != uint32_t(kControllerPageSize))
             return {nak()};
-        m_page = int(page);
-        m_step = Step::CtrlData;
+        page_ = int(page);
+        step_ = Step::CtrlData;
         return {ack()};
     }
     case Step::CtrlData:
-        if (n > size_t(kControllerPageSize) || m_page == f.nakControllerPage)
+        if (n > size_t(kControllerPageSize) || page_ == f.nakControllerPage)
             return {nak()};
-        m_flash.writeControllerPage(m_page, data, n);
-        m_ctrlWritten.set(size_t(m_page));
-        m_erased = m_dirty = true;
+        flash_.writeControllerPage(page_, data, n);
+        ctrlWritten.set(size_t(page_));
+        erased_ = dirty = true;
         return {ack()};
     case Step::CtrlVerify:
     {
         if (n != 4 || le32(data) >= uint32_t(kControllerPages))
             return {nak()};
         const int page = int(le32(data));
-        const uint8_t* p = m_flash.controllerPage(page);
+        const uint8_t* p = flash_.controllerPage(page);
         BootReply r{XList<uint8_t>(p, p + kControllerPageSize), 0};
         if (page == f.corruptControllerPage)
             r.bytes[5] ^= 0x5A;
@@ -149,22 +149,22 @@ XList<BootReply> BootLoader::handle(const uint8_t* data, size_t n)
     {
         if (n != 8 || le32(data) >= uint32_t(kFlashSectors) || le32(data + 4) >= uint32_t(kFlashPagesPerSector))
             return {nak()};
-        m_sector = int(le32(data));
-        m_page = int(le32(data + 4));
-        m_step = Step::FlashData;
+        sector_ = int(le32(data));
+        page_ = int(le32(data + 4));
+        step_ = Step::FlashData;
         return {ack()};
     }
     case Step::FlashData:
     {
-        if (n > size_t(kFlashPageSize) || (m_sector == f.nakSector && m_page == f.nakPage))
+        if (n > size_t(kFlashPageSize) || (sector_ == f.nakSector && page_ == f.nakPage))
         {
             BootReply r = nak();
             r.delayMs = f.slowFlashMs;
             return {r};
         }
-        m_flash.programPage(m_sector, m_page, data, n);
-        m_written.set(size_t(m_sector * kFlashPagesPerSector + m_page));
-        m_dirty = true;
+        flash_.programPage(sector_, page_, data, n);
+        written_.set(size_t(sector_ * kFlashPagesPerSector + page_));
+        dirty = true;
         BootReply r = ack();
         r.delayMs = f.slowFlashMs;
         return {r};
@@ -174,7 +174,7 @@ XList<BootReply> BootLoader::handle(const uint8_t* data, size_t n)
         if (n != 8 || le32(data) >= uint32_t(kFlashSectors) || le32(data + 4) >= uint32_t(kFlashPagesPerSector))
             return {nak()};
         const int sector = int(le32(data)), page = int(le32(data + 4));
-        const uint8_t* p = m_flash.page(sector, page);
+        const uint8_t* p = flash_.page(sector, page);
         BootReply r{XList<uint8_t>(p, p + kFlashPageSize), 0};
         if (sector == f.corruptSector && page == f.corruptPage)
             r.bytes[17] ^= 0xA5;
@@ -185,10 +185,10 @@ XList<BootReply> BootLoader::handle(const uint8_t* data, size_t n)
         if (n != 4 || le32(data) >= uint32_t(kFlashSectors))
             return {nak()};
         const int sector = int(le32(data));
-        m_flash.eraseSector(sector);
-        m_erased = m_dirty = true;
+        flash_.eraseSector(sector);
+        erased_ = dirty = true;
         if (sector >= 5 && sector <= 10)
-            m_userAreaErased = true;
+            userAreaErased_ = true;
         BootReply status = ack();
         status.delayMs = kSectorEraseMs + f.slowFlashMs;
         return {ack(), status};

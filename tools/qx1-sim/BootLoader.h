@@ -20,27 +20,27 @@ struct BootReply
 class BootLoader
 {
 public:
-    BootLoader(FlashModel& flash, FaultInjector& faults) : m_flash(flash), m_faults(faults) {}
+    BootLoader(FlashModel& flash, FaultInjector& faults) : flash_(flash), faults_(faults) {}
 
     /** A fresh session: waiting for a command, nothing written yet. */
     void reset();
     XList<BootReply> handle(const uint8_t* data, size_t n);
     /** Forgets a half-finished command (the editor reconnected); written pages stay counted. */
-    void abortCommand() { m_step = Step::Command; }
+    void abortCommand() { step_ = Step::Command; }
 
     /** The editor asked to start the application (0x0A acknowledged). */
-    bool startRequested() const { return m_startRequested; }
+    bool startRequested() const { return startRequested_; }
     /** Something was erased in this session, so the old application is gone. */
-    bool erasedAnything() const { return m_erased; }
+    bool erasedAnything() const { return erased_; }
     /** The user preset sectors (5 ... 10) were erased in this session. */
-    bool userAreaErased() const { return m_userAreaErased; }
+    bool userAreaErased() const { return userAreaErased_; }
     /** Every region of a firmware update was written in this session. */
     bool updateComplete() const;
     /** True after any flash or controller change not yet saved. */
     bool takeDirty();
 
     enum class Step { Command, CtrlAddress, CtrlData, CtrlVerify, FlashAddress, FlashData, FlashRead, EraseSector };
-    Step step() const { return m_step; }
+    Step step() const { return step_; }
 
 private:
     static XList<uint8_t> text(const char* s);
@@ -48,16 +48,16 @@ private:
     BootReply nak() const;
     XList<BootReply> command(uint8_t cmd);
 
-    FlashModel& m_flash;
-    FaultInjector& m_faults;
-    Step m_step = Step::Command;
-    int m_sector = 0, m_page = 0;
-    bool m_startRequested = false;
-    bool m_erased = false;
-    bool m_userAreaErased = false;
-    bool m_dirty = false;
-    std::bitset<kFlashSectors * kFlashPagesPerSector> m_written;
-    std::bitset<kControllerPages> m_ctrlWritten;
+    FlashModel& flash_;
+    FaultInjector& faults_;
+    Step step_ = Step::Command;
+    int sector_ = 0, page_ = 0;
+    bool startRequested_ = false;
+    bool erased_ = false;
+    bool userAreaErased_ = false;
+    bool dirty = false;
+    std::bitset<kFlashSectors * kFlashPagesPerSector> written_;
+    std::bitset<kControllerPages> ctrlWritten;
 };
 
 } // namespace qx::sim

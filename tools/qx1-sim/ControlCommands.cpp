@@ -116,13 +116,13 @@ XString SimServer::command(const XString& line)
     if (cmd == "status")
     {
         std::ostringstream o;
-        o << "ok mode=" << (m_mode == Mode::BootLoader ? "bootloader" : "application")
-          << " attached=" << (m_sockets.plugged() ? "yes" : "no")
-          << " editor=" << (m_sockets.sessionActive() ? "connected" : "none")
-          << " preset=" << m_state.currentPreset() << " dirty=" << (m_state.dirty() ? 1 : 0)
-          << " identity=" << (m_state.firmwareCurrent ? "current" : "outdated") << "/"
-          << (m_state.identityState().empty() ? "normal" : m_state.identityState())
-          << " listen=" << m_state.edit.value(wire::ListenMode) << " path=" << devicePath();
+        o << "ok mode=" << (mode_ == Mode::BootLoader ? "bootloader" : "application")
+          << " attached=" << (sockets.plugged() ? "yes" : "no")
+          << " editor=" << (sockets.sessionActive() ? "connected" : "none")
+          << " preset=" << state_.currentPreset() << " dirty=" << (state_.dirty() ? 1 : 0)
+          << " identity=" << (state_.firmwareCurrent ? "current" : "outdated") << "/"
+          << (state_.identityState().empty() ? "normal" : state_.identityState())
+          << " listen=" << state_.edit.value(wire::ListenMode) << " path=" << devicePath();
         return o.str();
     }
     if (cmd == "presets")
@@ -130,7 +130,7 @@ XString SimServer::command(const XString& line)
         std::ostringstream o;
         for (int n = 1; n <= kPresetCount; ++n)
         {
-            const StoredPreset& p = *m_state.presets.at(n);
+            const StoredPreset& p = *state_.presets.at(n);
             char code[8];
             std::snprintf(code, sizeof code, n <= kUserPresetCount ? "U%02d" : "F%02d",
                           n <= kUserPresetCount ? n : n - kUserPresetCount);
@@ -142,7 +142,7 @@ XString SimServer::command(const XString& line)
     if (cmd == "get")
     {
         const int w = wireIdOf(arg(1));
-        return w < 0 ? "error: no such parameter" : "ok " + formatValue(m_state, w);
+        return w < 0 ? "error: no such parameter" : "ok " + formatValue(state_, w);
     }
     if (cmd == "set")
     {
@@ -153,16 +153,16 @@ XString SimServer::command(const XString& line)
         if (!toDouble(arg(2), v))
             return "error: bad value";
         XString error;
-        if (!m_protocol.panelSet(w, v, error))
+        if (!protocol.panelSet(w, v, error))
             return "error: " + error;
-        return "ok " + formatValue(m_state, w);
+        return "ok " + formatValue(state_, w);
     }
     if (cmd == "recall")
     {
         const int n = presetNumberOf(arg(1));
         if (n < 0)
             return "error: preset number must be 1 ... 80, U01 ... U20 or F01 ... F60";
-        if (!m_protocol.panelRecall(n))
+        if (!protocol.panelRecall(n))
             return "error: preset is empty";
         return "ok recalled " + std::to_string(n);
     }
@@ -171,27 +171,27 @@ XString SimServer::command(const XString& line)
         long long v;
         if (!toInt(arg(1), v) || v < 0 || v > 255)
             return "error: mask must be 0 ... 255";
-        m_protocol.setContacts(uint32_t(v));
+        protocol.setContacts(uint32_t(v));
         return "ok";
     }
     if (cmd == "slave")
     {
         if (arg(1) != "on" && arg(1) != "off")
             return "error: slave on|off";
-        m_protocol.setSlaveMode(arg(1) == "on");
+        protocol.setSlaveMode(arg(1) == "on");
         return "ok";
     }
     if (cmd == "identity")
     {
         const XString v = arg(1);
         if (v == "normal")
-            m_state.lock = LockState::Normal;
+            state_.lock = LockState::Normal;
         else if (v == "locked")
-            m_state.lock = LockState::Locked;
+            state_.lock = LockState::Locked;
         else if (v == "slaved")
-            m_state.lock = LockState::Slaved;
+            state_.lock = LockState::Slaved;
         else if (v == "outdated" || v == "current")
-            m_state.firmwareCurrent = v == "current";
+            state_.firmwareCurrent = v == "current";
         else
             return "error: identity normal|locked|slaved|outdated|current";
         memoryChanged();
@@ -201,42 +201,42 @@ XString SimServer::command(const XString& line)
     {
         double v;
         if (arg(1) == "program")
-            m_meters.setProgram();
+            meters_.setProgram();
         else if (arg(1) == "silent")
-            m_meters.setSilent();
+            meters_.setSilent();
         else if ((arg(1) == "A" || arg(1) == "B") && toDouble(arg(2), v))
-            m_meters.setFixedSignal(arg(1) == "A" ? 0 : 1, float(v));
+            meters_.setFixedSignal(arg(1) == "A" ? 0 : 1, float(v));
         else
             return "error: signal A|B DBFS | program | silent";
         return "ok";
     }
     if (cmd == "unplug")
     {
-        unplug(m_mode, 0);
+        unplug(mode_, 0);
         return "ok";
     }
     if (cmd == "replug")
     {
-        if (!m_sockets.plugged())
+        if (!sockets.plugged())
             replug();
-        return m_sockets.plugged() ? "ok" : "error: could not attach";
+        return sockets.plugged() ? "ok" : "error: could not attach";
     }
     if (cmd == "fault")
     {
         if (arg(1) == "list")
-            return m_faults.describe() + "ok";
+            return faults_.describe() + "ok";
         if (arg(1) == "clear")
         {
-            m_faults.settings = FaultSettings{};
-            m_faults.resetCounters();
+            faults_.settings = FaultSettings{};
+            faults_.resetCounters();
             return "ok";
         }
         XString error;
-        return m_faults.apply(arg(1), arg(2), error) ? "ok" : "error: " + error;
+        return faults_.apply(arg(1), arg(2), error) ? "ok" : "error: " + error;
     }
     if (cmd == "save")
     {
-        if (m_config.stateFile.empty())
+        if (config_.stateFile.empty())
             return "error: no state file";
         save();
         return "ok";

@@ -93,7 +93,7 @@ bool DeviceSockets::plug(const XString& deviceDir, const XString& name, XString&
         error = "cannot create " + staging + ": " + std::strerror(errno);
         return false;
     }
-    m_folder = staging;
+    folder_ = staging;
     for (int i = 0; i < 2; ++i)
     {
         const XString path = staging + "/" + (i == 0 ? qx::kPipeToUnit : qx::kPipeFromUnit);
@@ -104,9 +104,9 @@ bool DeviceSockets::plug(const XString& deviceDir, const XString& name, XString&
             unplug();
             return false;
         }
-        m_listen[i] = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (m_listen[i] < 0 || ::bind(m_listen[i], reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(m_listen[i], 4) != 0)
+        listen_[i] = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (listen_[i] < 0 || ::bind(listen_[i], reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listen_[i], 4) != 0)
         {
             error = "cannot listen on " + path + ": " + std::strerror(errno);
             unplug();
@@ -119,7 +119,7 @@ bool DeviceSockets::plug(const XString& deviceDir, const XString& name, XString&
         unplug();
         return false;
     }
-    m_folder = folder;
+    folder_ = folder;
     return true;
 }
 
@@ -127,21 +127,21 @@ void DeviceSockets::unplug()
 {
     // The folder goes first: an editor that sees its link drop must not find the old sockets
     // and connect to a unit that is on its way out.
-    if (!m_folder.empty())
+    if (!folder_.empty())
     {
-        ::unlink((m_folder + "/" + qx::kPipeToUnit).c_str());
-        ::unlink((m_folder + "/" + qx::kPipeFromUnit).c_str());
-        ::rmdir(m_folder.c_str());
-        m_folder.clear();
+        ::unlink((folder_ + "/" + qx::kPipeToUnit).c_str());
+        ::unlink((folder_ + "/" + qx::kPipeFromUnit).c_str());
+        ::rmdir(folder_.c_str());
+        folder_.clear();
     }
     endSession();
     for (int i = 0; i < 2; ++i)
-        closeFd(m_listen[i]);
+        closeFd(listen_[i]);
 }
 
 void DeviceSockets::accept(int pipe)
 {
-    const int fd = ::accept4(m_listen[pipe], nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    const int fd = ::accept4(listen_[pipe], nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0)
         return;
     if (sessionActive())
@@ -150,14 +150,14 @@ void DeviceSockets::accept(int pipe)
         return;
     }
     // An editor that connected one pipe and then came back replaces its half-open attempt.
-    closeFd(m_session[pipe]);
-    m_session[pipe] = fd;
+    closeFd(session_[pipe]);
+    session_[pipe] = fd;
 }
 
 void DeviceSockets::endSession()
 {
-    closeFd(m_session[0]);
-    closeFd(m_session[1]);
+    closeFd(session_[0]);
+    closeFd(session_[1]);
 }
 
 } // namespace qx::sim

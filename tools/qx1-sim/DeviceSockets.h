@@ -17,22 +17,22 @@ public:
     bool plug(const XString& deviceDir, const XString& name, XString& error);
     /** Closes every socket and removes the folder, as when the cable is pulled. */
     void unplug();
-    bool plugged() const { return m_listen[0] >= 0; }
-    const XString& folder() const { return m_folder; }
+    bool plugged() const { return listen_[0] >= 0; }
+    const XString& folder() const { return folder_; }
 
-    int listenFd(int pipe) const { return m_listen[pipe]; }
+    int listenFd(int pipe) const { return listen_[pipe]; }
     /** Accepts a pending connection on pipe 0 or 1; extra editors are turned away. */
     void accept(int pipe);
 
-    bool sessionActive() const { return m_session[0] >= 0 && m_session[1] >= 0; }
-    int sessionFd(int pipe) const { return m_session[pipe]; }
+    bool sessionActive() const { return session_[0] >= 0 && session_[1] >= 0; }
+    int sessionFd(int pipe) const { return session_[pipe]; }
     /** Ends the editor's session; the unit stays plugged and waits for the next editor. */
     void endSession();
 
 private:
-    int m_listen[2] = {-1, -1};
-    int m_session[2] = {-1, -1};
-    XString m_folder;
+    int listen_[2] = {-1, -1};
+    int session_[2] = {-1, -1};
+    XString folder_;
 };
 
 } // namespace qx::sim

@@ -14,20 +14,20 @@ XString configurationName(int config)
     return config >= 0 && config < 7 ? kNames[config] : "---";
 }
 
-void Display::clear() { m_bits.fill(0); }
+void Display::clear() { bits.fill(0); }
 
 void Display::set(int x, int y)
 {
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
         return;
-    m_bits[size_t(y * kBytesPerRow + x / 8)] |= uint8_t(0x80 >> (x % 8));
+    bits[size_t(y * kBytesPerRow + x / 8)] |= uint8_t(0x80 >> (x % 8));
 }
 
 bool Display::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
         return false;
-    return (m_bits[size_t(y * kBytesPerRow + x / 8)] & (0x80 >> (x % 8))) != 0;
+    return (bits[size_t(y * kBytesPerRow + x / 8)] & (0x80 >> (x % 8))) != 0;
 }
 
 int Display::text(int x, int y, const XString& s, int maxX)
@@ -85,16 +85,16 @@ XList<XList<uint8_t>> Display::takeBlocks(bool all)
     for (int b = 0; b < kBlocks; ++b)
     {
         const size_t off = size_t(b) * blockBytes;
-        const bool changed = all || !m_sentValid || std::memcmp(&m_bits[off], &m_sent[off], blockBytes) != 0;
+        const bool changed = all || !sentValid || std::memcmp(&bits[off], &sent_[off], blockBytes) != 0;
         any = any || changed;
         if (!changed && !(b == kBlocks - 1 && any))
             continue;
         XList<uint8_t> p = {uint8_t(b), uint8_t(kBlocks - 1), 0, 0, uint8_t(kBytesPerRow), uint8_t(kRowsPerBlock)};
-        p.insert(p.end(), m_bits.begin() + std::ptrdiff_t(off), m_bits.begin() + std::ptrdiff_t(off + blockBytes));
+        p.insert(p.end(), bits.begin() + std::ptrdiff_t(off), bits.begin() + std::ptrdiff_t(off + blockBytes));
         out.push_back(std::move(p));
     }
-    m_sent = m_bits;
-    m_sentValid = true;
+    sent_ = bits;
+    sentValid = true;
     return out;
 }
 

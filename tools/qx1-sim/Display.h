@@ -45,9 +45,9 @@ private:
     int text(int x, int y, const XString& s, int maxX);
     void bar(int x, int y, int w, int h, float level);
 
-    std::array<uint8_t, kBytesPerRow * kHeight> m_bits{};
-    std::array<uint8_t, kBytesPerRow * kHeight> m_sent{};
-    bool m_sentValid = false;
+    std::array<uint8_t, kBytesPerRow * kHeight> bits{};
+    std::array<uint8_t, kBytesPerRow * kHeight> sent_{};
+    bool sentValid = false;
 };
 
 /** Names of the configurations 0 ... 6 as the unit shows them. */

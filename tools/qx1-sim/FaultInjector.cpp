@@ -74,14 +74,14 @@ bool parseHexBytes(const XString& s, XString& out)
 
 bool FaultInjector::packetReceived()
 {
-    ++m_received;
-    return settings.unplugAfterPackets > 0 && m_received == settings.unplugAfterPackets;
+    ++received_;
+    return settings.unplugAfterPackets > 0 && received_ == settings.unplugAfterPackets;
 }
 
 bool FaultInjector::dropAnswer()
 {
-    ++m_answers;
-    return settings.dropEvery > 0 && m_answers % settings.dropEvery == 0;
+    ++answers_;
+    return settings.dropEvery > 0 && answers_ % settings.dropEvery == 0;
 }
 
 XList<uint8_t> FaultInjector::garbage(size_t n)
@@ -89,8 +89,8 @@ XList<uint8_t> FaultInjector::garbage(size_t n)
     XList<uint8_t> out(n);
     for (auto& b : out)
     {
-        m_seed = m_seed * 1664525u + 1013904223u;
-        b = uint8_t(m_seed >> 24);
+        seed = seed * 1664525u + 1013904223u;
+        b = uint8_t(seed >> 24);
     }
     if (!out.empty())
         out[0] = 0x5A; // never the first byte of the packet magic
@@ -99,8 +99,8 @@ XList<uint8_t> FaultInjector::garbage(size_t n)
 
 void FaultInjector::resetCounters()
 {
-    m_received = 0;
-    m_answers = 0;
+    received_ = 0;
+    answers_ = 0;
 }
 
 bool FaultInjector::apply(const XString& name, const XString& value, XString& error)
@@ -110,7 +110,7 @@ bool FaultInjector::apply(const XString& name, const XString& value, XString& er
     if (name == "unplug-after")
     {
         ok = parseInt(value, s.unplugAfterPackets) && s.unplugAfterPackets >= 0;
-        m_received = 0;
+        received_ = 0;
     }
     else if (name == "replug-after-ms")
         ok = parseInt(value, s.replugAfterMs) && s.replugAfterMs >= 0;
@@ -131,7 +131,7 @@ bool FaultInjector::apply(const XString& name, const XString& value, XString& er
     else if (name == "drop-every")
     {
         ok = parseInt(value, s.dropEvery) && s.dropEvery >= 0;
-        m_answers = 0;
+        answers_ = 0;
     }
     else if (name == "stray-compare")
     {
@@ -173,7 +173,7 @@ XString FaultInjector::describe() const
     const FaultSettings& s = settings;
     std::ostringstream o;
     if (s.unplugAfterPackets > 0)
-        o << "unplug-after " << s.unplugAfterPackets << " (" << m_received << " received)\n";
+        o << "unplug-after " << s.unplugAfterPackets << " (" << received_ << " received)\n";
     if (s.replugAfterMs > 0)
         o << "replug-after-ms " << s.replugAfterMs << "\n";
     if (s.noIdentity)

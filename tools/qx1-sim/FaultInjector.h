@@ -47,9 +47,9 @@ public:
     void resetCounters();
 
 private:
-    int m_received = 0;
-    int m_answers = 0;
-    uint32_t m_seed = 0x9E3779B9u;
+    int received_ = 0;
+    int answers_ = 0;
+    uint32_t seed = 0x9E3779B9u;
 };
 
 } // namespace qx::sim

@@ -39,14 +39,14 @@ public:
         return sector >= 0 && sector < kFlashSectors && page >= 0 && page < kFlashPagesPerSector;
     }
 
-    XList<uint8_t>& flashBytes() { return m_flash; }
-    XList<uint8_t>& controllerBytes() { return m_controller; }
-    const XList<uint8_t>& flashBytes() const { return m_flash; }
-    const XList<uint8_t>& controllerBytes() const { return m_controller; }
+    XList<uint8_t>& flashBytes() { return flash_; }
+    XList<uint8_t>& controllerBytes() { return controller_; }
+    const XList<uint8_t>& flashBytes() const { return flash_; }
+    const XList<uint8_t>& controllerBytes() const { return controller_; }
 
 private:
-    XList<uint8_t> m_flash;
-    XList<uint8_t> m_controller;
+    XList<uint8_t> flash_;
+    XList<uint8_t> controller_;
 };
 
 } // namespace qx::sim

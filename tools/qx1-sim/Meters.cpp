@@ -22,8 +22,8 @@ void Meters::setFixedSignal(int ch, float dbfs)
 {
     if (ch < 0 || ch > 1)
         return;
-    m_fixed[size_t(ch)] = true;
-    m_fixedLevel[size_t(ch)] = dbfs;
+    fixed_[size_t(ch)] = true;
+    fixedLevel[size_t(ch)] = dbfs;
 }
 
 void Meters::setSilent()
@@ -32,35 +32,35 @@ void Meters::setSilent()
     setFixedSignal(1, -200);
 }
 
-void Meters::setProgram() { m_fixed = {false, false}; }
+void Meters::setProgram() { fixed_ = {false, false}; }
 
 float Meters::random()
 {
-    m_seed = m_seed * 1664525u + 1013904223u;
-    return float(m_seed >> 8) / float(1u << 24);
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
 }
 
 float Meters::programLevel(int ch, int elapsedMs)
 {
-    if (m_fixed[size_t(ch)])
-        return m_fixedLevel[size_t(ch)];
+    if (fixed_[size_t(ch)])
+        return fixedLevel[size_t(ch)];
     // A slow random walk around -17 dBFS plus a beat at 120 bpm: enough movement to look alive.
-    float& w = m_walk[size_t(ch)];
+    float& w = walk_[size_t(ch)];
     w = std::clamp(w + (random() - 0.5f) * 0.004f * float(elapsedMs), -30.0f, -6.0f);
-    const float beat = (m_phaseMs % 500) < 120 ? 4.0f : 0.0f;
+    const float beat = (phaseMs % 500) < 120 ? 4.0f : 0.0f;
     return w + beat + (random() - 0.5f) * 3.0f;
 }
 
 const MeterReadings& Meters::update(int elapsedMs, const ValueSet& v)
 {
     elapsedMs = std::max(0, elapsedMs);
-    m_phaseMs += elapsedMs;
+    phaseMs += elapsedMs;
     const float fall = kMeterFallDbPerSecond * float(elapsedMs) / 1000.0f;
     std::array<float, 2> in{};
     for (int ch = 0; ch < 2; ++ch)
     {
         in[size_t(ch)] = std::min(0.0f, programLevel(ch, elapsedMs));
-        float& m = m_r.input[size_t(ch)];
+        float& m = r.input[size_t(ch)];
         m = std::clamp(std::max(in[size_t(ch)], m - fall), kInputMin, 0.0f);
     }
 
@@ -94,13 +94,13 @@ const MeterReadings& Meters::update(int elapsedMs, const ValueSet& v)
             if (over > 0)
                 targetReduction = std::max(kReductionMin, -over);
         }
-        float& gr = m_r.gainReduction[size_t(c)];
+        float& gr = r.gainReduction[size_t(c)];
         const float release = std::max(50.0f, val(out::LimitRelease));
         // Instant attack, release at 10 dB per release time.
         gr = targetReduction < gr ? targetReduction : std::min(targetReduction, gr + 10.0f * float(elapsedMs) / release);
         if (!limiterOn || muted)
             gr = 0;
-        float& m = m_r.output[size_t(c)];
+        float& m = r.output[size_t(c)];
         m = std::clamp(std::max(level + gr, m - fall), kOutputMin, 0.0f);
 
         if (val(out::HipassBypass) == 0)
@@ -116,8 +116,8 @@ const MeterReadings& Meters::update(int elapsedMs, const ValueSet& v)
         if (val(out::DelayBypass) == 0)
             load += 0.005f;
     }
-    m_r.dspLoad = std::clamp(load + (random() - 0.5f) * 0.01f, 0.0f, 1.0f);
-    return m_r;
+    r.dspLoad = std::clamp(load + (random() - 0.5f) * 0.01f, 0.0f, 1.0f);
+    return r;
 }
 
 } // namespace qx::sim

@@ -28,7 +28,7 @@ public:
 
     /** Advances the simulation by `elapsedMs` under the settings `v`. */
     const MeterReadings& update(int elapsedMs, const ValueSet& v);
-    const MeterReadings& readings() const { return m_r; }
+    const MeterReadings& readings() const { return r; }
 
     /** Input meter value 0 ... 1 for the display. */
     static float fraction(float db, float minDb) { return db <= minDb ? 0.0f : (db >= 0 ? 1.0f : 1.0f - db / minDb); }
@@ -37,12 +37,12 @@ private:
     float programLevel(int ch, int elapsedMs);
     float random();
 
-    std::array<bool, 2> m_fixed{false, false};
-    std::array<float, 2> m_fixedLevel{-200, -200};
-    std::array<float, 2> m_walk{-16, -19};
-    int m_phaseMs = 0;
-    uint32_t m_seed = 12345;
-    MeterReadings m_r;
+    std::array<bool, 2> fixed_{false, false};
+    std::array<float, 2> fixedLevel{-200, -200};
+    std::array<float, 2> walk_{-16, -19};
+    int phaseMs = 0;
+    uint32_t seed = 12345;
+    MeterReadings r;
 };
 
 } // namespace qx::sim

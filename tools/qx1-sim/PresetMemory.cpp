@@ -6,12 +6,12 @@ namespace qx::sim {
 
 void PresetMemory::reset()
 {
-    for (auto& s : m_slots)
+    for (auto& s : slots_)
         s = StoredPreset{};
     for (int i = 0; i < kFactoryCount; ++i)
     {
         FactoryPreset f = makeFactoryPreset(i);
-        StoredPreset& s = m_slots[size_t(kUserPresetCount + i)];
+        StoredPreset& s = slots_[size_t(kUserPresetCount + i)];
         s.name = f.name;
         s.config = uint32_t(f.config);
         s.empty = false;
@@ -34,12 +34,12 @@ void PresetMemory::reset()
 
 StoredPreset* PresetMemory::at(int n)
 {
-    return validNumber(n) ? &m_slots[size_t(n - 1)] : nullptr;
+    return validNumber(n) ? &slots_[size_t(n - 1)] : nullptr;
 }
 
 const StoredPreset* PresetMemory::at(int n) const
 {
-    return validNumber(n) ? &m_slots[size_t(n - 1)] : nullptr;
+    return validNumber(n) ? &slots_[size_t(n - 1)] : nullptr;
 }
 
 XString PresetMemory::reportedName(int n) const
@@ -54,7 +54,7 @@ bool PresetMemory::store(int n, const ValueSet& values, const XString& name)
 {
     if (!userNumber(n))
         return false;
-    StoredPreset& s = m_slots[size_t(n - 1)];
+    StoredPreset& s = slots_[size_t(n - 1)];
     s.values = values;
     s.name = name.substr(0, 32);
     s.config = uint32_t(values.value(wire::CurrentConfig));
@@ -65,7 +65,7 @@ bool PresetMemory::store(int n, const ValueSet& values, const XString& name)
 void PresetMemory::eraseUser()
 {
     for (int n = 1; n <= kUserPresetCount; ++n)
-        m_slots[size_t(n - 1)] = StoredPreset{};
+        slots_[size_t(n - 1)] = StoredPreset{};
 }
 
 } // namespace qx::sim

@@ -43,7 +43,7 @@ public:
     void eraseUser();
 
 private:
-    std::array<StoredPreset, kPresetCount> m_slots;
+    std::array<StoredPreset, kPresetCount> slots_;
 };
 
 } // namespace qx::sim

@@ -8,27 +8,27 @@ namespace qx::sim {
 
 PayloadWriter& PayloadWriter::u8(uint8_t v)
 {
-    m_data.push_back(v);
+    data_.push_back(v);
     return *this;
 }
 
 PayloadWriter& PayloadWriter::u16(uint16_t v)
 {
-    m_data.push_back(uint8_t(v));
-    m_data.push_back(uint8_t(v >> 8));
+    data_.push_back(uint8_t(v));
+    data_.push_back(uint8_t(v >> 8));
     return *this;
 }
 
 PayloadWriter& PayloadWriter::u32(uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
-        m_data.push_back(uint8_t(v >> (8 * i)));
+        data_.push_back(uint8_t(v >> (8 * i)));
     return *this;
 }
 
 PayloadWriter& PayloadWriter::bytes(const uint8_t* data, size_t n)
 {
-    m_data.insert(m_data.end(), data, data + n);
+    data_.insert(data_.end(), data, data + n);
     return *this;
 }
 
@@ -40,10 +40,10 @@ PayloadWriter& PayloadWriter::str(const XString& s)
 
 bool PayloadReader::take(size_t n)
 {
-    if (!m_ok || m_size - m_pos < n)
+    if (!ok_ || size_ - pos < n)
     {
-        m_ok = false;
-        m_pos = m_size;
+        ok_ = false;
+        pos = size_;
         return false;
     }
     return true;
@@ -53,15 +53,15 @@ uint8_t PayloadReader::u8()
 {
     if (!take(1))
         return 0xFF;
-    return m_data[m_pos++];
+    return data_[pos++];
 }
 
 uint16_t PayloadReader::u16()
 {
     if (!take(2))
         return 0xFFFF;
-    const uint16_t v = uint16_t(m_data[m_pos] | (m_data[m_pos + 1] << 8));
-    m_pos += 2;
+    const uint16_t v = uint16_t(data_[pos] | (data_[pos + 1] << 8));
+    pos += 2;
     return v;
 }
 
@@ -71,8 +71,8 @@ uint32_t PayloadReader::u32()
         return 0xFFFFFFFFu;
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
-        v |= uint32_t(m_data[m_pos + i]) << (8 * i);
-    m_pos += 4;
+        v |= uint32_t(data_[pos + i]) << (8 * i);
+    pos += 4;
     return v;
 }
 

@@ -20,29 +20,29 @@ public:
     PayloadWriter& bytes(const uint8_t* data, size_t n);
     /** uint16 byte count, then the text's bytes. */
     PayloadWriter& str(const XString& s);
-    const XList<uint8_t>& data() const { return m_data; }
+    const XList<uint8_t>& data() const { return data_; }
 
 private:
-    XList<uint8_t> m_data;
+    XList<uint8_t> data_;
 };
 
 /** Reads payload fields; a read past the end marks the reader failed and yields all-ones. */
 class PayloadReader
 {
 public:
-    PayloadReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    PayloadReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     uint8_t u8();
     uint16_t u16();
     uint32_t u32();
-    bool ok() const { return m_ok; }
-    size_t remaining() const { return m_size - m_pos; }
+    bool ok() const { return ok_; }
+    size_t remaining() const { return size_ - pos; }
 
 private:
     bool take(size_t n);
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-    bool m_ok = true;
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos = 0;
+    bool ok_ = true;
 };
 
 /** A decoded packet: message id and the payload bytes that actually arrived. */

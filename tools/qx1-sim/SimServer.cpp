@@ -30,19 +30,19 @@ int msUntil(std::chrono::steady_clock::time_point now, std::chrono::steady_clock
 
 } // namespace
 
-SimServer::SimServer(SimConfig config) : m_config(std::move(config))
+SimServer::SimServer(SimConfig config) : config_(std::move(config))
 {
-    m_deviceDir = m_config.deviceDir.empty() ? qx::deviceDirectory() : m_config.deviceDir;
-    m_faults.settings = m_config.faults;
-    if (m_config.signal == "program")
-        m_meters.setProgram();
-    else if (m_config.signal == "silent")
-        m_meters.setSilent();
+    deviceDir_ = config_.deviceDir.empty() ? qx::deviceDirectory() : config_.deviceDir;
+    faults_.settings = config_.faults;
+    if (config_.signal == "program")
+        meters_.setProgram();
+    else if (config_.signal == "silent")
+        meters_.setSilent();
     else
     {
-        const float level = std::strtof(m_config.signal.c_str(), nullptr);
-        m_meters.setFixedSignal(0, level);
-        m_meters.setFixedSignal(1, level);
+        const float level = std::strtof(config_.signal.c_str(), nullptr);
+        meters_.setFixedSignal(0, level);
+        meters_.setFixedSignal(1, level);
     }
 }
 
@@ -50,11 +50,11 @@ SimServer::~SimServer() { stop(); }
 
 void SimServer::log(const char* fmt, ...) const
 {
-    if (!m_config.verbose)
+    if (!config_.verbose)
         return;
     va_list ap;
     va_start(ap, fmt);
-    std::fprintf(stderr, "qx1-sim[%s]: ", m_config.name.c_str());
+    std::fprintf(stderr, "qx1-sim[%s]: ", config_.name.c_str());
     std::vfprintf(stderr, fmt, ap);
     std::fputc('\n', stderr);
     va_end(ap);
@@ -62,87 +62,87 @@ void SimServer::log(const char* fmt, ...) const
 
 bool SimServer::start(XString& error)
 {
-    if (m_thread.joinable())
+    if (thread_.joinable())
         return true;
-    if (!m_config.stateFile.empty() && !load(error))
+    if (!config_.stateFile.empty() && !load(error))
         return false;
-    if (m_config.lock)
-        m_state.lock = *m_config.lock;
-    if (m_config.firmwareCurrent)
-        m_state.firmwareCurrent = *m_config.firmwareCurrent;
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_wakeFd < 0)
+    if (config_.lock)
+        state_.lock = *config_.lock;
+    if (config_.firmwareCurrent)
+        state_.firmwareCurrent = *config_.firmwareCurrent;
+    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0)
     {
         error = "eventfd failed";
         return false;
     }
-    if (!m_sockets.plug(m_deviceDir, m_config.name, error))
+    if (!sockets.plug(deviceDir_, config_.name, error))
     {
-        ::close(m_wakeFd);
-        m_wakeFd = -1;
+        ::close(wakeFd);
+        wakeFd = -1;
         return false;
     }
-    m_stop = false;
-    m_thread = std::thread([this] { run(); });
+    stop_ = false;
+    thread_ = std::thread([this] { run(); });
     return true;
 }
 
 void SimServer::stop()
 {
-    if (m_thread.joinable())
+    if (thread_.joinable())
     {
-        m_stop = true;
+        stop_ = true;
         const uint64_t one = 1;
-        [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
-        m_thread.join();
+        [[maybe_unused]] const auto n = ::write(wakeFd, &one, sizeof one);
+        thread_.join();
     }
     {
         // Commands that arrived too late still get an answer.
-        std::lock_guard<std::mutex> lock(m_commandMutex);
-        for (Command* c : m_commands)
+        std::lock_guard<std::mutex> lock(commandMutex);
+        for (Command* c : commands_)
             c->answer.set_value("error: simulator stopped");
-        m_commands.clear();
+        commands_.clear();
     }
-    m_sockets.unplug();
-    if (m_wakeFd >= 0)
+    sockets.unplug();
+    if (wakeFd >= 0)
     {
-        ::close(m_wakeFd);
-        m_wakeFd = -1;
-        if (!m_config.stateFile.empty())
+        ::close(wakeFd);
+        wakeFd = -1;
+        if (!config_.stateFile.empty())
             save();
     }
 }
 
-XString SimServer::devicePath() const { return m_deviceDir + "/" + m_config.name; }
+XString SimServer::devicePath() const { return deviceDir_ + "/" + config_.name; }
 
 XString SimServer::execute(const XString& line)
 {
-    if (!m_thread.joinable())
+    if (!thread_.joinable())
         return command(line);
     Command c{line, {}};
     std::future<XString> answer = c.answer.get_future();
     {
-        std::lock_guard<std::mutex> lock(m_commandMutex);
-        m_commands.push_back(&c);
+        std::lock_guard<std::mutex> lock(commandMutex);
+        commands_.push_back(&c);
     }
     const uint64_t one = 1;
-    [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
+    [[maybe_unused]] const auto n = ::write(wakeFd, &one, sizeof one);
     return answer.get();
 }
 
 void SimServer::runCommands()
 {
     uint64_t count;
-    [[maybe_unused]] const auto n = ::read(m_wakeFd, &count, sizeof count);
+    [[maybe_unused]] const auto n = ::read(wakeFd, &count, sizeof count);
     for (;;)
     {
         Command* c = nullptr;
         {
-            std::lock_guard<std::mutex> lock(m_commandMutex);
-            if (m_commands.empty())
+            std::lock_guard<std::mutex> lock(commandMutex);
+            if (commands_.empty())
                 return;
-            c = m_commands.front();
-            m_commands.pop_front();
+            c = commands_.front();
+            commands_.pop_front();
         }
         c->answer.set_value(command(c->line));
     }
@@ -152,16 +152,16 @@ void SimServer::runCommands()
 
 void SimServer::sendPacket(uint8_t id, const XList<uint8_t>& payload, bool answer)
 {
-    if (!m_sockets.sessionActive())
+    if (!sockets.sessionActive())
         return;
-    if (answer && m_faults.dropAnswer())
+    if (answer && faults_.dropAnswer())
     {
         log("dropped answer id %d", id);
         return;
     }
-    if (answer && m_faults.settings.garbage)
+    if (answer && faults_.settings.garbage)
     {
-        queue(m_faults.garbage(12 + payload.size()), 0);
+        queue(faults_.garbage(12 + payload.size()), 0);
         return;
     }
     queue(buildPacket(id, payload), 0);
@@ -169,23 +169,23 @@ void SimServer::sendPacket(uint8_t id, const XList<uint8_t>& payload, bool answe
 
 void SimServer::queue(XList<uint8_t> bytes, int delayMs)
 {
-    if (!m_sockets.sessionActive())
+    if (!sockets.sessionActive())
         return;
     Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
     // Replies keep their order: a quick one never overtakes a slow one.
-    if (!m_outbox.empty())
-        due = std::max(due, m_outbox.back().due);
-    m_outbox.push_back({std::move(bytes), due});
+    if (!outbox.empty())
+        due = std::max(due, outbox.back().due);
+    outbox.push_back({std::move(bytes), due});
     flushOutbox();
 }
 
 void SimServer::flushOutbox()
 {
-    const int fd = m_sockets.sessionFd(1);
+    const int fd = sockets.sessionFd(1);
     const auto now = Clock::now();
-    while (fd >= 0 && !m_outbox.empty() && m_outbox.front().due <= now)
+    while (fd >= 0 && !outbox.empty() && outbox.front().due <= now)
     {
-        const XList<uint8_t>& b = m_outbox.front().bytes;
+        const XList<uint8_t>& b = outbox.front().bytes;
         const ssize_t n = ::send(fd, b.data(), b.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return; // the editor is behind; poll tells us when there is room again
@@ -195,32 +195,32 @@ void SimServer::flushOutbox()
             endSession();
             return;
         }
-        m_outbox.pop_front();
+        outbox.pop_front();
     }
 }
 
 void SimServer::beginSession()
 {
     log("editor connected");
-    m_outbox.clear();
-    m_faults.resetCounters();
-    m_sentMeter.fill(0xFFFFFFFFu);
-    m_lastMeter = m_lastDisplay = m_lastLoad = Clock::now();
-    m_boot.abortCommand();
-    if (m_mode == Mode::Application && m_config.displayIntervalMs > 0)
+    outbox.clear();
+    faults_.resetCounters();
+    sentMeter.fill(0xFFFFFFFFu);
+    lastMeter = lastDisplay = lastLoad = Clock::now();
+    boot_.abortCommand();
+    if (mode_ == Mode::Application && config_.displayIntervalMs > 0)
     {
-        m_display.render(displayContent());
-        for (auto& block : m_display.takeBlocks(true))
+        display_.render(displayContent());
+        for (auto& block : display_.takeBlocks(true))
             sendPacket(msg::DisplayBlock, block, false);
     }
 }
 
 void SimServer::endSession()
 {
-    if (m_sockets.sessionActive())
+    if (sockets.sessionActive())
         log("editor disconnected");
-    m_sockets.endSession();
-    m_outbox.clear();
+    sockets.endSession();
+    outbox.clear();
 }
 
 void SimServer::readEditor()
@@ -229,7 +229,7 @@ void SimServer::readEditor()
     uint8_t buf[4096];
     for (;;)
     {
-        const int fd = m_sockets.sessionFd(0);
+        const int fd = sockets.sessionFd(0);
         if (fd < 0)
             return;
         const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT | MSG_TRUNC);
@@ -247,15 +247,15 @@ void SimServer::readEditor()
         if (size_t(n) > sizeof buf)
         {
             log("ignored oversized transfer of %zd bytes", n);
-            if (m_mode == Mode::BootLoader)
+            if (mode_ == Mode::BootLoader)
                 queue({'N', 'A', 'K'}, 0);
             continue;
         }
         handleTransfer(buf, size_t(n));
-        if (m_unplugRequested)
+        if (unplugRequested)
         {
-            m_unplugRequested = false;
-            unplug(m_unplugMode, m_unplugForMs);
+            unplugRequested = false;
+            unplug(unplugMode, unplugForMs);
             return;
         }
     }
@@ -263,38 +263,38 @@ void SimServer::readEditor()
 
 void SimServer::handleTransfer(const uint8_t* data, size_t n)
 {
-    const bool unplugNow = m_faults.packetReceived();
-    if (m_mode == Mode::BootLoader)
+    const bool unplugNow = faults_.packetReceived();
+    if (mode_ == Mode::BootLoader)
     {
         int delay = 0;
-        for (BootReply& r : m_boot.handle(data, n))
+        for (BootReply& r : boot_.handle(data, n))
         {
             delay += r.delayMs;
             queue(std::move(r.bytes), delay);
         }
-        if (m_boot.takeDirty())
+        if (boot_.takeDirty())
             memoryChanged();
-        if (m_boot.startRequested())
-            m_leaveBootAt = Clock::now() + std::chrono::milliseconds(delay + 50);
+        if (boot_.startRequested())
+            leaveBootAt = Clock::now() + std::chrono::milliseconds(delay + 50);
     }
     else
     {
         Packet p;
         if (parsePacket(data, n, p))
         {
-            m_received[p.id].fetch_add(1);
+            received_[p.id].fetch_add(1);
             log("packet id %d, %zu payload bytes", p.id, p.payload.size());
-            m_protocol.handle(p);
+            protocol.handle(p);
         }
         else
             log("ignored a transfer of %zu bytes that is not a packet", n);
     }
-    if (unplugNow && !m_unplugRequested)
+    if (unplugNow && !unplugRequested)
     {
-        log("fault: unplugging after %d packets", m_faults.settings.unplugAfterPackets);
-        m_unplugRequested = true;
-        m_unplugMode = m_mode;
-        m_unplugForMs = m_faults.settings.replugAfterMs;
+        log("fault: unplugging after %d packets", faults_.settings.unplugAfterPackets);
+        unplugRequested = true;
+        unplugMode = mode_;
+        unplugForMs = faults_.settings.replugAfterMs;
     }
 }
 
@@ -303,93 +303,93 @@ void SimServer::handleTransfer(const uint8_t* data, size_t n)
 void SimServer::enterBootLoader()
 {
     log("entering the boot loader");
-    m_unplugRequested = true;
-    m_unplugMode = Mode::BootLoader;
-    m_unplugForMs = std::max(1, m_config.reenumerateMs);
+    unplugRequested = true;
+    unplugMode = Mode::BootLoader;
+    unplugForMs = std::max(1, config_.reenumerateMs);
 }
 
 void SimServer::unplug(Mode comeBackAs, int afterMs)
 {
-    if (m_sockets.sessionActive())
+    if (sockets.sessionActive())
         log("detaching from the editor");
-    m_sockets.unplug(); // removes the folder before the editor sees its link drop
+    sockets.unplug(); // removes the folder before the editor sees its link drop
     endSession();
-    m_leaveBootAt.reset();
-    m_replugMode = comeBackAs;
+    leaveBootAt.reset();
+    replugMode = comeBackAs;
     if (afterMs > 0)
-        m_replugAt = Clock::now() + std::chrono::milliseconds(afterMs);
+        replugAt = Clock::now() + std::chrono::milliseconds(afterMs);
     else
-        m_replugAt.reset();
+        replugAt.reset();
 }
 
 void SimServer::replug()
 {
-    m_replugAt.reset();
-    if (m_sockets.plugged())
+    replugAt.reset();
+    if (sockets.plugged())
         return;
-    m_mode = m_replugMode;
-    if (m_mode == Mode::BootLoader)
-        m_boot.reset();
+    mode_ = replugMode;
+    if (mode_ == Mode::BootLoader)
+        boot_.reset();
     XString error;
-    if (!m_sockets.plug(m_deviceDir, m_config.name, error))
+    if (!sockets.plug(deviceDir_, config_.name, error))
     {
         std::fprintf(stderr, "qx1-sim: %s\n", error.c_str());
-        m_replugAt = Clock::now() + std::chrono::milliseconds(1000);
+        replugAt = Clock::now() + std::chrono::milliseconds(1000);
         return;
     }
-    log("attached as %s", m_mode == Mode::BootLoader ? "boot loader" : "application");
+    log("attached as %s", mode_ == Mode::BootLoader ? "boot loader" : "application");
 }
 
 void SimServer::leaveBootLoader()
 {
-    m_leaveBootAt.reset();
+    leaveBootAt.reset();
     Mode next = Mode::Application;
-    if (m_boot.updateComplete())
-        m_state.firmwareCurrent = true;
-    else if (m_boot.erasedAnything())
+    if (boot_.updateComplete())
+        state_.firmwareCurrent = true;
+    else if (boot_.erasedAnything())
         next = Mode::BootLoader; // no complete application left to start
-    if (m_boot.userAreaErased())
+    if (boot_.userAreaErased())
     {
-        m_state.presets.eraseUser();
-        m_state.updateDirty();
+        state_.presets.eraseUser();
+        state_.updateDirty();
     }
     memoryChanged();
     log("starting %s", next == Mode::Application ? "the application" : "nothing: flash incomplete");
-    unplug(next, std::max(1, m_config.reenumerateMs));
+    unplug(next, std::max(1, config_.reenumerateMs));
 }
 
 void SimServer::memoryChanged()
 {
-    if (!m_config.stateFile.empty() && !m_saveAt)
-        m_saveAt = Clock::now() + std::chrono::milliseconds(kSaveDelayMs);
+    if (!config_.stateFile.empty() && !saveAt)
+        saveAt = Clock::now() + std::chrono::milliseconds(kSaveDelayMs);
 }
 
 void SimServer::save()
 {
-    m_saveAt.reset();
+    saveAt.reset();
     XString error;
-    if (!saveState(m_config.stateFile, m_state, error))
+    if (!saveState(config_.stateFile, state_, error))
         std::fprintf(stderr, "qx1-sim: %s\n", error.c_str());
 }
 
-bool SimServer::load(XString& error) { return loadState(m_config.stateFile, m_state, error); }
+bool SimServer::load(XString& error) { return loadState(config_.stateFile, state_, error); }
 
 // ---- live traffic --------------------------------------------------------------------------
 
 void SimServer::tickMeters(Clock::time_point now)
 {
-    const int elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastMeter).count());
-    m_lastMeter = now;
-    const MeterReadings& r = m_meters.update(elapsed, m_state.edit);
-    if (m_outbox.size() > kLiveTrafficBacklog || m_protocol.bulkActive())
+    const int elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(now - lastMeter).count());
+    lastMeter = now;
+    const MeterReadings& r = meters_.update(elapsed, state_.edit);
+    if (outbox.size() > kLiveTrafficBacklog || protocol.bulkActive())
         return;
     auto report = [this](int wireId, float v) {
         const uint32_t q = uint32_t(int32_t(std::lround(v * kMeterQuantum)));
-        if (m_sentMeter[size_t(wireId)] == q)
+        if (sentMeter[size_t(wireId)] == q)
             return;
-        m_sentMeter[size_t(wireId)] = q;
-        m_state.edit.setValue(wireId, double(int32_t(q)) / kMeterQuantum);
-        m_protocol.reportValue(wireId);
+        sentMeter[size_t(wireId)] = q;
+        state_.edit.setValue(wireId, double(int32_t(q)) / kMeterQuantum);
+        protocol.reportValue(wireId);
     };
     for (int ch = 0; ch < 2; ++ch)
         report(wire::input(ch, in::Meter), r.input[size_t(ch)]);
@@ -398,15 +398,15 @@ void SimServer::tickMeters(Clock::time_point now)
         report(wire::output(c, out::Meter), r.output[size_t(c)]);
         report(wire::output(c, out::GainReduction), r.gainReduction[size_t(c)]);
     }
-    if (now - m_lastLoad >= std::chrono::milliseconds(kLoadIntervalMs))
+    if (now - lastLoad >= std::chrono::milliseconds(kLoadIntervalMs))
     {
-        m_lastLoad = now;
+        lastLoad = now;
         const uint32_t q = uint32_t(std::lround(r.dspLoad * 100));
-        if (m_sentMeter[wire::DSPLoad] != q)
+        if (sentMeter[wire::DSPLoad] != q)
         {
-            m_sentMeter[wire::DSPLoad] = q;
-            m_state.edit.setValue(wire::DSPLoad, double(q) / 100.0);
-            m_protocol.reportValue(wire::DSPLoad);
+            sentMeter[wire::DSPLoad] = q;
+            state_.edit.setValue(wire::DSPLoad, double(q) / 100.0);
+            protocol.reportValue(wire::DSPLoad);
         }
     }
 }
@@ -414,14 +414,14 @@ void SimServer::tickMeters(Clock::time_point now)
 DisplayContent SimServer::displayContent() const
 {
     DisplayContent c;
-    const int n = m_state.currentPreset();
+    const int n = state_.currentPreset();
     char code[8];
     std::snprintf(code, sizeof code, n <= kUserPresetCount ? "U%02d" : "F%02d",
                   n <= kUserPresetCount ? n : n - kUserPresetCount);
     c.presetCode = code;
-    c.presetName = m_state.currentName();
-    c.configName = configurationName(int(m_state.edit.value(wire::CurrentConfig)));
-    switch (m_state.effectiveLock())
+    c.presetName = state_.currentName();
+    c.configName = configurationName(int(state_.edit.value(wire::CurrentConfig)));
+    switch (state_.effectiveLock())
     {
     case LockState::Slaved:
         c.status = "SLAVE";
@@ -430,24 +430,24 @@ DisplayContent SimServer::displayContent() const
         c.status = "LOCKED";
         break;
     default:
-        c.status = m_state.edit.value(wire::ListenMode) == 0 ? "COMPARE" : "";
+        c.status = state_.edit.value(wire::ListenMode) == 0 ? "COMPARE" : "";
     }
-    const MeterReadings& r = m_meters.readings();
+    const MeterReadings& r = meters_.readings();
     for (int i = 0; i < 2; ++i)
         c.levels[size_t(i)] = Meters::fraction(r.input[size_t(i)], -60);
     for (int i = 0; i < 6; ++i)
         c.levels[size_t(2 + i)] = Meters::fraction(r.output[size_t(i)], -60);
-    c.unsaved = m_state.dirty();
+    c.unsaved = state_.dirty();
     return c;
 }
 
 void SimServer::tickDisplay()
 {
-    m_lastDisplay = Clock::now();
-    if (m_outbox.size() > kLiveTrafficBacklog)
+    lastDisplay = Clock::now();
+    if (outbox.size() > kLiveTrafficBacklog)
         return;
-    m_display.render(displayContent());
-    for (auto& block : m_display.takeBlocks(false))
+    display_.render(displayContent());
+    for (auto& block : display_.takeBlocks(false))
         sendPacket(msg::DisplayBlock, block, false);
 }
 
@@ -460,16 +460,16 @@ int SimServer::pollTimeoutMs(Clock::time_point now) const
         const int ms = msUntil(now, due);
         t = t < 0 ? ms : std::min(t, ms);
     };
-    if (m_sockets.sessionActive() && m_mode == Mode::Application)
+    if (sockets.sessionActive() && mode_ == Mode::Application)
     {
-        if (m_config.meterIntervalMs > 0)
-            consider(m_lastMeter + std::chrono::milliseconds(m_config.meterIntervalMs));
-        if (m_config.displayIntervalMs > 0)
-            consider(m_lastDisplay + std::chrono::milliseconds(m_config.displayIntervalMs));
+        if (config_.meterIntervalMs > 0)
+            consider(lastMeter + std::chrono::milliseconds(config_.meterIntervalMs));
+        if (config_.displayIntervalMs > 0)
+            consider(lastDisplay + std::chrono::milliseconds(config_.displayIntervalMs));
     }
-    if (!m_outbox.empty())
-        consider(m_outbox.front().due);
-    for (const auto& due : {m_replugAt, m_leaveBootAt, m_saveAt})
+    if (!outbox.empty())
+        consider(outbox.front().due);
+    for (const auto& due : {replugAt, leaveBootAt, saveAt})
         if (due)
             consider(*due);
     return t;
@@ -477,79 +477,79 @@ int SimServer::pollTimeoutMs(Clock::time_point now) const
 
 void SimServer::run()
 {
-    while (!m_stop)
+    while (!stop_)
     {
         pollfd fds[5];
         int count = 0;
-        fds[count++] = {m_wakeFd, POLLIN, 0};
+        fds[count++] = {wakeFd, POLLIN, 0};
         const int listenAt = count;
-        if (m_sockets.plugged())
+        if (sockets.plugged())
         {
-            fds[count++] = {m_sockets.listenFd(0), POLLIN, 0};
-            fds[count++] = {m_sockets.listenFd(1), POLLIN, 0};
+            fds[count++] = {sockets.listenFd(0), POLLIN, 0};
+            fds[count++] = {sockets.listenFd(1), POLLIN, 0};
         }
         const int sessionAt = count;
-        const bool session = m_sockets.sessionActive();
+        const bool session = sockets.sessionActive();
         if (session)
         {
-            fds[count++] = {m_sockets.sessionFd(0), POLLIN, 0};
-            const bool waiting = !m_outbox.empty() && m_outbox.front().due <= Clock::now();
-            fds[count++] = {m_sockets.sessionFd(1), short(POLLIN | (waiting ? POLLOUT : 0)), 0};
+            fds[count++] = {sockets.sessionFd(0), POLLIN, 0};
+            const bool waiting = !outbox.empty() && outbox.front().due <= Clock::now();
+            fds[count++] = {sockets.sessionFd(1), short(POLLIN | (waiting ? POLLOUT : 0)), 0};
         }
         const int rc = ::poll(fds, nfds_t(count), pollTimeoutMs(Clock::now()));
         if (rc < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN)
             runCommands();
-        if (m_stop)
+        if (stop_)
             break;
 
-        if (session && m_sockets.sessionActive())
+        if (session && sockets.sessionActive())
         {
             if (fds[sessionAt].revents & (POLLIN | POLLHUP | POLLERR))
                 readEditor();
-            if (m_sockets.sessionActive() && (fds[sessionAt + 1].revents & (POLLIN | POLLHUP | POLLERR)))
+            if (sockets.sessionActive() && (fds[sessionAt + 1].revents & (POLLIN | POLLHUP | POLLERR)))
             {
                 // The editor never writes here; anything readable is its hang-up.
                 uint8_t junk[64];
-                const ssize_t n = ::recv(m_sockets.sessionFd(1), junk, sizeof junk, MSG_DONTWAIT);
+                const ssize_t n = ::recv(sockets.sessionFd(1), junk, sizeof junk, MSG_DONTWAIT);
                 if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
                     endSession();
             }
         }
-        if (m_sockets.plugged() && listenAt + 1 < count)
+        if (sockets.plugged() && listenAt + 1 < count)
         {
             // An editor that reconnects at once may arrive before its old session's hang-up
             // was seen; look again so that it is not turned away as a second editor.
-            if (m_sockets.sessionActive() && ((fds[listenAt].revents | fds[listenAt + 1].revents) & POLLIN))
+            if (sockets.sessionActive() && ((fds[listenAt].revents | fds[listenAt + 1].revents) & POLLIN))
             {
-                pollfd s[2] = {{m_sockets.sessionFd(0), POLLIN, 0}, {m_sockets.sessionFd(1), POLLIN, 0}};
+                pollfd s[2] = {{sockets.sessionFd(0), POLLIN, 0}, {sockets.sessionFd(1), POLLIN, 0}};
                 if (::poll(s, 2, 0) > 0 && ((s[0].revents | s[1].revents) & (POLLHUP | POLLERR)))
                     endSession();
             }
-            const bool before = m_sockets.sessionActive();
+            const bool before = sockets.sessionActive();
             for (int pipe = 0; pipe < 2; ++pipe)
                 if (fds[listenAt + pipe].revents & POLLIN)
-                    m_sockets.accept(pipe);
-            if (!before && m_sockets.sessionActive())
+                    sockets.accept(pipe);
+            if (!before && sockets.sessionActive())
                 beginSession();
         }
 
         const auto now = Clock::now();
         flushOutbox();
-        if (m_sockets.sessionActive() && m_mode == Mode::Application)
+        if (sockets.sessionActive() && mode_ == Mode::Application)
         {
-            if (m_config.meterIntervalMs > 0 && now - m_lastMeter >= std::chrono::milliseconds(m_config.meterIntervalMs))
+            if (config_.meterIntervalMs > 0 && now - lastMeter >= std::chrono::milliseconds(config_.meterIntervalMs))
                 tickMeters(now);
-            if (m_config.displayIntervalMs > 0 &&
-                now - m_lastDisplay >= std::chrono::milliseconds(m_config.displayIntervalMs))
+            if (config_.displayIntervalMs > 0 &&
+                now - lastDisplay >= std::chrono::milliseconds(config_.displayIntervalMs))
                 tickDisplay();
         }
-        if (m_leaveBootAt && now >= *m_leaveBootAt && m_outbox.empty())
+        if (leaveBootAt && now >= *leaveBootAt && outbox.empty())
             leaveBootLoader();
-        if (m_replugAt && now >= *m_replugAt)
+        if (replugAt && now >= *replugAt)
             replug();
-        if (m_saveAt && now >= *m_saveAt)
+        if (saveAt && now >= *saveAt)
             save();
     }
 }

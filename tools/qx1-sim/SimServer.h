@@ -36,11 +36,11 @@ public:
 
     /** The unit's folder (its device path) while attached. */
     XString devicePath() const;
-    XString deviceDir() const { return m_deviceDir; }
+    XString deviceDir() const { return deviceDir_; }
 
     /** Packets with this message id the unit has taken from editors since it started (tests
         see how far an editor went). Thread-safe. */
-    uint32_t packetsReceived(uint8_t id) const { return m_received[id].load(); }
+    uint32_t packetsReceived(uint8_t id) const { return received_[id].load(); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -81,32 +81,32 @@ private:
     bool load(XString& error);
     void log(const char* fmt, ...) const;
 
-    SimConfig m_config;
-    XString m_deviceDir;
-    UnitState m_state;
-    FaultInjector m_faults;
-    UnitProtocol m_protocol{m_state, m_faults, *this};
-    BootLoader m_boot{m_state.flash, m_faults};
-    Meters m_meters;
-    Display m_display;
-    DeviceSockets m_sockets;
+    SimConfig config_;
+    XString deviceDir_;
+    UnitState state_;
+    FaultInjector faults_;
+    UnitProtocol protocol{state_, faults_, *this};
+    BootLoader boot_{state_.flash, faults_};
+    Meters meters_;
+    Display display_;
+    DeviceSockets sockets;
 
-    Mode m_mode = Mode::Application;
-    std::deque<Outgoing> m_outbox;
-    std::array<uint32_t, kWireCount> m_sentMeter{};
-    Clock::time_point m_lastMeter{}, m_lastDisplay{}, m_lastLoad{};
-    std::optional<Clock::time_point> m_replugAt, m_leaveBootAt, m_saveAt;
-    Mode m_replugMode = Mode::Application;
-    bool m_unplugRequested = false;
-    Mode m_unplugMode = Mode::Application;
-    int m_unplugForMs = 0;
+    Mode mode_ = Mode::Application;
+    std::deque<Outgoing> outbox;
+    std::array<uint32_t, kWireCount> sentMeter{};
+    Clock::time_point lastMeter{}, lastDisplay{}, lastLoad{};
+    std::optional<Clock::time_point> replugAt, leaveBootAt, saveAt;
+    Mode replugMode = Mode::Application;
+    bool unplugRequested = false;
+    Mode unplugMode = Mode::Application;
+    int unplugForMs = 0;
 
-    int m_wakeFd = -1;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_commandMutex;
-    std::deque<Command*> m_commands;
-    std::array<std::atomic<uint32_t>, 256> m_received{};
+    int wakeFd = -1;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex commandMutex;
+    std::deque<Command*> commands_;
+    std::array<std::atomic<uint32_t>, 256> received_{};
 };
 
 } // namespace qx::sim

@@ -16,8 +16,8 @@ constexpr uint32_t kMaxName = 64;
 class Writer
 {
 public:
-    explicit Writer(std::ostream& f) : m_f(f) {}
-    void bytes(const void* p, size_t n) { m_f.write(static_cast<const char*>(p), std::streamsize(n)); }
+    explicit Writer(std::ostream& f) : f_(f) {}
+    void bytes(const void* p, size_t n) { f_.write(static_cast<const char*>(p), std::streamsize(n)); }
     void u32(uint32_t v)
     {
         uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
@@ -31,17 +31,17 @@ public:
     }
 
 private:
-    std::ostream& m_f;
+    std::ostream& f_;
 };
 
 class Reader
 {
 public:
-    explicit Reader(std::istream& f) : m_f(f) {}
+    explicit Reader(std::istream& f) : f_(f) {}
     bool bytes(void* p, size_t n)
     {
-        m_f.read(static_cast<char*>(p), std::streamsize(n));
-        return bool(m_f);
+        f_.read(static_cast<char*>(p), std::streamsize(n));
+        return bool(f_);
     }
     bool u32(uint32_t& v)
     {
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    std::istream& m_f;
+    std::istream& f_;
 };
 
 } // namespace

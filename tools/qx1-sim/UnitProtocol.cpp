@@ -19,14 +19,14 @@ void UnitProtocol::reportValue(int wireId, bool answer)
         return;
     const WireEntry& e = wireEntry(wireId);
     PayloadWriter w;
-    w.u16(uint16_t(wireId)).u8(e.isFloat ? 1 : 0).u32(m_state.edit.raw[size_t(wireId)]);
-    w.u8(m_state.edit.flags[size_t(wireId)]);
-    m_host.sendPacket(msg::ParamValue, w.data(), answer);
+    w.u16(uint16_t(wireId)).u8(e.isFloat ? 1 : 0).u32(state_.edit.raw[size_t(wireId)]);
+    w.u8(state_.edit.flags[size_t(wireId)]);
+    host_.sendPacket(msg::ParamValue, w.data(), answer);
 }
 
 void UnitProtocol::reportDirtyIfChanged(bool changed)
 {
-    if (changed && !m_bulk)
+    if (changed && !bulk)
         reportValue(wire::GlobalDirty);
 }
 
@@ -35,7 +35,7 @@ bool UnitProtocol::acceptsChange(int wireId) const
     const WireEntry& e = wireEntry(wireId);
     if (!e.exists || e.unitOwned)
         return false;
-    switch (m_state.effectiveLock())
+    switch (state_.effectiveLock())
     {
     case LockState::Slaved:
         return false;
@@ -53,10 +53,10 @@ void UnitProtocol::applyValue(int wireId, uint32_t raw, uint8_t kind, uint8_t fl
     // The value arrives in the encoding the editor chose; keep it in our own.
     if ((kind == 1) != e.isFloat)
         raw = kind == 1 ? rawFromValue(wireId, floatFromRaw(raw)) : rawFromValue(wireId, double(int32_t(raw)));
-    if (wireId == wire::ListenMode && valueFromRaw(wireId, raw) != m_state.edit.value(wire::ListenMode))
-        m_state.swapMemories();
-    m_state.edit.raw[size_t(wireId)] = raw;
-    m_state.edit.flags[size_t(wireId)] = flags & kValueFlagMask;
+    if (wireId == wire::ListenMode && valueFromRaw(wireId, raw) != state_.edit.value(wire::ListenMode))
+        state_.swapMemories();
+    state_.edit.raw[size_t(wireId)] = raw;
+    state_.edit.flags[size_t(wireId)] = flags & kValueFlagMask;
 }
 
 void UnitProtocol::sendAll()
@@ -68,10 +68,10 @@ void UnitProtocol::sendAll()
         {
             const int id = packet * 4 + k;
             const WireEntry& e = wireEntry(id);
-            w.u32(e.exists ? m_state.edit.raw[size_t(id)] : 0).u8(e.isFloat ? 1 : 0);
-            w.u8(e.exists ? m_state.edit.flags[size_t(id)] : 0);
+            w.u32(e.exists ? state_.edit.raw[size_t(id)] : 0).u8(e.isFloat ? 1 : 0);
+            w.u8(e.exists ? state_.edit.flags[size_t(id)] : 0);
         }
-        m_host.sendPacket(msg::ParamDump, w.data(), true);
+        host_.sendPacket(msg::ParamDump, w.data(), true);
     }
 }
 
@@ -83,7 +83,7 @@ void UnitProtocol::sendCompareValues(const ValueSet& values)
             continue;
         PayloadWriter w;
         w.u16(uint16_t(id)).u8(wireEntry(id).isFloat ? 1 : 0).u32(values.raw[size_t(id)]).u8(values.flags[size_t(id)]);
-        m_host.sendPacket(msg::CompareValue, w.data(), true);
+        host_.sendPacket(msg::CompareValue, w.data(), true);
     }
 }
 
@@ -92,38 +92,38 @@ void UnitProtocol::sendStrayCompareValue(int wireId)
     const bool known = wireId <= kLastValidWireId && wireExists(wireId);
     PayloadWriter w;
     w.u16(uint16_t(wireId)).u8(known && wireEntry(wireId).isFloat ? 1 : 0);
-    w.u32(known ? m_state.compare.raw[size_t(wireId)] : 0).u8(0);
-    m_host.sendPacket(msg::CompareValue, w.data(), false);
+    w.u32(known ? state_.compare.raw[size_t(wireId)] : 0).u8(0);
+    host_.sendPacket(msg::CompareValue, w.data(), false);
 }
 
 void UnitProtocol::handle(const Packet& p)
 {
     PayloadReader r(p.payload.data(), p.payload.size());
-    const bool changesAllowed = m_state.effectiveLock() == LockState::Normal;
+    const bool changesAllowed = state_.effectiveLock() == LockState::Normal;
     switch (p.id)
     {
     case msg::IdentifyRequest:
     {
-        if (m_faults.settings.noIdentity)
+        if (faults_.settings.noIdentity)
             return;
         PayloadWriter w;
-        const FaultSettings& f = m_faults.settings;
-        w.u8(1).u32(m_state.identityCode()).str(f.identityStateSet ? f.identityState : m_state.identityState());
-        m_host.sendPacket(msg::Identity, w.data(), true);
+        const FaultSettings& f = faults_.settings;
+        w.u8(1).u32(state_.identityCode()).str(f.identityStateSet ? f.identityState : state_.identityState());
+        host_.sendPacket(msg::Identity, w.data(), true);
         return;
     }
     case msg::LinkWord:
     {
         const uint32_t v = r.u32();
         if (r.ok())
-            m_linkWord = v;
+            linkWord_ = v;
         return;
     }
     case msg::ModeWord:
     {
         const uint32_t v = r.u32();
         if (r.ok())
-            m_modeWord = v;
+            modeWord_ = v;
         return;
     }
     case msg::ParamValue:
@@ -135,7 +135,7 @@ void UnitProtocol::handle(const Packet& p)
         if (!r.ok() || !acceptsChange(id))
             return;
         applyValue(id, raw, kind, flags);
-        reportDirtyIfChanged(m_state.updateDirty());
+        reportDirtyIfChanged(state_.updateDirty());
         return;
     }
     case msg::ParamQuery:
@@ -147,8 +147,8 @@ void UnitProtocol::handle(const Packet& p)
     }
     case msg::ReadAllParams:
         sendAll();
-        if (m_faults.settings.strayCompareWireId >= 0)
-            sendStrayCompareValue(m_faults.settings.strayCompareWireId);
+        if (faults_.settings.strayCompareWireId >= 0)
+            sendStrayCompareValue(faults_.settings.strayCompareWireId);
         return;
     case msg::RecallPreset:
     {
@@ -156,7 +156,7 @@ void UnitProtocol::handle(const Packet& p)
         const int n = presetNumber(index, bank);
         if (!r.ok() || n < 1 || !changesAllowed)
             return;
-        if (m_state.recall(n))
+        if (state_.recall(n))
         {
             reportValue(wire::CurrentPreset);
             reportValue(wire::GlobalDirty);
@@ -168,29 +168,29 @@ void UnitProtocol::handle(const Packet& p)
         const int n = r.u8();
         if (!r.ok() || !PresetMemory::userNumber(n) || !changesAllowed)
             return;
-        m_state.store(n);
-        m_host.memoryChanged();
+        state_.store(n);
+        host_.memoryChanged();
         reportValue(wire::CurrentPreset);
         reportValue(wire::GlobalDirty);
-        m_host.sendPacket(msg::PresetStored, PayloadWriter().u8(uint8_t(n)).data(), true);
+        host_.sendPacket(msg::PresetStored, PayloadWriter().u8(uint8_t(n)).data(), true);
         return;
     }
     case msg::EnterBootLoader:
-        m_host.enterBootLoader();
+        host_.enterBootLoader();
         return;
     case msg::PresetInfoRequest:
     {
         const int n = r.u8();
         if (!r.ok() || !PresetMemory::validNumber(n))
             return;
-        const StoredPreset* s = m_state.presets.at(n);
-        const FaultSettings& f = m_faults.settings;
+        const StoredPreset* s = state_.presets.at(n);
+        const FaultSettings& f = faults_.settings;
         const bool odd = f.presetInfoNumber >= 0 && (f.presetInfoFor == 0 || f.presetInfoFor == n);
         PayloadWriter w;
         w.u8(uint8_t(odd ? f.presetInfoNumber : n));
-        w.str(f.presetNameFor == n ? f.presetName : m_state.presets.reportedName(n));
+        w.str(f.presetNameFor == n ? f.presetName : state_.presets.reportedName(n));
         w.u32(s->empty ? 0xFFFFFFFFu : s->config);
-        m_host.sendPacket(msg::PresetInfo, w.data(), true);
+        host_.sendPacket(msg::PresetInfo, w.data(), true);
         return;
     }
     case msg::PresetFlagsRequest:
@@ -199,8 +199,8 @@ void UnitProtocol::handle(const Packet& p)
         if (!r.ok() || !PresetMemory::validNumber(n))
             return;
         PayloadWriter w;
-        w.u8(uint8_t(n)).u8(uint8_t(m_state.presets.at(n)->flags));
-        m_host.sendPacket(msg::PresetFlags, w.data(), true);
+        w.u8(uint8_t(n)).u8(uint8_t(state_.presets.at(n)->flags));
+        host_.sendPacket(msg::PresetFlags, w.data(), true);
         return;
     }
     case msg::SetPresetFlags:
@@ -209,16 +209,16 @@ void UnitProtocol::handle(const Packet& p)
         const uint32_t flags = r.u32();
         if (!r.ok() || !PresetMemory::validNumber(n) || !changesAllowed)
             return;
-        m_state.presets.at(n)->flags = flags & 0xFF;
-        m_host.memoryChanged();
+        state_.presets.at(n)->flags = flags & 0xFF;
+        host_.memoryChanged();
         return;
     }
     case msg::EraseUserPresets:
         if (!changesAllowed)
             return;
-        m_state.presets.eraseUser();
-        m_host.memoryChanged();
-        reportDirtyIfChanged(m_state.updateDirty());
+        state_.presets.eraseUser();
+        host_.memoryChanged();
+        reportDirtyIfChanged(state_.updateDirty());
         return;
     case msg::PresetDataRequest:
     {
@@ -226,7 +226,7 @@ void UnitProtocol::handle(const Packet& p)
         const int n = presetNumber(index, bank);
         if (!r.ok() || n < 0)
             return;
-        sendCompareValues(n == 0 ? m_state.compare : m_state.presets.at(n)->values);
+        sendCompareValues(n == 0 ? state_.compare : state_.presets.at(n)->values);
         return;
     }
     case msg::BulkMarker:
@@ -234,10 +234,10 @@ void UnitProtocol::handle(const Packet& p)
         const uint8_t v = r.u8();
         if (!r.ok())
             return;
-        m_bulk = v == 1;
-        if (!m_bulk)
+        bulk = v == 1;
+        if (!bulk)
         {
-            m_state.updateDirty();
+            state_.updateDirty();
             reportValue(wire::GlobalDirty);
         }
         return;
@@ -249,12 +249,12 @@ void UnitProtocol::handle(const Packet& p)
 
 bool UnitProtocol::panelRecall(int presetNumber)
 {
-    if (!m_state.recall(presetNumber))
+    if (!state_.recall(presetNumber))
         return false;
     reportValue(wire::CurrentPreset);
     reportValue(wire::GlobalDirty);
     // The editor fetches the recalled settings itself.
-    m_host.sendPacket(msg::ReadAllRequest, {}, false);
+    host_.sendPacket(msg::ReadAllRequest, {}, false);
     return true;
 }
 
@@ -266,34 +266,34 @@ bool UnitProtocol::panelSet(int wireId, double value, XString& error)
         error = "no such parameter";
         return false;
     }
-    if (m_state.edit.flags[size_t(wireId)] & kFlagLocked)
+    if (state_.edit.flags[size_t(wireId)] & kFlagLocked)
     {
         error = "parameter is locked";
         return false;
     }
     const uint32_t raw = rawFromValue(wireId, value);
-    if (wireId == wire::ListenMode && valueFromRaw(wireId, raw) != m_state.edit.value(wireId))
-        m_state.swapMemories();
-    m_state.edit.raw[size_t(wireId)] = raw;
+    if (wireId == wire::ListenMode && valueFromRaw(wireId, raw) != state_.edit.value(wireId))
+        state_.swapMemories();
+    state_.edit.raw[size_t(wireId)] = raw;
     reportValue(wireId);
-    reportDirtyIfChanged(m_state.updateDirty());
+    reportDirtyIfChanged(state_.updateDirty());
     return true;
 }
 
 void UnitProtocol::setContacts(uint32_t mask)
 {
-    const uint32_t before = uint32_t(m_state.edit.value(wire::ContactsValue));
-    m_state.edit.setValue(wire::ContactsValue, mask & 0xFF);
+    const uint32_t before = uint32_t(state_.edit.value(wire::ContactsValue));
+    state_.edit.setValue(wire::ContactsValue, mask & 0xFF);
     reportValue(wire::ContactsValue);
     // Contact closures recall their presets while the rear connector is set to contacts.
-    if (m_state.edit.value(wire::RS232OrContacts) != 0)
+    if (state_.edit.value(wire::RS232OrContacts) != 0)
         return;
     for (int k = 0; k < 8; ++k)
     {
         const uint32_t bit = 1u << k;
         if ((mask & bit) && !(before & bit))
         {
-            const int preset = int(m_state.edit.value(wire::Contact1Preset + k));
+            const int preset = int(state_.edit.value(wire::Contact1Preset + k));
             if (preset > 0)
                 panelRecall(preset);
         }
@@ -302,10 +302,10 @@ void UnitProtocol::setContacts(uint32_t mask)
 
 void UnitProtocol::setSlaveMode(bool on)
 {
-    m_state.slaveMode = on;
-    m_state.edit.setValue(wire::MasterSlaveMode, on ? 1 : 0);
-    m_state.edit.setValue(wire::RS232OrContacts, on ? 1 : 0);
-    m_state.edit.setValue(wire::MSState, on ? 2 : 1);
+    state_.slaveMode = on;
+    state_.edit.setValue(wire::MasterSlaveMode, on ? 1 : 0);
+    state_.edit.setValue(wire::RS232OrContacts, on ? 1 : 0);
+    state_.edit.setValue(wire::MSState, on ? 2 : 1);
     reportValue(wire::MSState);
     reportValue(wire::MasterSlaveMode);
     reportValue(wire::RS232OrContacts);

@@ -47,7 +47,7 @@ class UnitProtocol
 {
 public:
     UnitProtocol(UnitState& state, FaultInjector& faults, UnitHost& host)
-        : m_state(state), m_faults(faults), m_host(host)
+        : state_(state), faults_(faults), host_(host)
     {
     }
 
@@ -62,9 +62,9 @@ public:
     /** Sends the value of one wire id as ParamValue. */
     void reportValue(int wireId, bool answer = false);
 
-    bool bulkActive() const { return m_bulk; }
-    uint32_t linkWord() const { return m_linkWord; }
-    uint32_t modeWord() const { return m_modeWord; }
+    bool bulkActive() const { return bulk; }
+    uint32_t linkWord() const { return linkWord_; }
+    uint32_t modeWord() const { return modeWord_; }
 
 private:
     bool acceptsChange(int wireId) const;
@@ -75,11 +75,11 @@ private:
     void sendStrayCompareValue(int wireId);
     static int presetNumber(int index, int bank);
 
-    UnitState& m_state;
-    FaultInjector& m_faults;
-    UnitHost& m_host;
-    bool m_bulk = false;
-    uint32_t m_linkWord = 0, m_modeWord = 0;
+    UnitState& state_;
+    FaultInjector& faults_;
+    UnitHost& host_;
+    bool bulk = false;
+    uint32_t linkWord_ = 0, modeWord_ = 0;
 };
 
 } // namespace qx::sim

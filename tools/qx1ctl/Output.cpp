@@ -193,17 +193,17 @@ void Output::progress(const XString& title, double fraction, const XString& stat
     std::fprintf(err_, "\r\x1b[K%s [%s] %3d%% %s", qx::PrintableText(title).c_str(), bar.c_str(),
                  int(std::lround(fraction * 100)), qx::PrintableText(status).c_str());
     std::fflush(err_);
-    barShown_ = true;
+    barShown = true;
 }
 
 void Output::progressDone()
 {
     std::lock_guard lock(mutex_);
-    if (!barShown_)
+    if (!barShown)
         return;
     std::fprintf(err_, "\n");
     std::fflush(err_);
-    barShown_ = false;
+    barShown = false;
 }
 
 void Output::raw(const XString& text)

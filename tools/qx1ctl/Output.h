@@ -55,7 +55,7 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     int terminal_ = -1; // -1: ask isatty
-    bool barShown_ = false;
+    bool barShown = false;
     std::mutex mutex_;
 };
 

@@ -39,7 +39,7 @@ TerminalDeviceUI::TerminalDeviceUI(Output& out, bool yes) : out_(out), yes_(yes)
         std::lock_guard lock(mutex_);
         shown_.push_back({r, answeredYes ? qx::kDialogYes : qx::kDialogCancel});
         if (!answeredYes)
-            refused_ = oneLine(text);
+            refused = oneLine(text);
     });
 }
 
@@ -66,7 +66,7 @@ bool TerminalDeviceUI::lastShown(const XString& title, Shown& out) const
 XString TerminalDeviceUI::refusedConfirmation() const
 {
     std::lock_guard lock(mutex_);
-    return refused_;
+    return refused;
 }
 
 int TerminalDeviceUI::confirm(const XString& text, int yes, int no)
@@ -74,7 +74,7 @@ int TerminalDeviceUI::confirm(const XString& text, int yes, int no)
     if (yes_)
         return yes;
     std::lock_guard lock(mutex_);
-    refused_ = oneLine(text);
+    refused = oneLine(text);
     return no;
 }
 

@@ -73,7 +73,7 @@ private:
     std::function<void()> pump_;
     mutable std::mutex mutex_;
     XList<Shown> shown_;
-    XString refused_;
+    XString refused;
     std::atomic<int> quitRequests_{0};
     std::unique_ptr<LinkingAnswers> linking_;
 };

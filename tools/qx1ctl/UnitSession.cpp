@@ -50,7 +50,7 @@ UnitSession::~UnitSession() { close(); }
 
 void UnitSession::close()
 {
-    ticking_ = false;
+    ticking = false;
     ctx_.ui.setLinkingHooks({});
     if (session_)
     {
@@ -105,7 +105,7 @@ void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, con
     looper_->StartupInit();
     ctx_.ui.setPump([this] {
         looper_->ProcessMessages(false);
-        if (ticking_ && session_)
+        if (ticking && session_)
             session_->tick();
     });
 
@@ -127,7 +127,7 @@ void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, con
             w.sendParam(param, wireId);
     };
     ctx_.ui.setLinkingHooks(std::move(hooks));
-    ticking_ = true;
+    ticking = true;
     ctx_.out.info("connecting to " + devicePath_ + " ...");
     session_->start(*looper_);
 

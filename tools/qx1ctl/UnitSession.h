@@ -82,7 +82,7 @@ private:
     XLooper* looper_ = nullptr;
     std::unique_ptr<DeviceSession> session_;
     XString devicePath_;
-    bool ticking_ = false;
+    bool ticking = false;
 };
 
 } // namespace qx::ctl

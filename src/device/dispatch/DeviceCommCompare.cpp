@@ -14,28 +14,28 @@
 
 void DeviceCommWatcher::expectCompareTransfer()
 {
-    compareActivity_ = GetParamHost().Now();
-    compareExpected_ = true;
+    compareActivity = GetParamHost().Now();
+    compareExpected = true;
 }
 
 bool DeviceCommWatcher::acceptCompareValue()
 {
     // A value nobody asked for says nothing about a transfer: taking it as one would turn sending
     // off until a count that never comes, and every later edit would be lost.
-    if (!compareExpected_.load())
+    if (!compareExpected.load())
     {
         if (strayCompareValues_.fetch_add(1) == 0)
             LogStatus("ignored a CompareValue outside a compare transfer");
         return false;
     }
-    compareActivity_ = GetParamHost().Now();
+    compareActivity = GetParamHost().Now();
     return true;
 }
 
 void DeviceCommWatcher::endCompareTransfer()
 {
-    compareExpected_ = false;
-    compareReceiving_ = false;
+    compareExpected = false;
+    compareReceiving = false;
     compareCounter_ = 0;
     runningWireId_ = -1;
     if (XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking))
@@ -45,12 +45,12 @@ void DeviceCommWatcher::endCompareTransfer()
 
 bool DeviceCommWatcher::endStalledCompareTransfer()
 {
-    if (!compareExpected_.load() ||
-        GetParamHost().Now() - compareActivity_.load() <= uint32_t(qx::linkTiming().transferStallMs))
+    if (!compareExpected.load() ||
+        GetParamHost().Now() - compareActivity.load() <= uint32_t(qx::linkTiming().transferStallMs))
         return false;
-    if (!compareReceiving_.load())
+    if (!compareReceiving.load())
     {
-        compareExpected_ = false; // the unit never answered the request
+        compareExpected = false; // the unit never answered the request
         return false;
     }
     LogStatus("compare transfer: no data for a while, %d values arrived", compareCounter_.load());

@@ -76,13 +76,13 @@ void DeviceCommWatcher::handle(uint8_t group, uint8_t id, HVMsgBuf& payload, voi
 
 void DeviceCommWatcher::post(XMessage& message)
 {
-    if (XHandler* app = appHandler_.load())
+    if (XHandler* app = appHandler.load())
         app->PostMessage(&message);
 }
 
 XString DeviceCommWatcher::identityState() const
 {
-    std::lock_guard<std::mutex> lock(identityMutex_);
+    std::lock_guard<std::mutex> lock(identityMutex);
     return identityState_;
 }
 
@@ -101,13 +101,13 @@ void DeviceCommWatcher::onIdentity(HVMsgBuf& in)
         compatible = true;
     }
     {
-        std::lock_guard<std::mutex> guard(identityMutex_);
+        std::lock_guard<std::mutex> guard(identityMutex);
         identityState_ = state;
     }
     identityCode_ = code;
     compatible_ = compatible;
     lockState_ = lock;
-    awaitingIdentity_ = false;
+    awaitingIdentity = false;
 }
 
 void DeviceCommWatcher::onDisplayBlock(HVMsgBuf& in)
@@ -125,7 +125,7 @@ void DeviceCommWatcher::onDisplayBlock(HVMsgBuf& in)
             break; // rows only grow from here; nothing further lands on the unit's display
         display_.drawBits(row, (i % width) * 8, in.ReadUInt8());
     }
-    if (block == lastBlock && postDisplayUpdates_.load())
+    if (block == lastBlock && postDisplayUpdates.load())
     {
         XMessage message(qx::appmsg::kDisplayUpdated);
         post(message);
@@ -171,8 +171,8 @@ void DeviceCommWatcher::onParamDump(HVMsgBuf& in)
     }
     if (dumpCounter_.load() > kDumpRecordsLast)
     {
-        if (readAllFinisher_)
-            readAllFinisher_();
+        if (readAllFinisher)
+            readAllFinisher();
         else
             finishReadAll();
     }
@@ -184,8 +184,8 @@ void DeviceCommWatcher::onReadAllRequest()
     XSleep(uint32_t(qx::linkTiming().readAllRequestPauseMs));
     sendModeWord(0);
     SetAppValue(qx::AppId::CheckSendGetAllIsFromRecall, 1);
-    if (readAllStarter_)
-        readAllStarter_();
+    if (readAllStarter)
+        readAllStarter();
     else
         startReadAll();
 }
@@ -236,22 +236,22 @@ void DeviceCommWatcher::onSlaveLinkState(HVMsgBuf& in)
     const auto& timing = qx::linkTiming();
     const uint32_t now = GetParamHost().Now();
 
-    slaveActive_ = false;
+    slaveActive = false;
     if (active == 1)
     {
         if (XParam* p = SlaveParam(110)) // slavedChanConfig
             p->SetValueRaw(config, true);
-        slaveStamp_ = now;
-        slaveActive_ = true;
+        slaveStamp = now;
+        slaveActive = true;
     }
     else if (active == 0)
     {
         SetAppValue(qx::AppId::rs232Active, 0);
     }
-    const uint32_t since = now - slaveStamp_.load();
-    if (slaveActive_.load() && since <= timing.slaveLinkWindowMs)
+    const uint32_t since = now - slaveStamp.load();
+    if (slaveActive.load() && since <= timing.slaveLinkWindowMs)
         SetAppValue(qx::AppId::rs232Active, 1);
-    else if (!slaveActive_.load() && since > timing.slaveLinkWindowMs)
+    else if (!slaveActive.load() && since > timing.slaveLinkWindowMs)
         SetAppValue(qx::AppId::rs232Active, 0);
 }
 
@@ -263,7 +263,7 @@ void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
     lastTransferActivity_ = GetParamHost().Now();
     SetAppValue(qx::AppId::enableChannelLinking, 0);
     Status("receiving Flash Compare Mode data...");
-    compareReceiving_ = true;
+    compareReceiving = true;
 
     RawValue v;
     v.wireId = in.ReadUInt16();
@@ -278,28 +278,28 @@ void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
     if (compareCounter_.load() <= kCompareValuesLast)
         return;
 
-    compareExpected_ = false;
+    compareExpected = false;
     SetAppValue(qx::AppId::enableChannelLinking, 1);
     runningWireId_ = -1;
     XSleep(uint32_t(qx::linkTiming().transferFinishPauseMs));
     if (IReceivePresetHandler* handler = presetHandler_.load())
         handler->onAllReceived();
     ready_ = true;
-    receivingAll_ = false;
+    receivingAll = false;
     Status("connected to unit");
-    compareReceiving_ = false;
+    compareReceiving = false;
     compareCounter_ = 0;
     Status("Finished All Flash params");
-    ++compareFinished_;
+    ++compareFinished;
 }
 
 void DeviceCommWatcher::expireSlaveLink()
 {
-    if (!slaveActive_.load())
+    if (!slaveActive.load())
         return;
-    if (GetParamHost().Now() - slaveStamp_.load() > qx::linkTiming().slaveMeterStaleMs)
+    if (GetParamHost().Now() - slaveStamp.load() > qx::linkTiming().slaveMeterStaleMs)
     {
-        slaveActive_ = false;
+        slaveActive = false;
         SetAppValue(qx::AppId::rs232Active, 0);
     }
 }

@@ -82,8 +82,8 @@ void DeviceCommWatcher::registerParams(bool startIdleTimer)
     {
         // Changes from now on are the idle pass's to send; waiting for its first pass to take
         // the time would lose an edit made in between.
-        lastPass_ = GetParamHost().Now();
-        idleStarted_ = true;
+        lastPass = GetParamHost().Now();
+        idleStarted = true;
         if (XLooper* looper = Looper())
             looper->AddTimer(this, kIdleTimerId, uint32_t(qx::linkTiming().idleIntervalMs));
     }
@@ -116,16 +116,16 @@ void DeviceCommWatcher::registerParams(bool startIdleTimer)
         addFrom(LiveOutput(c), GetCompareOutputChannel(c), Section::Output, c);
 
     {
-        std::lock_guard lock(mapMutex_);
-        mainMap_.clear();
-        compareMap_.clear();
-        wireIdByParam_.clear();
+        std::lock_guard lock(mapMutex);
+        mainMap.clear();
+        compareMap.clear();
+        wireIdByParam.clear();
         for (const Candidate& c : found)
         {
-            mainMap_[c.wireId] = c.live;
-            wireIdByParam_[c.live] = c.wireId;
+            mainMap[c.wireId] = c.live;
+            wireIdByParam[c.live] = c.wireId;
             if (c.compare != nullptr)
-                compareMap_[c.wireId] = c.compare;
+                compareMap[c.wireId] = c.compare;
             registered_list_.push_back(c.live);
         }
     }
@@ -141,7 +141,7 @@ void DeviceCommWatcher::clearRegistered()
 {
     XList<XParam*> list;
     {
-        std::lock_guard lock(mapMutex_);
+        std::lock_guard lock(mapMutex);
         list.swap(registered_list_);
     }
     for (XParam* p : list)
@@ -153,7 +153,7 @@ void DeviceCommWatcher::unregisterParams()
     clearRegistered();
     compatible_ = false;
     registered_ = false;
-    awaitingIdentity_ = false;
+    awaitingIdentity = false;
 }
 
 void DeviceCommWatcher::stopIdleTimer()
@@ -171,34 +171,34 @@ void DeviceCommWatcher::shutdown()
 
 XParam* DeviceCommWatcher::mainParam(int32_t wireId) const
 {
-    std::lock_guard lock(mapMutex_);
-    auto it = mainMap_.find(wireId);
-    return it != mainMap_.end() ? it->second : nullptr;
+    std::lock_guard lock(mapMutex);
+    auto it = mainMap.find(wireId);
+    return it != mainMap.end() ? it->second : nullptr;
 }
 
 XParam* DeviceCommWatcher::compareParam(int32_t wireId) const
 {
-    std::lock_guard lock(mapMutex_);
-    auto it = compareMap_.find(wireId);
-    return it != compareMap_.end() ? it->second : nullptr;
+    std::lock_guard lock(mapMutex);
+    auto it = compareMap.find(wireId);
+    return it != compareMap.end() ? it->second : nullptr;
 }
 
 int32_t DeviceCommWatcher::wireIdOf(XParam* param) const
 {
-    std::lock_guard lock(mapMutex_);
-    auto it = wireIdByParam_.find(param);
-    return it != wireIdByParam_.end() ? it->second : -1;
+    std::lock_guard lock(mapMutex);
+    auto it = wireIdByParam.find(param);
+    return it != wireIdByParam.end() ? it->second : -1;
 }
 
 XList<std::pair<int32_t, XParam*>> DeviceCommWatcher::mainMapEntries() const
 {
-    std::lock_guard lock(mapMutex_);
-    return XList<std::pair<int32_t, XParam*>>(mainMap_.begin(), mainMap_.end());
+    std::lock_guard lock(mapMutex);
+    return XList<std::pair<int32_t, XParam*>>(mainMap.begin(), mainMap.end());
 }
 
 size_t DeviceCommWatcher::registeredCount() const
 {
-    std::lock_guard lock(mapMutex_);
+    std::lock_guard lock(mapMutex);
     return registered_list_.size();
 }
 
@@ -208,18 +208,18 @@ void DeviceCommWatcher::ParamChanged(int32_t code, XParam* param, int32_t key)
     if (code != PN_DESTROYED || param == nullptr)
         return;
     // A parameter going away leaves every map, so no packet is applied to it afterwards.
-    std::lock_guard lock(mapMutex_);
+    std::lock_guard lock(mapMutex);
     std::erase(registered_list_, param);
-    std::erase_if(mainMap_, [param](const auto& e) { return e.second == param; });
-    std::erase_if(compareMap_, [param](const auto& e) { return e.second == param; });
-    wireIdByParam_.erase(param);
+    std::erase_if(mainMap, [param](const auto& e) { return e.second == param; });
+    std::erase_if(compareMap, [param](const auto& e) { return e.second == param; });
+    wireIdByParam.erase(param);
 }
 
 // --- the idle pass -----------------------------------------------------------------------------
 
 void DeviceCommWatcher::setPendingCountSource(std::function<int32_t()> source)
 {
-    std::lock_guard lock(pendingCountMutex_);
+    std::lock_guard lock(pendingCountMutex);
     pendingCount_ = std::move(source);
 }
 
@@ -238,7 +238,7 @@ void DeviceCommWatcher::idlePass()
     std::function<int32_t()> source;
     {
         // Set from the GUI thread while this pass runs on the watcher's looper.
-        std::lock_guard lock(pendingCountMutex_);
+        std::lock_guard lock(pendingCountMutex);
         source = pendingCount_;
     }
     if (source)
@@ -249,10 +249,10 @@ void DeviceCommWatcher::idlePass()
         return;
 
     const uint32_t now = GetParamHost().Now();
-    if (!idleStarted_)
+    if (!idleStarted)
     {
-        lastPass_ = now;
-        idleStarted_ = true;
+        lastPass = now;
+        idleStarted = true;
     }
     if (!ready_)
     {
@@ -260,7 +260,7 @@ void DeviceCommWatcher::idlePass()
         // once ready again (the values from the unit carry no change time, so they are not sent
         // back). Other holds (a document loading, flag changes) send nothing of theirs.
         if (!isReadingFromUnit())
-            lastPass_ = now;
+            lastPass = now;
         return;
     }
     if (qx::GlobalParamGroups* globals = qx::GlobalParamGroups::Current())
@@ -272,25 +272,25 @@ void DeviceCommWatcher::idlePass()
         collectChanged(LiveInput(c), Section::Input, c);
     for (int c = 0; c < qx::wire::kOutputChannels; ++c)
         collectChanged(LiveOutput(c), Section::Output, c);
-    lastPass_ = now;
+    lastPass = now;
 }
 
 bool DeviceCommWatcher::isReadingFromUnit() const
 {
-    return receivingAll_.load() || compareReceiving_.load();
+    return receivingAll.load() || compareReceiving.load();
 }
 
 bool DeviceCommWatcher::hasUnsentEdit(const XParam* param) const
 {
-    return idleStarted_.load() && !ready_.load() && isReadingFromUnit() &&
-           param->GetLastChangeTime() >= lastPass_.load();
+    return idleStarted.load() && !ready_.load() && isReadingFromUnit() &&
+           param->GetLastChangeTime() >= lastPass.load();
 }
 
 void DeviceCommWatcher::collectChanged(XParamGroup* group, Section section, int32_t channel)
 {
     if (group == nullptr)
         return;
-    group->CollectChangedSince(changed_, lastPass_, false);
+    group->CollectChangedSince(changed_, lastPass, false);
     for (XParam* p : changed_)
     {
         const qx::wire::Address a{section, channel, p->GetId()};
@@ -414,11 +414,11 @@ void DeviceCommWatcher::sendPresetDataRequest(int32_t presetNum)
     HVMsgBuf payload;
     payload.WriteUInt8(slot.index);
     payload.WriteUInt8(slot.bank);
-    const uint32_t before = compareFinished_.load();
+    const uint32_t before = compareFinished.load();
     sendMessage(0, toUnit::PresetDataRequest, &payload);
     // The ModeWord waits for the unit's answer, not for a fixed time: a transfer that ended, or
     // a link that went, ends the wait.
-    qx::SleepUntil([&] { return compareFinished_.load() != before || connection() == nullptr || !connection()->isConnected(); },
+    qx::SleepUntil([&] { return compareFinished.load() != before || connection() == nullptr || !connection()->isConnected(); },
                    qx::linkTiming().modeWordDelayMs, 1);
     sendModeWord(0);
 }
@@ -427,11 +427,11 @@ void DeviceCommWatcher::sendBulkMarker(bool start) { sendUInt8(toUnit::BulkMarke
 
 // --- read-everything ---------------------------------------------------------------------------
 
-void DeviceCommWatcher::setReadAllStarter(std::function<void()> starter) { readAllStarter_ = std::move(starter); }
+void DeviceCommWatcher::setReadAllStarter(std::function<void()> starter) { readAllStarter = std::move(starter); }
 
 void DeviceCommWatcher::setReadAllFinisher(std::function<void()> finisher)
 {
-    readAllFinisher_ = std::move(finisher);
+    readAllFinisher = std::move(finisher);
 }
 
 void DeviceCommWatcher::startReadAll()
@@ -439,7 +439,7 @@ void DeviceCommWatcher::startReadAll()
     if (XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking))
         linking->SetValueRaw(0, true);
     ready_ = false;
-    receivingAll_ = true;
+    receivingAll = true;
     qx::GetParamTablesHost().SetStatusText("receiving data...");
     runningWireId_ = -1;
     // The reply is only waited for briefly; the dump itself still reaches handle().
@@ -454,6 +454,6 @@ void DeviceCommWatcher::finishReadAll()
     runningWireId_ = -1;
     XSleep(uint32_t(qx::linkTiming().transferFinishPauseMs));
     ready_ = true;
-    receivingAll_ = false;
+    receivingAll = false;
     qx::GetParamTablesHost().SetStatusText("connected to unit");
 }

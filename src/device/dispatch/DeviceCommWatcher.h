@@ -145,7 +145,7 @@ public:
         from now until the transfer ends. Outside such a transfer a CompareValue is ignored and
         counted: it neither stops sending nor touches the compare state. */
     void expectCompareTransfer();
-    bool isCompareExpected() const { return compareExpected_.load(); }
+    bool isCompareExpected() const { return compareExpected.load(); }
     /** Ends the running or expected compare transfer without the preset handler's
         onAllReceived (given up, time limit, link lost): compare receiving off, counter 0,
         running wire id -1, "QX1\enableChannelLinking" 1, ready on. */
@@ -167,20 +167,20 @@ public:
     uint32_t identityCode() const { return identityCode_.load(); }
     XString identityState() const;
     bool isRegistered() const { return registered_.load(); }
-    bool isAwaitingIdentity() const { return awaitingIdentity_.load(); }
-    void setAwaitingIdentity(bool on) { awaitingIdentity_.store(on); }
+    bool isAwaitingIdentity() const { return awaitingIdentity.load(); }
+    void setAwaitingIdentity(bool on) { awaitingIdentity.store(on); }
     bool isReady() const { return ready_.load(); }
     void setReady(bool on) { ready_.store(on); }
-    bool isReceivingAll() const { return receivingAll_.load(); }
-    void setReceivingAll(bool on) { receivingAll_.store(on); }
-    bool isRecallPending() const { return recallPending_.load(); }
-    void setRecallPending(bool on) { recallPending_.store(on); }
+    bool isReceivingAll() const { return receivingAll.load(); }
+    void setReceivingAll(bool on) { receivingAll.store(on); }
+    bool isRecallPending() const { return recallPending.load(); }
+    void setRecallPending(bool on) { recallPending.store(on); }
     bool identityTimedOut() const { return identityTimedOut_.load(); }
     void setIdentityTimedOut(bool on) { identityTimedOut_.store(on); }
-    bool isCompareReceiving() const { return compareReceiving_.load(); }
+    bool isCompareReceiving() const { return compareReceiving.load(); }
     /** Compare transfers finished (their last value applied) since construction. */
-    uint32_t compareTransfersFinished() const { return compareFinished_.load(); }
-    void setCompareReceiving(bool on) { compareReceiving_.store(on); }
+    uint32_t compareTransfersFinished() const { return compareFinished.load(); }
+    void setCompareReceiving(bool on) { compareReceiving.store(on); }
     IReceivePresetHandler* presetHandler() const { return presetHandler_.load(); }
     void setPresetHandler(IReceivePresetHandler* handler) { presetHandler_.store(handler); }
 
@@ -190,12 +190,12 @@ public:
     int32_t dumpCounter() const { return dumpCounter_.load(); }
     int32_t compareCounter() const { return compareCounter_.load(); }
     void setCompareCounter(int32_t n) { compareCounter_.store(n); }
-    bool slaveLinkActive() const { return slaveActive_.load(); }
+    bool slaveLinkActive() const { return slaveActive.load(); }
 
     /** The application object: receives "lcdu", "stor", "pInf" and "prfg". Null drops them. */
-    void setApplicationHandler(XHandler* handler) { appHandler_.store(handler); }
+    void setApplicationHandler(XHandler* handler) { appHandler.store(handler); }
     /** Whether a complete display picture posts "lcdu" (default yes). */
-    void setPostDisplayUpdates(bool on) { postDisplayUpdates_.store(on); }
+    void setPostDisplayUpdates(bool on) { postDisplayUpdates.store(on); }
     qx::UnitDisplayImage& display() { return display_; }
 
     // --- HVRPCDispatcher / XHandler ----------------------------------------------------------
@@ -240,49 +240,49 @@ private:
     void sendUInt32(uint8_t id, uint32_t value);
 
     qx::UnitDisplayImage& display_;
-    std::atomic<bool> postDisplayUpdates_{true};
+    std::atomic<bool> postDisplayUpdates{true};
     static constexpr int32_t kCountedWireIds = 576;
     std::array<std::atomic<uint32_t>, kCountedWireIds> valuesReceived_{};
 
-    mutable std::mutex mapMutex_;
+    mutable std::mutex mapMutex;
     XList<XParam*> registered_list_;
-    std::map<int32_t, XParam*> mainMap_;
-    std::map<int32_t, XParam*> compareMap_;
-    std::unordered_map<XParam*, int32_t> wireIdByParam_;
+    std::map<int32_t, XParam*> mainMap;
+    std::map<int32_t, XParam*> compareMap;
+    std::unordered_map<XParam*, int32_t> wireIdByParam;
 
     std::atomic<bool> compatible_{false};
     std::atomic<int32_t> lockState_{kUnlocked};
     std::atomic<uint32_t> identityCode_{0};
-    mutable std::mutex identityMutex_;
+    mutable std::mutex identityMutex;
     XString identityState_;
     std::atomic<bool> registered_{false};
-    std::atomic<bool> awaitingIdentity_{false};
+    std::atomic<bool> awaitingIdentity{false};
     std::atomic<bool> ready_{true};
-    std::atomic<bool> receivingAll_{false};
-    std::atomic<bool> recallPending_{false};
+    std::atomic<bool> receivingAll{false};
+    std::atomic<bool> recallPending{false};
     std::atomic<bool> identityTimedOut_{false};
     std::atomic<IReceivePresetHandler*> presetHandler_{nullptr};
-    std::atomic<bool> compareReceiving_{false};
-    std::atomic<uint32_t> compareFinished_{0};
+    std::atomic<bool> compareReceiving{false};
+    std::atomic<uint32_t> compareFinished{0};
 
     std::atomic<int32_t> runningWireId_{-1};
     std::atomic<int32_t> dumpCounter_{0};
     std::atomic<int32_t> compareCounter_{0};
-    std::atomic<bool> slaveActive_{false};
-    std::atomic<uint32_t> slaveStamp_{0};
+    std::atomic<bool> slaveActive{false};
+    std::atomic<uint32_t> slaveStamp{0};
     std::atomic<uint32_t> lastTransferActivity_{0};
-    std::atomic<bool> compareExpected_{false};
-    std::atomic<uint32_t> compareActivity_{0}; // request or last value of the compare transfer
+    std::atomic<bool> compareExpected{false};
+    std::atomic<uint32_t> compareActivity{0}; // request or last value of the compare transfer
     std::atomic<uint32_t> strayCompareValues_{0};
 
-    std::atomic<XHandler*> appHandler_{nullptr};
-    std::mutex pendingCountMutex_;
+    std::atomic<XHandler*> appHandler{nullptr};
+    std::mutex pendingCountMutex;
     std::function<int32_t()> pendingCount_;
-    std::function<void()> readAllStarter_;
-    std::function<void()> readAllFinisher_;
+    std::function<void()> readAllStarter;
+    std::function<void()> readAllFinisher;
 
     // idle pass state (the watcher's looper; registerParams sets the start)
-    std::atomic<bool> idleStarted_{false};
-    std::atomic<uint32_t> lastPass_{0};
+    std::atomic<bool> idleStarted{false};
+    std::atomic<uint32_t> lastPass{0};
     XList<XParam*> changed_;
 };

@@ -31,7 +31,7 @@ void HVRPCDispatcher::dispatch(HVMsgBuf& stream)
     qx::rpc::PacketBody body;
     if (!qx::rpc::ReadPacketBody(stream, body))
         return;
-    ++handled_;
+    ++handled;
     handle(body.group, body.id, body.payload, nullptr);
 }
 

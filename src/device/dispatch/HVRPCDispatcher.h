@@ -37,7 +37,7 @@ public:
         receive thread may call handle(). */
     void bind();
     /** Packets handed to handle() since construction. */
-    uint64_t handledCount() const { return handled_.load(); }
+    uint64_t handledCount() const { return handled.load(); }
 
 protected:
     /** Leaves the connection; a derived class calls it first in its destructor so no dispatch
@@ -46,5 +46,5 @@ protected:
 
 private:
     HVRPCConnection* connection_;
-    std::atomic<uint64_t> handled_{0};
+    std::atomic<uint64_t> handled{0};
 };

@@ -94,7 +94,7 @@ bool FirmwareUpdateWindow::check()
         return true;
     std::lock_guard lock(mutex_);
     error_ = error;
-    success_ = false;
+    success = false;
     return false;
 }
 
@@ -133,7 +133,7 @@ void FirmwareUpdateWindow::run()
 {
     const auto& t = qx::linkTiming();
     progress_ = 0;
-    success_ = true;
+    success = true;
     {
         std::lock_guard lock(mutex_);
         error_.clear();
@@ -147,7 +147,7 @@ void FirmwareUpdateWindow::run()
     {
         std::lock_guard lock(mutex_);
         error_ = imageError;
-        success_ = false;
+        success = false;
         return;
     }
     if (!check())
@@ -246,7 +246,7 @@ void FirmwareUpdateWindow::readBackUserPresets()
     {
         {
             std::lock_guard lock(mutex_);
-            readBack_ = ReadBack::Waiting;
+            readBack = ReadBack::Waiting;
         }
         watcher.sendPresetInfoRequest(n);
         // Each preset ends when its file was written or it was empty; a unit that stops
@@ -255,12 +255,12 @@ void FirmwareUpdateWindow::readBackUserPresets()
         for (;;)
         {
             std::unique_lock lock(mutex_);
-            cv_.wait_for(lock, std::chrono::milliseconds(t.progressStepMs));
-            if (readBack_ == ReadBack::Done)
+            cv.wait_for(lock, std::chrono::milliseconds(t.progressStepMs));
+            if (readBack == ReadBack::Done)
                 break;
-            if (readBack_ == ReadBack::NeedsData)
+            if (readBack == ReadBack::NeedsData)
             {
-                readBack_ = ReadBack::Waiting;
+                readBack = ReadBack::Waiting;
                 const int32_t num = presetNum_;
                 lock.unlock();
                 watcher.sendPresetDataRequest(num);
@@ -268,7 +268,7 @@ void FirmwareUpdateWindow::readBackUserPresets()
                 lastActivity = std::chrono::steady_clock::now();
                 continue;
             }
-            if (readBack_ == ReadBack::Received)
+            if (readBack == ReadBack::Received)
             {
                 const int32_t num = presetNum_;
                 lock.unlock();
@@ -281,7 +281,7 @@ void FirmwareUpdateWindow::readBackUserPresets()
                 std::lock_guard again(mutex_);
                 if (ok)
                     saved_.push_back(path);
-                readBack_ = ReadBack::Done;
+                readBack = ReadBack::Done;
                 break;
             }
             if (!link.linkUp() ||
@@ -302,27 +302,27 @@ void FirmwareUpdateWindow::onPresetInfo(int32_t presetNum, uint32_t, const XStri
     {
         std::lock_guard lock(mutex_);
         presetNum_ = presetNum;
-        presetName_ = name.substr(0, 32);
+        presetName = name.substr(0, 32);
         if (PresetsManager::isEmptyName(name))
         {
-            readBack_ = ReadBack::Done;
+            readBack = ReadBack::Done;
             advance(1);
         }
         else
         {
-            readBack_ = ReadBack::NeedsData;
+            readBack = ReadBack::NeedsData;
         }
     }
-    cv_.notify_all();
+    cv.notify_all();
 }
 
 void FirmwareUpdateWindow::onAllReceived()
 {
     {
         std::lock_guard lock(mutex_);
-        readBack_ = ReadBack::Received;
+        readBack = ReadBack::Received;
     }
-    cv_.notify_all();
+    cv.notify_all();
 }
 
 // --- the prompt ----------------------------------------------------------------------------

@@ -41,7 +41,7 @@ public:
                          PresetWriter writer);
 
     void run() override;
-    bool succeeded() const { return success_; }
+    bool succeeded() const { return success; }
     XString errorText() const;
     XList<XString> savedFiles() const;
 
@@ -62,14 +62,14 @@ private:
     std::map<XString, qx::HardwareCommand*> commands_;
     PresetWriter writer_;
     double progress_ = 0;
-    bool success_ = true;
+    bool success = true;
 
     mutable std::mutex mutex_;
-    std::condition_variable cv_;
+    std::condition_variable cv;
     XString error_;
     int32_t presetNum_ = 0;
-    XString presetName_;
-    enum class ReadBack { Waiting, NeedsData, Received, Done } readBack_ = ReadBack::Waiting;
+    XString presetName;
+    enum class ReadBack { Waiting, NeedsData, Received, Done } readBack = ReadBack::Waiting;
     XList<XString> saved_;
 };
 

@@ -146,8 +146,8 @@ void UsbBootLoader::eraseSectors(const Wait& wait)
         if (sector >= 5 && sector <= 10)
             continue;
         {
-            std::lock_guard lock(sectorMutex_);
-            sectorDone_ = false;
+            std::lock_guard lock(sectorMutex);
+            sectorDone = false;
         }
         Request r;
         r.operation = kEraseSector;
@@ -158,8 +158,8 @@ void UsbBootLoader::eraseSectors(const Wait& wait)
         for (;;)
         {
             {
-                std::lock_guard lock(sectorMutex_);
-                if (sectorDone_)
+                std::lock_guard lock(sectorMutex);
+                if (sectorDone)
                     break;
             }
             if (!manager_.isOpen())
@@ -172,8 +172,8 @@ void UsbBootLoader::eraseSectors(const Wait& wait)
         if (!manager_.isOpen())
             break;
     }
-    std::lock_guard lock(sectorMutex_);
-    sectorDone_ = false;
+    std::lock_guard lock(sectorMutex);
+    sectorDone = false;
     if (!firstError.empty())
         manager_.setErrorText(firstError);
 }
@@ -234,10 +234,10 @@ bool UsbBootLoader::bootLoaderStep(UsbDeviceManager& manager, CFCPipeUSB& pipe)
     if (r.operation == kEraseSector)
     {
         {
-            std::lock_guard lock(sectorMutex_);
-            sectorDone_ = true;
+            std::lock_guard lock(sectorMutex);
+            sectorDone = true;
         }
-        sectorCv_.notify_all();
+        sectorCv.notify_all();
     }
     return false;
 }

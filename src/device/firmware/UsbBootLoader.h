@@ -80,9 +80,9 @@ private:
     Request request_; // under the manager's lock
     std::atomic<int32_t> operation_{kIdle};
 
-    std::mutex sectorMutex_;
-    std::condition_variable sectorCv_;
-    bool sectorDone_ = false; // the manual-reset sector-done event
+    std::mutex sectorMutex;
+    std::condition_variable sectorCv;
+    bool sectorDone = false; // the manual-reset sector-done event
 };
 
 namespace qx {

@@ -101,11 +101,11 @@ void QX1RecallCmd::Execute(XMessage*) { run(); }
 
 QX1RecallCmd::Outcome QX1RecallCmd::run(int32_t presetNum)
 {
-    outcome_ = Outcome::None;
+    outcome = Outcome::None;
     if (!qx::RequireLink(link_))
     {
-        outcome_ = Outcome::NoLink;
-        return outcome_;
+        outcome = Outcome::NoLink;
+        return outcome;
     }
     chosen_ = presetNum;
     const int32_t current = CurrentPreset();
@@ -116,8 +116,8 @@ QX1RecallCmd::Outcome QX1RecallCmd::run(int32_t presetNum)
         const int answer = Ask(link_, qx::DialogKind::YesNoCancel, "Store Preset...", text, {"Yes", "No", "Cancel"});
         if (answer != qx::kDialogYes && answer != qx::kDialogNo)
         {
-            outcome_ = Outcome::Cancelled;
-            return outcome_;
+            outcome = Outcome::Cancelled;
+            return outcome;
         }
         if (answer == qx::kDialogYes)
         {
@@ -126,14 +126,14 @@ QX1RecallCmd::Outcome QX1RecallCmd::run(int32_t presetNum)
             link_.watcher().setRecallPending(true);
             if (store_.run())
             {
-                outcome_ = Outcome::WaitingForStore;
-                return outcome_;
+                outcome = Outcome::WaitingForStore;
+                return outcome;
             }
             link_.watcher().setRecallPending(false);
         }
     }
     recallFromDialog();
-    return outcome_;
+    return outcome;
 }
 
 void QX1RecallCmd::resume()
@@ -153,15 +153,15 @@ void QX1RecallCmd::recallFromDialog()
     {
         if (watcher.presetHandler() == this)
             watcher.setPresetHandler(nullptr);
-        outcome_ = Outcome::Cancelled;
+        outcome = Outcome::Cancelled;
         return;
     }
-    infoArrived_ = false;
-    outcome_ = Outcome::NoAnswer;
+    infoArrived = false;
+    outcome = Outcome::NoAnswer;
     watcher.sendPresetInfoRequest(int32_t(lp::Value(lp::App(qx::AppId::recallMemLocation))));
     // The unit's answer releases the wait; a dropped link or a unit that never answers too.
     qx::WaitResponsive(
-        link_.ui(), [this] { return infoArrived_.load() || !link_.linkUp(); }, qx::linkTiming().recallInfoLimitMs,
+        link_.ui(), [this] { return infoArrived.load() || !link_.linkUp(); }, qx::linkTiming().recallInfoLimitMs,
         5);
     if (watcher.presetHandler() == this)
         watcher.setPresetHandler(nullptr);
@@ -169,7 +169,7 @@ void QX1RecallCmd::recallFromDialog()
 
 void QX1RecallCmd::onPresetInfo(int32_t presetNum, uint32_t config, const XString& name)
 {
-    infoArrived_ = true;
+    infoArrived = true;
     link_.watcher().setPresetHandler(nullptr);
     XMessage confirm(qx::kRecallConfirmed);
     confirm.AddInt32("presetNum", presetNum);
@@ -187,7 +187,7 @@ void QX1RecallCmd::confirmed(XMessage* message)
     {
         Ask(link_, qx::DialogKind::Message, "Empty Preset...", "Empty Preset can not be loaded.", {"OK"});
         link_.watcher().setPresetHandler(nullptr);
-        outcome_ = Outcome::EmptyPreset;
+        outcome = Outcome::EmptyPreset;
         return;
     }
     if (message->FindInt32("presetConfig") != int32_t(lp::Value(lp::Preset(qx::PresetId::CurrentConfig))))
@@ -199,7 +199,7 @@ void QX1RecallCmd::confirmed(XMessage* message)
                                {"Yes", "No"});
         if (answer != qx::kDialogYes)
         {
-            outcome_ = Outcome::ConfigurationRefused;
+            outcome = Outcome::ConfigurationRefused;
             return;
         }
     }
@@ -210,7 +210,7 @@ void QX1RecallCmd::confirmed(XMessage* message)
     lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 1);
     link_.readAll();
     link_.ui().wait(pause);
-    outcome_ = Outcome::Recalled;
+    outcome = Outcome::Recalled;
 }
 
 // --- save all ------------------------------------------------------------------------------

@@ -61,7 +61,7 @@ public:
     /** "cPrf": the unit reported the preset to recall (GUI thread). */
     void confirmed(XMessage* message);
 
-    Outcome lastOutcome() const { return outcome_.load(); }
+    Outcome lastOutcome() const { return outcome.load(); }
 
     // IReceivePresetHandler (receive thread)
     void onPresetInfo(int32_t presetNum, uint32_t config, const XString& name) override;
@@ -74,8 +74,8 @@ private:
     DeviceLink& link_;
     QX1StoreCmd& store_;
     int32_t chosen_ = -1;
-    std::atomic<bool> infoArrived_{false};
-    std::atomic<Outcome> outcome_{Outcome::None};
+    std::atomic<bool> infoArrived{false};
+    std::atomic<Outcome> outcome{Outcome::None};
 };
 
 class QX1SaveAllUserPresetCmd : public XCommand

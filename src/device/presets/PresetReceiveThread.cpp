@@ -37,16 +37,16 @@ void PresetReceiveThread::run()
     {
         std::lock_guard lock(mutex_);
         missing_.clear();
-        lastAnswer_ = Clock::now();
+        lastAnswer = Clock::now();
         request(1);
     }
     while (connection_.isConnected() && percent_.load() < 100 && checkAnswerTime())
         XSleep(uint32_t(timing.progressStepMs));
     {
         std::lock_guard lock(mutex_);
-        for (int32_t n = expected_; n >= 1 && n <= PresetsManager::kPresetCount; ++n)
+        for (int32_t n = expected; n >= 1 && n <= PresetsManager::kPresetCount; ++n)
             missing_.push_back(n);
-        expected_ = 0;
+        expected = 0;
         if (!missing_.empty())
         {
             XString list;
@@ -62,9 +62,9 @@ void PresetReceiveThread::run()
 
 void PresetReceiveThread::request(int32_t presetNum)
 {
-    expected_ = presetNum;
-    zeroAnswers_ = 0;
-    askedAt_ = Clock::now();
+    expected = presetNum;
+    zeroAnswers = 0;
+    askedAt = Clock::now();
     watcher_.sendPresetInfoRequest(presetNum);
     watcher_.sendPresetFlagsRequest(presetNum);
 }
@@ -78,7 +78,7 @@ void PresetReceiveThread::advanceFrom(int32_t presetNum)
     }
     else
     {
-        expected_ = 0;
+        expected = 0;
         setPercent(100);
     }
 }
@@ -88,13 +88,13 @@ bool PresetReceiveThread::checkAnswerTime()
     const auto& timing = qx::linkTiming();
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
-    if (now - lastAnswer_ > std::chrono::milliseconds(timing.transferStallMs))
+    if (now - lastAnswer > std::chrono::milliseconds(timing.transferStallMs))
         return false;
-    if (expected_ != 0 && now - askedAt_ > std::chrono::milliseconds(timing.presetAnswerLimitMs))
+    if (expected != 0 && now - askedAt > std::chrono::milliseconds(timing.presetAnswerLimitMs))
     {
         // An answer that never came, or one too broken to read, costs this preset only.
-        missing_.push_back(expected_);
-        advanceFrom(expected_);
+        missing_.push_back(expected);
+        advanceFrom(expected);
     }
     return true;
 }
@@ -108,22 +108,22 @@ XList<int32_t> PresetReceiveThread::missing() const
 void PresetReceiveThread::onPresetInfo(int32_t presetNum, uint32_t config, const XString& name)
 {
     std::lock_guard lock(mutex_);
-    if (expected_ == 0)
+    if (expected == 0)
         return;
     if (presetNum == 0)
     {
         // The unit is not ready: ask again, a few times; then the preset's time runs out.
-        if (zeroAnswers_ < kZeroAnswerRetries)
+        if (zeroAnswers < kZeroAnswerRetries)
         {
-            ++zeroAnswers_;
-            watcher_.sendPresetInfoRequest(expected_);
+            ++zeroAnswers;
+            watcher_.sendPresetInfoRequest(expected);
         }
         return;
     }
     // Late, repeated or odd numbers (81, 255) say nothing about the preset asked about.
-    if (presetNum != expected_)
+    if (presetNum != expected)
         return;
-    lastAnswer_ = Clock::now();
+    lastAnswer = Clock::now();
     PresetsManager::instance().setInfo(presetNum, int32_t(config), name);
     advanceFrom(presetNum);
 }

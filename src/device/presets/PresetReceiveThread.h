@@ -50,9 +50,9 @@ private:
     HVRPCConnection& connection_;
     std::atomic<int32_t> percent_{0};
     mutable std::mutex mutex_;
-    int32_t expected_ = 0;      // the preset asked about; 0 when none
-    int zeroAnswers_ = 0;       // "0" answers for it so far
-    Clock::time_point askedAt_; // when it was asked about
-    Clock::time_point lastAnswer_;
+    int32_t expected = 0;      // the preset asked about; 0 when none
+    int zeroAnswers = 0;       // "0" answers for it so far
+    Clock::time_point askedAt; // when it was asked about
+    Clock::time_point lastAnswer;
     XList<int32_t> missing_;
 };

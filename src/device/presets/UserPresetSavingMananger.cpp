@@ -33,7 +33,7 @@ XList<XString> UserPresetSavingMananger::savedFiles() const
 XList<int32_t> UserPresetSavingMananger::failedPresets() const
 {
     std::lock_guard lock(mutex_);
-    return failed_;
+    return failed;
 }
 
 int32_t UserPresetSavingMananger::percent() const
@@ -47,9 +47,9 @@ void UserPresetSavingMananger::queue(Action action, int32_t presetNum)
     {
         std::lock_guard lock(mutex_);
         work_.push_back({action, presetNum});
-        ++activity_;
+        ++activity;
     }
-    wake_.notify_all();
+    wake.notify_all();
 }
 
 void UserPresetSavingMananger::run()
@@ -61,10 +61,10 @@ void UserPresetSavingMananger::run()
         std::lock_guard lock(mutex_);
         work_.clear();
         saved_.clear();
-        failed_.clear();
+        failed.clear();
         percent_ = 0;
-        current_ = 0;
-        busy_ = true;
+        current = 0;
+        busy = true;
     }
     setProgress(0);
     watcher.setPresetHandler(this);
@@ -82,7 +82,7 @@ void UserPresetSavingMananger::run()
             std::unique_lock lock(mutex_);
             if (percent_ >= 100)
                 break;
-            wake_.wait_for(lock, std::chrono::milliseconds(timing.progressStepMs),
+            wake.wait_for(lock, std::chrono::milliseconds(timing.progressStepMs),
                            [this] { return !work_.empty() || percent_ >= 100; });
             if (percent_ >= 100)
                 break;
@@ -92,9 +92,9 @@ void UserPresetSavingMananger::run()
                 work_.pop_front();
                 have = true;
             }
-            if (activity_ != seen)
+            if (activity != seen)
             {
-                seen = activity_;
+                seen = activity;
                 lastActivity = Clock::now();
             }
         }
@@ -122,9 +122,9 @@ void UserPresetSavingMananger::abandonTransfer()
     int32_t n;
     {
         std::lock_guard lock(mutex_);
-        n = current_;
+        n = current;
         if (n != 0)
-            failed_.push_back(n);
+            failed.push_back(n);
     }
     LogStatus("save all user presets: no answer for preset %d", n);
     if (watcher.isCompareExpected() || watcher.isCompareReceiving())
@@ -154,7 +154,7 @@ void UserPresetSavingMananger::perform(const Work& work)
         XString name;
         {
             std::lock_guard lock(mutex_);
-            name = currentName_;
+            name = currentName;
         }
         setStatus(qx::PrintableLatin1(name)); // the unit's text, shown in the progress window
         watcher.sendPresetDataRequest(work.presetNum);
@@ -172,7 +172,7 @@ void UserPresetSavingMananger::perform(const Work& work)
             if (status == X_OK)
                 saved_.push_back(path);
             else
-                failed_.push_back(n);
+                failed.push_back(n);
         }
         if (status != X_OK)
             LogStatus("save all user presets: could not write %s", qx::PrintableText(path).c_str());
@@ -202,8 +202,8 @@ void UserPresetSavingMananger::step(int32_t n)
     {
         {
             std::lock_guard lock(mutex_);
-            busy_ = false;
-            current_ = 0; // the compare memory that follows ends the run, it is not saved
+            busy = false;
+            current = 0; // the compare memory that follows ends the run, it is not saved
             percent_ = 95;
             setProgress(0.95);
         }
@@ -219,8 +219,8 @@ void UserPresetSavingMananger::onPresetInfo(int32_t presetNum, uint32_t, const X
 {
     {
         std::lock_guard lock(mutex_);
-        current_ = presetNum;
-        currentName_ = name.substr(0, 32);
+        current = presetNum;
+        currentName = name.substr(0, 32);
     }
     if (PresetsManager::isEmptyName(name) || (!name.empty() && name[0] == '?' && name.size() == 1))
         queue(Action::Step, presetNum);
@@ -233,7 +233,7 @@ void UserPresetSavingMananger::onAllReceived()
     int32_t n;
     {
         std::lock_guard lock(mutex_);
-        n = current_;
+        n = current;
     }
     if (n != 0)
         queue(Action::Save, n);

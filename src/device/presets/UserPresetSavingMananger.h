@@ -65,13 +65,13 @@ private:
     XString folder_;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake;
     std::deque<Work> work_;
     int32_t percent_ = 0;
-    int32_t current_ = 0;
-    XString currentName_;
-    bool busy_ = false;
-    uint32_t activity_ = 0;
+    int32_t current = 0;
+    XString currentName;
+    bool busy = false;
+    uint32_t activity = 0;
     XList<XString> saved_;
-    XList<int32_t> failed_;
+    XList<int32_t> failed;
 };

@@ -5,7 +5,7 @@
 
 void HVRPCConnection::setDispatcher(HVRPCMessageHandler* dispatcher)
 {
-    std::lock_guard lock(dispatchMutex_);
+    std::lock_guard lock(dispatchMutex);
     dispatcher_ = dispatcher;
 }
 
@@ -18,7 +18,7 @@ qx::rpc::PacketCheck HVRPCConnection::deliver(const uint8_t* bytes, size_t size)
         ++dropped_;
         return check;
     }
-    std::lock_guard lock(dispatchMutex_);
+    std::lock_guard lock(dispatchMutex);
     HVRPCMessageHandler* target = dispatcher_.load();
     if (target == nullptr)
     {
@@ -27,7 +27,7 @@ qx::rpc::PacketCheck HVRPCConnection::deliver(const uint8_t* bytes, size_t size)
     }
     HVMsgBuf stream(bytes, size);
     stream.Seek(8);
-    ++delivered_;
+    ++delivered;
     target->dispatch(stream);
     return check;
 }

@@ -40,12 +40,12 @@ public:
     qx::rpc::PacketCheck deliver(const uint8_t* bytes, size_t size);
 
     /** Packets handed to the dispatcher / dropped, since construction. */
-    uint64_t deliveredCount() const { return delivered_.load(); }
+    uint64_t deliveredCount() const { return delivered.load(); }
     uint64_t droppedCount() const { return dropped_.load(); }
 
 private:
-    std::recursive_mutex dispatchMutex_;
+    std::recursive_mutex dispatchMutex;
     std::atomic<HVRPCMessageHandler*> dispatcher_{nullptr};
-    std::atomic<uint64_t> delivered_{0};
+    std::atomic<uint64_t> delivered{0};
     std::atomic<uint64_t> dropped_{0};
 };

@@ -40,24 +40,24 @@ int HVRPCUSBConnection::send(const HVMsgBuf& packet, HVMsgBuf* reply)
         manager_.send(packet.Data(), packet.Size());
         return X_OK;
     }
-    std::unique_lock lock(replyMutex_);
+    std::unique_lock lock(replyMutex);
     reply->Reset();
-    awaitedReply_ = reply;
-    replyTaken_ = false;
+    awaitedReply = reply;
+    replyTaken = false;
     manager_.send(packet.Data(), packet.Size());
-    replyArrived_.wait_for(lock, std::chrono::milliseconds(qx::linkTiming().replyWaitMs), [this] { return replyTaken_; });
-    awaitedReply_ = nullptr;
+    replyArrived.wait_for(lock, std::chrono::milliseconds(qx::linkTiming().replyWaitMs), [this] { return replyTaken; });
+    awaitedReply = nullptr;
     return X_OK;
 }
 
 void HVRPCUSBConnection::offerReply(const XMemory& packet)
 {
-    std::lock_guard lock(replyMutex_);
-    if (awaitedReply_ == nullptr || replyTaken_)
+    std::lock_guard lock(replyMutex);
+    if (awaitedReply == nullptr || replyTaken)
         return;
-    awaitedReply_->Load(packet.Data(), packet.Size());
-    replyTaken_ = true;
-    replyArrived_.notify_all();
+    awaitedReply->Load(packet.Data(), packet.Size());
+    replyTaken = true;
+    replyArrived.notify_all();
 }
 
 void HVRPCUSBConnection::reconnect()
@@ -93,11 +93,11 @@ void HVRPCUSBConnection::Run(void* argument)
         if (isConnected())
         {
             // Blocks on the receive port; stopThread and a new link wake it.
-            const XStatus s = manager_.receive(rx_, timing.receiveWaitMs);
-            if (s == X_OK && rx_.Size() >= 1)
+            const XStatus s = manager_.receive(rx, timing.receiveWaitMs);
+            if (s == X_OK && rx.Size() >= 1)
             {
-                offerReply(rx_);
-                deliver(rx_.Data(), rx_.Size());
+                offerReply(rx);
+                deliver(rx.Data(), rx.Size());
             }
             else if (s != X_OK && !PortExists(manager_.receivePort()))
             {

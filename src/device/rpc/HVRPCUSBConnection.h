@@ -50,10 +50,10 @@ private:
 
     UsbDeviceManager& manager_;
     XThread thread_{kThreadName, 3};
-    XMemory rx_;
+    XMemory rx;
 
-    std::mutex replyMutex_;
-    std::condition_variable replyArrived_;
-    HVMsgBuf* awaitedReply_ = nullptr;
-    bool replyTaken_ = false;
+    std::mutex replyMutex;
+    std::condition_variable replyArrived;
+    HVMsgBuf* awaitedReply = nullptr;
+    bool replyTaken = false;
 };

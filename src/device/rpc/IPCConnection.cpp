@@ -60,23 +60,23 @@ int IPCConnection::send(const HVMsgBuf& packet, HVMsgBuf* reply)
         return X_FAILURE;
     if (reply != nullptr)
     {
-        std::lock_guard lock(replyMutex_);
+        std::lock_guard lock(replyMutex);
         reply->Reset();
-        replyArrived_ = false;
-        awaitedReply_ = reply;
+        replyArrived = false;
+        awaitedReply = reply;
     }
     sendMessage(juce::MemoryBlock(packet.Data(), packet.Size()));
     if (reply == nullptr)
         return 0;
 
     const auto& timing = qx::linkTiming();
-    for (int poll = 0; poll < timing.ipcReplyPolls && !replyArrived_; ++poll)
+    for (int poll = 0; poll < timing.ipcReplyPolls && !replyArrived; ++poll)
         XSleep(uint32_t(timing.ipcReplyPollMs));
     {
-        std::lock_guard lock(replyMutex_);
-        awaitedReply_ = nullptr;
+        std::lock_guard lock(replyMutex);
+        awaitedReply = nullptr;
     }
-    if (!replyArrived_)
+    if (!replyArrived)
         return -1;
 
     reply->SeekToStart();
@@ -93,11 +93,11 @@ int IPCConnection::send(const HVMsgBuf& packet, HVMsgBuf* reply)
 void IPCConnection::messageReceived(const juce::MemoryBlock& message)
 {
     {
-        std::lock_guard lock(replyMutex_);
-        if (awaitedReply_ != nullptr && !replyArrived_)
+        std::lock_guard lock(replyMutex);
+        if (awaitedReply != nullptr && !replyArrived)
         {
-            awaitedReply_->Load(message.getData(), message.getSize());
-            replyArrived_ = true;
+            awaitedReply->Load(message.getData(), message.getSize());
+            replyArrived = true;
         }
     }
     // A reply is dispatched as well: whatever the unit sends must reach the dispatcher. The

@@ -38,7 +38,7 @@ private:
     XString executablePath_;
     std::atomic<bool> connected_{false};
 
-    std::mutex replyMutex_;
-    HVMsgBuf* awaitedReply_ = nullptr;
-    std::atomic<bool> replyArrived_{false};
+    std::mutex replyMutex;
+    HVMsgBuf* awaitedReply = nullptr;
+    std::atomic<bool> replyArrived{false};
 };

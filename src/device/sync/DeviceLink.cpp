@@ -70,8 +70,8 @@ DeviceLink::~DeviceLink()
 {
     shutdown();
     unwatchLinkParams();
-    if (sendThread_)
-        sendThread_->WaitForEnd();
+    if (sendThread)
+        sendThread->WaitForEnd();
     if (watcher_)
     {
         watcher_->setApplicationHandler(nullptr);
@@ -91,7 +91,7 @@ bool DeviceLink::linkUp() const { return connection_ && connection_->isConnected
 void DeviceLink::startUp(XLooper& appLooper)
 {
     QX_ASSERT_THREAD(Gui);
-    if (shutDown_)
+    if (shutDown)
         return;
     appLooper_ = &appLooper;
     manager_.init();
@@ -123,7 +123,7 @@ void DeviceLink::startUp(XLooper& appLooper)
     watcher_->bind();
 
     connect();
-    if (shutDown_)
+    if (shutDown)
         return; // the editor quit while connecting
 
     manager_.setAutoReconnect(true);
@@ -150,9 +150,9 @@ void DeviceLink::startUp(XLooper& appLooper)
 
 void DeviceLink::watchLinkParams()
 {
-    if (watching_)
+    if (watching)
         return;
-    watching_ = true;
+    watching = true;
     if (XParam* p = lp::App(qx::AppId::ListenMode))
         p->AddWatcher(this, kListenKey, false);
     for (const int32_t id : {qx::AppId::MasterSlaveMode, qx::AppId::RS232OrContacts})
@@ -162,9 +162,9 @@ void DeviceLink::watchLinkParams()
 
 void DeviceLink::unwatchLinkParams()
 {
-    if (!watching_)
+    if (!watching)
         return;
-    watching_ = false;
+    watching = false;
     for (const int32_t id : {qx::AppId::ListenMode, qx::AppId::MasterSlaveMode, qx::AppId::RS232OrContacts})
         if (XParam* p = lp::App(id))
             p->RemoveWatcher(this);
@@ -240,7 +240,7 @@ void DeviceLink::connect()
     }
     if (!linkUp() || !identified)
     {
-        deviceMissing_ = true;
+        deviceMissing = true;
         connecting_ = false;
         return;
     }
@@ -318,7 +318,7 @@ void DeviceLink::synchronise(int answer)
             ui_.runModalProgress(*presetReader_);
         if (answer == qx::kDialogYes)
         {
-            syncReading_ = true;
+            syncReading = true;
             readAll();
         }
         else
@@ -404,10 +404,10 @@ void DeviceLink::sendAll()
         listen->SetValueRaw(1, true);
         listen->TrackChanges(tracking);
     }
-    if (sendThread_)
-        sendThread_->WaitForEnd();
-    sendThread_ = std::make_unique<XThread>("SendAllParamsCmd", 3);
-    if (sendThread_->Start([this] {
+    if (sendThread)
+        sendThread->WaitForEnd();
+    sendThread = std::make_unique<XThread>("SendAllParamsCmd", 3);
+    if (sendThread->Start([this] {
             bulkSend();
             sending_ = false;
         }) != X_OK)
@@ -462,8 +462,8 @@ void DeviceLink::readAll()
         return;
     ui_.setBusy(true);
     lp::Set(lp::App(qx::AppId::displayloading), 1);
-    readAllIncomplete_ = false;
-    readAllStarted_ = Now();
+    readAllIncomplete = false;
+    readAllStarted = Now();
     watcher_->startReadAll();
 }
 
@@ -472,7 +472,7 @@ void DeviceLink::finishReadAll()
     watcher_->finishReadAll();
     ui_.setBusy(false);
     lp::Set(lp::App(qx::AppId::displayloading), 0);
-    const bool wasSync = syncReading_.exchange(false);
+    const bool wasSync = syncReading.exchange(false);
     if (lp::Value(lp::App(qx::AppId::CheckSendGetAllIsFromRecall)) == 1)
     {
         CopyCompare(false);
@@ -487,7 +487,7 @@ void DeviceLink::finishReadAll()
         if (lp::Value(lp::App(qx::AppId::ListenMode), 1) == 0)
             lp::Notify(lp::App(qx::AppId::ListenMode), PN_VALUE_CHANGED, watcher_.get());
     }
-    ++readAllFinished_;
+    ++readAllFinished;
     XMessage added(qx::kDeviceAdded);
     PostMessage(&added);
 }
@@ -496,9 +496,9 @@ void DeviceLink::endStalledReadAll()
 {
     // The unit stopped sending: finish as usual so the editor leaves its busy state, but say so.
     LogStatus("read-everything: no data for a while, transfer incomplete");
-    readAllIncomplete_ = true;
+    readAllIncomplete = true;
     finishReadAll();
-    readAllIncomplete_ = true;
+    readAllIncomplete = true;
     Status("receiving data incomplete");
 }
 
@@ -507,37 +507,37 @@ void DeviceLink::endStalledReadAll()
 void DeviceLink::idleTick()
 {
     QX_ASSERT_THREAD(Gui);
-    if (inTick_ || watchdogHolds_ > 0 || !watcher_ || shutDown_)
+    if (inTick || watchdogHolds > 0 || !watcher_ || shutDown)
         return;
-    inTick_ = true;
+    inTick = true;
     if (linkUp())
     {
-        if (deviceMissing_)
+        if (deviceMissing)
         {
-            deviceMissing_ = false;
+            deviceMissing = false;
             beginConnect();
         }
-        if ((firstCheckPending_ && !watcher_->isAwaitingIdentity()) || watcher_->identityTimedOut())
+        if ((firstCheckPending && !watcher_->isAwaitingIdentity()) || watcher_->identityTimedOut())
         {
-            firstCheckPending_ = false;
+            firstCheckPending = false;
             watcher_->setIdentityTimedOut(false);
             if (!watcher_->isCompatible() && linkUp())
             {
                 manager_.setAutoReconnect(false);
-                if (firmwarePrompt_)
-                    firmwarePrompt_();
+                if (firmwarePrompt)
+                    firmwarePrompt();
                 manager_.setAutoReconnect(true);
             }
         }
         const uint32_t now = Now();
-        if (now - lastDirtyCheck_ > uint32_t(qx::linkTiming().presetDirtyCheckMs))
+        if (now - lastDirtyCheck > uint32_t(qx::linkTiming().presetDirtyCheckMs))
         {
-            lastDirtyCheck_ = now;
+            lastDirtyCheck = now;
             updatePresetDirty();
         }
         if (watcher_->isReceivingAll())
         {
-            const uint32_t last = std::max(watcher_->lastTransferActivity(), readAllStarted_.load());
+            const uint32_t last = std::max(watcher_->lastTransferActivity(), readAllStarted.load());
             if (Now() - last > uint32_t(qx::linkTiming().transferStallMs))
                 endStalledReadAll();
         }
@@ -545,13 +545,13 @@ void DeviceLink::idleTick()
     if (!manager_.linkAlive())
     {
         decayMeters();
-        if (!deviceMissing_)
+        if (!deviceMissing)
         {
-            deviceMissing_ = true;
+            deviceMissing = true;
             disconnectHandling();
         }
     }
-    inTick_ = false;
+    inTick = false;
 }
 
 void DeviceLink::updatePresetDirty()
@@ -589,10 +589,10 @@ void DeviceLink::disconnectHandling()
     watcher_->display().clearUnitArea();
     ui_.displayUpdated();
     // A transfer cut off by the unplug would leave the editor busy for good.
-    syncReading_ = false;
+    syncReading = false;
     if (watcher_->isReceivingAll())
     {
-        readAllIncomplete_ = true;
+        readAllIncomplete = true;
         watcher_->finishReadAll();
         ui_.setBusy(false);
         lp::Set(lp::App(qx::AppId::displayloading), 0);
@@ -601,7 +601,7 @@ void DeviceLink::disconnectHandling()
     if (watcher_->isCompareExpected() || watcher_->isCompareReceiving())
         watcher_->endCompareTransfer();
     watcher_->unregisterParams();
-    firstCheckPending_ = true;
+    firstCheckPending = true;
     connected_ = false;
     if (XParam* ms = lp::App(qx::AppId::MSState))
         ms->ResetToDefault();
@@ -633,7 +633,7 @@ void DeviceLink::listenModeChanged(int32_t code)
     if (lp::Value(lp::App(qx::AppId::confirmchangelistenmode)) == 1 && lp::Value(lp::App(qx::AppId::GlobalDirty)) != 0 &&
         lp::Value(lp::App(qx::AppId::CheckSendGetAllIsFromRecall)) != 1 && watcher_)
     {
-        swapping_ = true;
+        swapping = true;
         const bool wasReady = watcher_->isReady();
         const double linking = lp::Value(lp::App(qx::AppId::enableChannelLinking), 1);
         watcher_->setReady(false);
@@ -641,7 +641,7 @@ void DeviceLink::listenModeChanged(int32_t code)
         qx::SwapCompareState(watcher_.get());
         lp::Set(lp::App(qx::AppId::enableChannelLinking), linking);
         watcher_->setReady(wasReady);
-        swapping_ = false;
+        swapping = false;
         announceReplaced(Replaced::ListenSwap);
     }
     lp::Set(lp::App(qx::AppId::compareeditdisplaybutton), lp::Value(lp::App(qx::AppId::ListenMode)));
@@ -649,17 +649,17 @@ void DeviceLink::listenModeChanged(int32_t code)
 
 void DeviceLink::slaveModeChanged(int32_t code)
 {
-    if (!IsChange(code) || slaveTask_ || !linkUp() || shutDown_)
+    if (!IsChange(code) || slaveTask || !linkUp() || shutDown)
         return;
     if (lp::Value(lp::App(qx::AppId::MasterSlaveMode)) != 1 || lp::Value(lp::App(qx::AppId::RS232OrContacts)) != 1)
         return;
     // Shown, not waited for: the notification returns at once, and the window goes when its
     // task has ended and told us so.
-    slaveTask_ = std::make_unique<MasterSlaveGuiThread>(*connection_);
-    slaveThread_ = std::make_unique<XThread>(slaveTask_->title(), slaveTask_->threadPriority());
-    ui_.showProgress(*slaveTask_);
-    const XStatus started = slaveThread_->Start([this] {
-        slaveTask_->run();
+    slaveTask = std::make_unique<MasterSlaveGuiThread>(*connection_);
+    slaveThread = std::make_unique<XThread>(slaveTask->title(), slaveTask->threadPriority());
+    ui_.showProgress(*slaveTask);
+    const XStatus started = slaveThread->Start([this] {
+        slaveTask->run();
         XMessage ended(kSlaveWindowEnded);
         PostMessage(&ended);
     });
@@ -669,13 +669,13 @@ void DeviceLink::slaveModeChanged(int32_t code)
 
 void DeviceLink::endSlaveWindow()
 {
-    if (!slaveTask_)
+    if (!slaveTask)
         return;
-    slaveTask_->cancel();
-    slaveThread_->WaitForEnd(); // it has posted its end, or ends at once when cancelled
-    ui_.hideProgress(*slaveTask_);
-    slaveThread_.reset();
-    slaveTask_.reset();
+    slaveTask->cancel();
+    slaveThread->WaitForEnd(); // it has posted its end, or ends at once when cancelled
+    ui_.hideProgress(*slaveTask);
+    slaveThread.reset();
+    slaveTask.reset();
 }
 
 void DeviceLink::ParamChanged(int32_t code, XParam*, int32_t key)
@@ -695,16 +695,16 @@ void DeviceLink::MessageReceived(XMessage* message)
     {
     case qx::kDeviceAdded:
         ui_.refreshWindows();
-        if (linkUp() && watcher_ && watcher_->isRecallPending() && recallResumer_)
-            recallResumer_();
+        if (linkUp() && watcher_ && watcher_->isRecallPending() && recallResumer)
+            recallResumer();
         return;
     case qx::kRecallConfirmed:
-        if (recallConfirmer_)
-            recallConfirmer_(message);
+        if (recallConfirmer)
+            recallConfirmer(message);
         return;
     case qx::kStateReplaced:
-        if (stateReplaced_)
-            stateReplaced_(Replaced(message->FindInt32("reason")));
+        if (stateReplaced)
+            stateReplaced(Replaced(message->FindInt32("reason")));
         return;
     case qx::appmsg::kPresetStored:
     {
@@ -752,8 +752,8 @@ void DeviceLink::announceReplaced(Replaced why)
 {
     if (qx::IsThread(qx::ThreadKind::Gui) && !qx::IsThread(qx::ThreadKind::Receive))
     {
-        if (stateReplaced_)
-            stateReplaced_(why);
+        if (stateReplaced)
+            stateReplaced(why);
         return;
     }
     XMessage replaced(qx::kStateReplaced);
@@ -765,12 +765,12 @@ void DeviceLink::announceReplaced(Replaced why)
 
 void DeviceLink::shutdown()
 {
-    if (shutDown_)
+    if (shutDown)
         return;
-    shutDown_ = true;
+    shutDown = true;
     endSlaveWindow();
-    if (sendThread_)
-        sendThread_->WaitForEnd();
+    if (sendThread)
+        sendThread->WaitForEnd();
     if (watcher_)
     {
         watcher_->shutdown();

@@ -80,13 +80,13 @@ public:
     /** LinkWord 0, pause, stop the manager, end the receive thread. */
     void shutdown();
     /** True while the "Device is in Slave Mode" window is up. GUI thread. */
-    bool isSlaveWindowShown() const { return slaveTask_ != nullptr; }
+    bool isSlaveWindowShown() const { return slaveTask != nullptr; }
 
     // --- state -------------------------------------------------------------------------------
     bool isConnected() const { return connected_.load(); }
     bool isConnecting() const { return connecting_.load(); }
-    bool isDeviceMissing() const { return deviceMissing_.load(); }
-    bool isFirstCheckPending() const { return firstCheckPending_.load(); }
+    bool isDeviceMissing() const { return deviceMissing.load(); }
+    bool isFirstCheckPending() const { return firstCheckPending.load(); }
     /** The pipes are open. */
     bool linkUp() const;
     /** A bulk send is running. */
@@ -94,11 +94,11 @@ public:
     /** Waits (through the UI) until no bulk send runs; false on time-out. */
     bool waitForSendAll(int timeoutMs);
     /** True while listen mode swaps the live and compare settings. */
-    bool isListenSwapInProgress() const { return swapping_.load(); }
+    bool isListenSwapInProgress() const { return swapping.load(); }
     /** True when the last read-everything transfer ended because the unit stopped sending. */
-    bool lastReadAllIncomplete() const { return readAllIncomplete_.load(); }
+    bool lastReadAllIncomplete() const { return readAllIncomplete.load(); }
     /** Read-everything transfers finished (complete or not) since construction. */
-    int32_t readAllFinishedCount() const { return readAllFinished_.load(); }
+    int32_t readAllFinishedCount() const { return readAllFinished.load(); }
 
     DeviceCommWatcher& watcher() { return *watcher_; }
     HVRPCUSBConnection& connection() { return *connection_; }
@@ -108,11 +108,11 @@ public:
 
     // --- hooks for the presets and firmware parts --------------------------------------------
     /** Runs the firmware offer when the unit's identity is out of date (idle tick). */
-    void setFirmwarePrompt(std::function<void()> prompt) { firmwarePrompt_ = std::move(prompt); }
+    void setFirmwarePrompt(std::function<void()> prompt) { firmwarePrompt = std::move(prompt); }
     /** Resumes a recall that waited for a store ("dvAd" with recall pending). */
-    void setRecallResumer(std::function<void()> resume) { recallResumer_ = std::move(resume); }
+    void setRecallResumer(std::function<void()> resume) { recallResumer = std::move(resume); }
     /** Handles "cPrf". */
-    void setRecallConfirmer(std::function<void(XMessage*)> confirm) { recallConfirmer_ = std::move(confirm); }
+    void setRecallConfirmer(std::function<void(XMessage*)> confirm) { recallConfirmer = std::move(confirm); }
 
     /** Why the settings the editor shows were replaced by others. */
     enum class Replaced : int32_t
@@ -123,14 +123,14 @@ public:
     };
     /** Told on the GUI thread whenever the editor's settings were replaced (the edit history
         no longer fits them). */
-    void setStateReplacedHandler(std::function<void(Replaced)> handler) { stateReplaced_ = std::move(handler); }
+    void setStateReplacedHandler(std::function<void(Replaced)> handler) { stateReplaced = std::move(handler); }
     /** Set before connecting. */
     void setSyncScope(SyncScope scope) { scope_ = scope; }
     const SyncScope& syncScope() const { return scope_; }
 
     /** While held, the idle tick leaves the link alone (a firmware update or the connect
         procedure owns it). Nestable; GUI thread. */
-    void holdWatchdog(bool on) { watchdogHolds_ += on ? 1 : -1; }
+    void holdWatchdog(bool on) { watchdogHolds += on ? 1 : -1; }
 
     /** Runs `work` on a helper thread while the GUI thread waits responsively (for watcher
         senders that pause between their messages). */
@@ -168,30 +168,30 @@ private:
     std::unique_ptr<HVRPCUSBConnection> connection_;
     std::unique_ptr<DeviceCommWatcher> watcher_;
     std::unique_ptr<PresetReceiveThread> presetReader_;
-    std::unique_ptr<XThread> sendThread_;
+    std::unique_ptr<XThread> sendThread;
 
     std::atomic<bool> connected_{false};
     std::atomic<bool> connecting_{false};
-    std::atomic<bool> deviceMissing_{false};
-    std::atomic<bool> firstCheckPending_{true};
+    std::atomic<bool> deviceMissing{false};
+    std::atomic<bool> firstCheckPending{true};
     std::atomic<bool> sending_{false};
-    std::atomic<bool> swapping_{false};
-    std::atomic<bool> readAllIncomplete_{false};
-    std::atomic<bool> syncReading_{false}; // the read-everything of the first synchronisation
-    std::atomic<int32_t> readAllFinished_{0};
-    std::atomic<uint32_t> readAllStarted_{0};
-    bool inTick_ = false;
-    int watchdogHolds_ = 0;
+    std::atomic<bool> swapping{false};
+    std::atomic<bool> readAllIncomplete{false};
+    std::atomic<bool> syncReading{false}; // the read-everything of the first synchronisation
+    std::atomic<int32_t> readAllFinished{0};
+    std::atomic<uint32_t> readAllStarted{0};
+    bool inTick = false;
+    int watchdogHolds = 0;
     // The "Device is in Slave Mode" window: its task runs on its own thread while the GUI goes on.
-    std::unique_ptr<MasterSlaveGuiThread> slaveTask_;
-    std::unique_ptr<XThread> slaveThread_;
-    uint32_t lastDirtyCheck_ = 0;
-    bool watching_ = false;
-    bool shutDown_ = false;
+    std::unique_ptr<MasterSlaveGuiThread> slaveTask;
+    std::unique_ptr<XThread> slaveThread;
+    uint32_t lastDirtyCheck = 0;
+    bool watching = false;
+    bool shutDown = false;
     SyncScope scope_;
 
-    std::function<void()> firmwarePrompt_;
-    std::function<void()> recallResumer_;
-    std::function<void(XMessage*)> recallConfirmer_;
-    std::function<void(Replaced)> stateReplaced_;
+    std::function<void()> firmwarePrompt;
+    std::function<void()> recallResumer;
+    std::function<void(XMessage*)> recallConfirmer;
+    std::function<void(Replaced)> stateReplaced;
 };

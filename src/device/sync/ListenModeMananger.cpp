@@ -29,12 +29,12 @@ void ListenModeMananger::run()
     if (listen == nullptr)
         return;
     listen->AddWatcher(this, kWatchKey, false);
-    counter_ = 0;
+    counter = 0;
     // The unit's answer usually repeats the value just set, which changes nothing: its
     // arrival is what ends the wait.
     const int32_t wireId = watcher_.wireIdOf(listen);
     const uint32_t before = watcher_.valuesReceived(wireId);
-    auto arrived = [&] { return counter_.load() >= 100 || watcher_.valuesReceived(wireId) != before; };
+    auto arrived = [&] { return counter.load() >= 100 || watcher_.valuesReceived(wireId) != before; };
     watcher_.queryParam(listen);
     const auto& timing = qx::linkTiming();
     qx::SleepUntil([&] { return arrived() || !connection_.isConnected(); }, timing.listenModeLimitMs,
@@ -46,5 +46,5 @@ void ListenModeMananger::run()
 void ListenModeMananger::ParamChanged(int32_t code, XParam*, int32_t key)
 {
     if (key == kWatchKey && (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED))
-        counter_ = 100;
+        counter = 100;
 }

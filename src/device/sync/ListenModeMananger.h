@@ -29,6 +29,6 @@ public:
 private:
     DeviceCommWatcher& watcher_;
     HVRPCConnection& connection_;
-    std::atomic<int32_t> counter_{0};
+    std::atomic<int32_t> counter{0};
     std::atomic<bool> answered_{false};
 };

@@ -28,16 +28,16 @@ void MasterSlaveGuiThread::unwatch()
 
 void MasterSlaveGuiThread::run()
 {
-    counter_ = 0;
+    counter = 0;
     for (const int32_t id : kWatched)
         if (XParam* p = qx::linkparams::App(id))
             p->AddWatcher(this, kWatchKey, false);
     // It may have ended between the notification and now.
     for (const int32_t id : kWatched)
         if (qx::linkparams::Value(qx::linkparams::App(id), 0.0) == 0.0)
-            counter_ = 100;
+            counter = 100;
     const auto& timing = qx::linkTiming();
-    qx::SleepUntil([this] { return counter_.load() >= 100 || cancelled_.load() || !connection_.isConnected(); }, timing.slaveModeLimitMs,
+    qx::SleepUntil([this] { return counter.load() >= 100 || cancelled.load() || !connection_.isConnected(); }, timing.slaveModeLimitMs,
                    std::min(5, timing.progressStepMs));
     unwatch();
 }
@@ -45,5 +45,5 @@ void MasterSlaveGuiThread::run()
 void MasterSlaveGuiThread::ParamChanged(int32_t, XParam* param, int32_t key)
 {
     if (key == kWatchKey && param != nullptr && param->GetValue() == 0.0)
-        counter_ = 100;
+        counter = 100;
 }

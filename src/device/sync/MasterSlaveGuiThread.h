@@ -20,7 +20,7 @@ public:
 
     void run() override;
     /** Ends run() soon (any thread). */
-    void cancel() { cancelled_ = true; }
+    void cancel() { cancelled = true; }
     /** On the receive thread. */
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
 
@@ -28,6 +28,6 @@ private:
     void unwatch();
 
     HVRPCConnection& connection_;
-    std::atomic<int32_t> counter_{0};
-    std::atomic<bool> cancelled_{false};
+    std::atomic<int32_t> counter{0};
+    std::atomic<bool> cancelled{false};
 };

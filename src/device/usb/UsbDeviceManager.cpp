@@ -52,21 +52,21 @@ UsbDeviceManager& UsbDeviceManager::instance()
 
 UsbDeviceManager::UsbDeviceManager()
 {
-    rxScratch_.Reserve(kReceiveSize);
+    rxScratch.Reserve(kReceiveSize);
 }
 
 UsbDeviceManager::~UsbDeviceManager()
 {
-    shuttingDown_ = true;
-    stopRequested_ = true;
-    waiter_.wake();
+    shuttingDown = true;
+    stopRequested = true;
+    waiter.wake();
     {
-        XSmartLock l(workersMutex_);
+        XSmartLock l(workersMutex);
         workers_.clear(); // each joins its thread
     }
     pipe_.setSettleTimes(0, 0);
     pipe_.close();
-    for (int32_t port : {xmtPort_.exchange(-1), rcvPort_.exchange(-1)})
+    for (int32_t port : {xmtPort.exchange(-1), rcvPort.exchange(-1)})
         if (port >= 0)
             DeletePort(port);
 }
@@ -75,9 +75,9 @@ void UsbDeviceManager::init()
 {
     {
         XSmartLock l(mutex_);
-        if (initialised_)
+        if (initialised)
             return;
-        initialised_ = true;
+        initialised = true;
     }
     scan();
 }
@@ -85,37 +85,37 @@ void UsbDeviceManager::init()
 void UsbDeviceManager::setDeviceDirectory(const XString& dir)
 {
     XSmartLock l(mutex_);
-    deviceDir_ = dir;
+    deviceDir = dir;
 }
 
 void UsbDeviceManager::setUnitName(const XString& name)
 {
     XSmartLock l(mutex_);
-    unitName_ = name;
+    unitName = name;
 }
 
 XString UsbDeviceManager::activePath() const
 {
-    std::lock_guard l(activePathMutex_);
+    std::lock_guard l(activePathMutex);
     return activePath_;
 }
 
 void UsbDeviceManager::setActivePath(const XString& path)
 {
-    std::lock_guard l(activePathMutex_);
+    std::lock_guard l(activePathMutex);
     activePath_ = path;
 }
 
 XString UsbDeviceManager::directory() const
 {
     XSmartLock l(mutex_);
-    return deviceDir_.empty() ? qx::deviceDirectory() : deviceDir_;
+    return deviceDir.empty() ? qx::deviceDirectory() : deviceDir;
 }
 
 void UsbDeviceManager::scan()
 {
     const auto& timing = qx::linkTiming();
-    stopRequested_ = false;
+    stopRequested = false;
     const XString dir = directory();
     if (!directoryUsable(dir))
         return;
@@ -123,8 +123,8 @@ void UsbDeviceManager::scan()
     XList<XString> paths = qx::discoverDevices(dir);
     {
         XSmartLock l(mutex_);
-        if (!unitName_.empty())
-            std::erase_if(paths, [&](const XString& p) { return std::filesystem::path(p).filename() != unitName_; });
+        if (!unitName.empty())
+            std::erase_if(paths, [&](const XString& p) { return std::filesystem::path(p).filename() != unitName; });
     }
 
     for (const XString& path : paths)
@@ -140,7 +140,7 @@ void UsbDeviceManager::scan()
             {
                 auto rec = std::make_unique<Record>();
                 rec->data.path = path;
-                rec->data.index = recordCount_++;
+                rec->data.index = recordCount++;
                 rec->data.state = 'Y';
                 rec->next = std::move(records_);
                 records_ = std::move(rec);
@@ -160,7 +160,7 @@ void UsbDeviceManager::scan()
     }
     // The settle time is there for the workers to open the pipes; it ends once each has tried.
     if (!paths.empty())
-        qx::SleepUntil([this] { return opening_.load() == 0; }, timing.scanSettleMs, 1);
+        qx::SleepUntil([this] { return opening.load() == 0; }, timing.scanSettleMs, 1);
 
     XSmartLock l(mutex_);
     passCounter_ = 0;
@@ -193,8 +193,8 @@ XString UsbDeviceManager::directoryProblem() const
 void UsbDeviceManager::stop()
 {
     const auto& timing = qx::linkTiming();
-    stopRequested_ = true;
-    waiter_.wake();
+    stopRequested = true;
+    waiter.wake();
     const auto deadline = Clock::now() + std::chrono::milliseconds(timing.stopTimeoutMs);
     while (isOpen() && Clock::now() < deadline)
         XSleep(uint32_t(std::max(1, timing.stopStepMs)));
@@ -202,7 +202,7 @@ void UsbDeviceManager::stop()
 
 void UsbDeviceManager::reapWorkers()
 {
-    XSmartLock l(workersMutex_);
+    XSmartLock l(workersMutex);
     std::erase_if(workers_, [](const std::unique_ptr<XThread>& t) { return t->HasEnded(); });
 }
 
@@ -210,15 +210,15 @@ void UsbDeviceManager::startWorker(Record* record)
 {
     reapWorkers();
     auto thread = std::make_unique<XThread>("USBWorker", 3);
-    ++opening_;
+    ++opening;
     if (thread->Start([this, record] { workerBody(record); }) != X_OK)
     {
-        --opening_;
+        --opening;
         XSmartLock l(mutex_);
         record->data.state = 'N';
         return;
     }
-    XSmartLock l(workersMutex_);
+    XSmartLock l(workersMutex);
     workers_.push_back(std::move(thread));
 }
 
@@ -226,7 +226,7 @@ void UsbDeviceManager::workerBody(Record* record)
 {
     qx::MarkThisThread(qx::ThreadKind::UsbWorker);
     const bool opened = openDevice(record);
-    --opening_;
+    --opening;
     if (!opened)
         return;
     linkAlive_ = true;
@@ -240,7 +240,7 @@ bool UsbDeviceManager::openDevice(Record* record)
 {
     const auto& timing = qx::linkTiming();
     XSmartLock l(mutex_);
-    if (shuttingDown_)
+    if (shuttingDown)
     {
         record->data.state = 'N';
         return false;
@@ -252,11 +252,11 @@ bool UsbDeviceManager::openDevice(Record* record)
         record->data.state = 'N';
         return false;
     }
-    for (int32_t port : {xmtPort_.exchange(-1), rcvPort_.exchange(-1)})
+    for (int32_t port : {xmtPort.exchange(-1), rcvPort.exchange(-1)})
         if (port >= 0)
             DeletePort(port);
-    xmtPort_ = CreatePort(kTransmitPortName, kPortCapacity);
-    rcvPort_ = CreatePort(kReceivePortName, kPortCapacity);
+    xmtPort = CreatePort(kTransmitPortName, kPortCapacity);
+    rcvPort = CreatePort(kReceivePortName, kPortCapacity);
 
     pipe_.setSettleTimes(timing.openSettleMs, timing.closeSettleMs);
     if (pipe_.open(record->data.path) != 0)
@@ -287,7 +287,7 @@ void UsbDeviceManager::runTraffic(Record* record)
     auto nextSlot = Clock::now();
     auto retryReadAt = Clock::now();
 
-    while (pipe_.isOpen() && !stopRequested_ && !shuttingDown_)
+    while (pipe_.isOpen() && !stopRequested && !shuttingDown)
     {
         passCounter_ = (passCounter_.load() + 1) % 501;
 
@@ -299,22 +299,22 @@ void UsbDeviceManager::runTraffic(Record* record)
                 bootLoader = bootLoader_;
             }
             const bool busy = bootLoader != nullptr && bootLoader->bootLoaderStep(*this, pipe_);
-            waiter_.wait(nullptr, busy ? timing.passMs : -1);
+            waiter.wait(nullptr, busy ? timing.passMs : -1);
             continue;
         }
 
         // Sleep until the unit sends, a packet is due for writing, or someone wakes us. Reading
         // pauses one pass after a failed read and while the receive port is full.
         auto now = Clock::now();
-        const bool roomToReceive = PortCount(rcvPort_) < kPortCapacity;
+        const bool roomToReceive = PortCount(rcvPort) < kPortCapacity;
         const bool mayRead = roomToReceive && now >= retryReadAt;
         int timeout = -1;
-        if (PortCount(xmtPort_) > 0)
+        if (PortCount(xmtPort) > 0)
             timeout = msUntil(nextSlot, now);
         if (roomToReceive && !mayRead)
             timeout = shorterWait(timeout, msUntil(retryReadAt, now));
 
-        const auto woke = waiter_.wait(mayRead ? &pipe_ : nullptr, timeout);
+        const auto woke = waiter.wait(mayRead ? &pipe_ : nullptr, timeout);
         if (mayRead && woke.readable)
         {
             if (!pollRead(failed, good))
@@ -324,7 +324,7 @@ void UsbDeviceManager::runTraffic(Record* record)
         }
 
         now = Clock::now();
-        if (PortCount(xmtPort_) > 0 && now >= nextSlot)
+        if (PortCount(xmtPort) > 0 && now >= nextSlot)
         {
             transmitOne();
             // A pass that ran late shortens the wait for the next slot, so the cadence catches
@@ -337,8 +337,8 @@ void UsbDeviceManager::runTraffic(Record* record)
 
 bool UsbDeviceManager::pollRead(int& failed, int& good)
 {
-    rxScratch_.SetSize(kReceiveSize);
-    const int32_t n = pipe_.readSome(rxScratch_.Data(), uint32_t(kReceiveSize));
+    rxScratch.SetSize(kReceiveSize);
+    const int32_t n = pipe_.readSome(rxScratch.Data(), uint32_t(kReceiveSize));
     if (n < 0)
     {
         ++failed;
@@ -360,29 +360,29 @@ bool UsbDeviceManager::pollRead(int& failed, int& good)
     // Take the rest of a burst (the unit sends its meters one packet each) and hand it on in
     // one write: the receive thread then wakes once for the burst rather than once per packet.
     burst_.clear();
-    burst_.emplace_back(rxScratch_.Data(), rxScratch_.Data() + n);
-    while (int(burst_.size()) < kBurstLimit && PortCount(rcvPort_) + int32_t(burst_.size()) < kPortCapacity)
+    burst_.emplace_back(rxScratch.Data(), rxScratch.Data() + n);
+    while (int(burst_.size()) < kBurstLimit && PortCount(rcvPort) + int32_t(burst_.size()) < kPortCapacity)
     {
-        const int32_t next = pipe_.readSome(rxScratch_.Data(), uint32_t(kReceiveSize));
+        const int32_t next = pipe_.readSome(rxScratch.Data(), uint32_t(kReceiveSize));
         if (next <= 0)
             break; // nothing more waiting (a failure shows again on the next poll)
-        burst_.emplace_back(rxScratch_.Data(), rxScratch_.Data() + next);
+        burst_.emplace_back(rxScratch.Data(), rxScratch.Data() + next);
     }
-    qx::WritePortPackets(rcvPort_, 0, burst_);
+    qx::WritePortPackets(rcvPort, 0, burst_);
     return true;
 }
 
 void UsbDeviceManager::transmitOne()
 {
     int32_t code = 0;
-    if (ReadPort(xmtPort_, &code, txScratch_, 0) != X_OK)
+    if (ReadPort(xmtPort, &code, txScratch, 0) != X_OK)
         return;
     int32_t p = pending_.load();
     while (p > 0 && !pending_.compare_exchange_weak(p, p - 1))
     {
     }
     uint32_t written = 0;
-    pipe_.write(txScratch_.Data(), uint32_t(txScratch_.Size()), written); // a failed write loses the packet
+    pipe_.write(txScratch.Data(), uint32_t(txScratch.Size()), written); // a failed write loses the packet
 }
 
 void UsbDeviceManager::closeDevice()
@@ -396,7 +396,7 @@ void UsbDeviceManager::closeDevice()
     if (active_ != nullptr)
         active_->data.state = 'N';
     active_ = nullptr;
-    stopRequested_ = false;
+    stopRequested = false;
     // A receiver blocked on the port learns at once that the link is gone.
     wakeReceivers();
 }
@@ -405,29 +405,29 @@ XStatus UsbDeviceManager::send(const void* bytes, size_t count)
 {
     // Counting only what was really queued keeps the pending count honest: a lost packet
     // must not hold senders that wait for the count to fall.
-    if (WritePort(xmtPort_, 0, bytes, int32_t(count)) != X_OK)
+    if (WritePort(xmtPort, 0, bytes, int32_t(count)) != X_OK)
         return X_FAILURE;
     ++pending_;
     ++total_;
-    waiter_.wake();
+    waiter.wake();
     return X_OK;
 }
 
 XStatus UsbDeviceManager::receive(XMemory& buffer, int32_t timeoutMs)
 {
-    const int32_t port = rcvPort_;
+    const int32_t port = rcvPort;
     int32_t code = 0;
     const XStatus s = ReadPort(port, &code, buffer, timeoutMs);
     // The worker stops reading while the port is full; let it go on once there is room.
     if (s == X_OK && PortCount(port) == kPortCapacity - 1)
-        waiter_.wake();
+        waiter.wake();
     return s;
 }
 
 void UsbDeviceManager::wakeReceivers()
 {
     const uint8_t none = 0;
-    WritePort(rcvPort_, 0, &none, 0);
+    WritePort(rcvPort, 0, &none, 0);
 }
 
 XString UsbDeviceManager::errorText() const
@@ -460,7 +460,7 @@ void UsbDeviceManager::setBootLoader(IUsbBootLoader* bootLoader)
 void UsbDeviceManager::setBootLoaderMode(bool on)
 {
     bootLoaderMode_ = on;
-    waiter_.wake();
+    waiter.wake();
 }
 
 void UsbDeviceManager::addTransferredBytes(int64_t bytes)

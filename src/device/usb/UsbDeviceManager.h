@@ -54,7 +54,7 @@ public:
     /** The pipes are open and have settled: the worker moves packets. */
     bool movesPackets() const { return movesPackets_.load() && pipe_.isOpen(); }
     /** A worker started by a scan has not yet made its open attempt. */
-    bool isOpening() const { return opening_.load() > 0; }
+    bool isOpening() const { return opening.load() > 0; }
 
     /** Posts one packet for the unit. X_FAILURE (and nothing counted) while no link exists. */
     XStatus send(const void* bytes, size_t count);
@@ -110,15 +110,15 @@ public:
     void setBootLoaderMode(bool on);
     bool bootLoaderMode() const { return bootLoaderMode_.load(); }
     /** Brings the worker back for another boot-loader step. */
-    void wakeWorker() { waiter_.wake(); }
+    void wakeWorker() { waiter.wake(); }
     /** Closes the pipes of the active record (a boot-loader step may end the link). */
     void closeDevice();
     /** Adds to the transferred-byte count of the active record. */
     void addTransferredBytes(int64_t bytes);
 
     /** Port ids, -1 before the first open. */
-    int32_t transmitPort() const { return xmtPort_.load(); }
-    int32_t receivePort() const { return rcvPort_.load(); }
+    int32_t transmitPort() const { return xmtPort.load(); }
+    int32_t receivePort() const { return rcvPort.load(); }
 
 private:
     struct Record;
@@ -136,36 +136,36 @@ private:
 
     mutable XMutex mutex_;
     CFCPipeUSB pipe_;
-    qx::PipeWaiter waiter_;
-    XMemory rxScratch_;
+    qx::PipeWaiter waiter;
+    XMemory rxScratch;
     std::vector<std::vector<uint8_t>> burst_; // packets of one wake-up, worker thread only
-    XMemory txScratch_;
+    XMemory txScratch;
 
     std::unique_ptr<Record> records_; // singly linked, newest first
-    int32_t recordCount_ = 0;
+    int32_t recordCount = 0;
     Record* active_ = nullptr; // record whose worker holds the pipes
     XList<std::unique_ptr<XThread>> workers_;
-    XMutex workersMutex_;
+    XMutex workersMutex;
 
-    bool initialised_ = false;
-    XString deviceDir_;
-    XString unitName_;
-    mutable std::mutex activePathMutex_;
+    bool initialised = false;
+    XString deviceDir;
+    XString unitName;
+    mutable std::mutex activePathMutex;
     XString activePath_;
     XString errorText_;
     IUsbBootLoader* bootLoader_ = nullptr;
     XString directoryProblem_;
 
-    std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> shuttingDown_{false};
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> shuttingDown{false};
     std::atomic<bool> linkAlive_{false};
     std::atomic<bool> autoReconnect_{true};
     std::atomic<bool> bootLoaderMode_{false};
     std::atomic<bool> movesPackets_{false};
-    std::atomic<int32_t> opening_{0}; // workers that have not yet made their open attempt
+    std::atomic<int32_t> opening{0}; // workers that have not yet made their open attempt
     std::atomic<int32_t> pending_{0};
     std::atomic<int32_t> total_{0};
     std::atomic<int32_t> passCounter_{0};
-    std::atomic<int32_t> xmtPort_{-1};
-    std::atomic<int32_t> rcvPort_{-1};
+    std::atomic<int32_t> xmtPort{-1};
+    std::atomic<int32_t> rcvPort{-1};
 };

@@ -52,37 +52,37 @@ bool ChannelInRange(const qx::ClipboardBlock& block, int32_t channel)
 
 CopyCmd::CopyCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label,
                  int32_t slot, bool input)
-    : XCommand(commandName), m_channel(channel), m_mask(mask), m_label(label), m_slot(slot),
-      m_input(input ? 1 : 0)
+    : XCommand(commandName), channel_(channel), mask_(mask), label_(label), slot_(slot),
+      input_(input ? 1 : 0)
 {
 }
 
 void CopyCmd::Execute(XMessage*)
 {
-    qx::ClipboardHold(m_slot, m_channel);
+    qx::ClipboardHold(slot_, channel_);
 }
 
 PasteCmd::PasteCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label,
                    int32_t slot, bool input)
-    : XCommand(commandName), m_channel(channel), m_mask(mask), m_label(label), m_slot(slot),
-      m_input(input ? 1 : 0)
+    : XCommand(commandName), channel_(channel), mask_(mask), label_(label), slot_(slot),
+      input_(input ? 1 : 0)
 {
 }
 
 bool PasteCmd::IsEnabled(XMessage*)
 {
-    return qx::ClipboardEntry(m_slot) > 0;
+    return qx::ClipboardEntry(slot_) > 0;
 }
 
 bool PasteCmd::InBlock(XParam* param, int32_t id) const
 {
-    const bool withGain = !IsInput() && m_slot == qx::kSlotCrossover;
-    return (param->GetFlags() & static_cast<uint32_t>(m_mask)) != 0 || (withGain && id == kOutputGainId);
+    const bool withGain = !IsInput() && slot_ == qx::kSlotCrossover;
+    return (param->GetFlags() & static_cast<uint32_t>(mask_)) != 0 || (withGain && id == kOutputGainId);
 }
 
 XString PasteCmd::RefusalReason() const
 {
-    const int32_t entry = qx::ClipboardEntry(m_slot);
+    const int32_t entry = qx::ClipboardEntry(slot_);
     if (entry <= 0)
         return "nothing has been copied";
     if (AppSwitchOn(qx::AppId::currentPresetLockMode))
@@ -90,7 +90,7 @@ XString PasteCmd::RefusalReason() const
     // Reads 0 while the unit plays its compare memory ("Compare Mode").
     if (XParam* compare = qx::FindAppParam(qx::AppId::lockUIForEditCompare); compare != nullptr && compare->GetValue() < 0.5)
         return "editing is locked while the compare settings are shown";
-    if (XParamGroup* target = ChannelGroup(m_channel, IsInput()))
+    if (XParamGroup* target = ChannelGroup(channel_, IsInput()))
         for (const ParamRec& entry : target->GetEntries())
             if (InBlock(entry.param, entry.id) && (entry.param->GetFlags() & kLockedFlag) != 0)
                 return "the block is locked";
@@ -102,25 +102,25 @@ void PasteCmd::Execute(XMessage*)
     const XString refused = RefusalReason();
     if (!refused.empty())
     {
-        qx::GetParamTablesHost().SetStatusText((m_label + " - " + refused).c_str());
+        qx::GetParamTablesHost().SetStatusText((label_ + " - " + refused).c_str());
         return;
     }
-    const int32_t from = qx::ClipboardEntry(m_slot) - 1;
+    const int32_t from = qx::ClipboardEntry(slot_) - 1;
     XParamGroup* source = ChannelGroup(from, IsInput());
-    XParamGroup* target = ChannelGroup(m_channel, IsInput());
+    XParamGroup* target = ChannelGroup(channel_, IsInput());
     if (source == nullptr || target == nullptr)
         return;
 
     {
         // One step of the edit history: "Paste Crossover block Output 3".
-        qx::ScopedEditStep step(m_label + " " + qx::ChannelTitle(target->GetName()));
+        qx::ScopedEditStep step(label_ + " " + qx::ChannelTitle(target->GetName()));
         // Linked channels must not follow the pasted values; linking is on again afterwards,
         // whatever it was before.
         qx::LinkingSuspension suspended(1.0);
         qx::CopyGroupValues(*source, *target, [&](XParam* param, int32_t id) { return InBlock(param, id); });
     }
-    const XString done = m_label + " - " + qx::ClipboardChannelName(from, IsInput()) + " to " +
-                         qx::ClipboardChannelName(m_channel, IsInput());
+    const XString done = label_ + " - " + qx::ClipboardChannelName(from, IsInput()) + " to " +
+                         qx::ClipboardChannelName(channel_, IsInput());
     qx::GetParamTablesHost().SetStatusText(done.c_str());
 }
 

@@ -17,19 +17,19 @@ class CopyCmd : public XCommand
             bool input);
 
     void Execute(XMessage* message) override;
-    XString Label() const override { return m_label; }
+    XString Label() const override { return label_; }
 
-    int32_t Channel() const { return m_channel; }
-    int32_t Mask() const { return m_mask; }
-    int32_t Slot() const { return m_slot; }
-    bool IsInput() const { return m_input != 0; }
+    int32_t Channel() const { return channel_; }
+    int32_t Mask() const { return mask_; }
+    int32_t Slot() const { return slot_; }
+    bool IsInput() const { return input_ != 0; }
 
   private:
-    int32_t m_channel;
-    int32_t m_mask;
-    XString m_label;
-    int32_t m_slot;
-    uint8_t m_input;
+    int32_t channel_;
+    int32_t mask_;
+    XString label_;
+    int32_t slot_;
+    uint8_t input_;
 };
 
 /** Copies the block held in its slot from the copied channel to its own channel, with channel
@@ -46,24 +46,24 @@ class PasteCmd : public XCommand
 
     void Execute(XMessage* message) override;
     bool IsEnabled(XMessage* message) override;
-    XString Label() const override { return m_label; }
+    XString Label() const override { return label_; }
 
     /** Why a paste cannot be made now (an empty slot, a lock), or empty when it can. */
     XString RefusalReason() const;
 
-    int32_t Channel() const { return m_channel; }
-    int32_t Mask() const { return m_mask; }
-    int32_t Slot() const { return m_slot; }
-    bool IsInput() const { return m_input != 0; }
+    int32_t Channel() const { return channel_; }
+    int32_t Mask() const { return mask_; }
+    int32_t Slot() const { return slot_; }
+    bool IsInput() const { return input_ != 0; }
 
   private:
     bool InBlock(XParam* param, int32_t id) const;
 
-    int32_t m_channel;
-    int32_t m_mask;
-    XString m_label;
-    int32_t m_slot;
-    uint8_t m_input;
+    int32_t channel_;
+    int32_t mask_;
+    XString label_;
+    int32_t slot_;
+    uint8_t input_;
 };
 
 namespace qx

@@ -21,18 +21,18 @@ bool OnGuiThreadOnly()
 }
 } // namespace
 
-EditRecorder::EditRecorder(XUndoHistory& history) : m_history(history) {}
+EditRecorder::EditRecorder(XUndoHistory& history) : history_(history) {}
 
 EditRecorder::~EditRecorder() { Uninstall(); }
 
 void EditRecorder::Install()
 {
-    if (m_installed)
+    if (installed_)
         return;
-    m_installed = true;
+    installed_ = true;
     g_current.store(this);
     SetParamChangeObserver(this);
-    m_history.SetPreparation([this]() -> XString {
+    history_.SetPreparation([this]() -> XString {
         if (IsHeld())
             return "An edit is still in progress.";
         CloseStep();
@@ -42,14 +42,14 @@ void EditRecorder::Install()
 
 void EditRecorder::Uninstall()
 {
-    if (!m_installed)
+    if (!installed_)
         return;
-    m_installed = false;
+    installed_ = false;
     if (GetParamChangeObserver() == this)
         SetParamChangeObserver(nullptr);
     EditRecorder* self = this;
     g_current.compare_exchange_strong(self, nullptr);
-    m_history.SetPreparation(nullptr);
+    history_.SetPreparation(nullptr);
     Forget();
 }
 
@@ -68,19 +68,19 @@ bool EditRecorder::Records(XParam* param) const
     // A value from the unit (or a load) is applied with the change-time switch off.
     if (!param->IsTrackingChanges())
         return false;
-    return !m_recordable || m_recordable(param);
+    return !recordable_ || recordable_(param);
 }
 
 void EditRecorder::ParamChanging(XParam* param)
 {
     // The thread first: the step's lists belong to the GUI thread.
-    if (param == nullptr || !OnGuiThreadOnly() || m_taken.count(param) != 0 || !Records(param))
+    if (param == nullptr || !OnGuiThreadOnly() || taken_.count(param) != 0 || !Records(param))
         return;
     const bool opening = !IsStepOpen();
-    m_taken.insert(param);
-    m_entries.push_back({param, ParamState::Of(param)});
-    if (opening && m_opened)
-        m_opened();
+    taken_.insert(param);
+    entries.push_back({param, ParamState::Of(param)});
+    if (opening && opened_)
+        opened_();
 }
 
 void EditRecorder::ParamEditing(XParam* param)
@@ -89,17 +89,17 @@ void EditRecorder::ParamEditing(XParam* param)
         return;
     // Before a step opens only the latest edit counts: it is the one whose change opens it.
     if (!IsStepOpen())
-        m_edited.clear();
-    if (std::find(m_edited.begin(), m_edited.end(), param) == m_edited.end())
-        m_edited.push_back(param);
+        edited_.clear();
+    if (std::find(edited_.begin(), edited_.end(), param) == edited_.end())
+        edited_.push_back(param);
 }
 
 XString EditRecorder::NameOf(const XList<ParamEditStep::Change>& changes) const
 {
-    if (!m_name.empty())
-        return m_name;
+    if (!name_.empty())
+        return name_;
     // The parameter the user touched names the step, not the linked copy made before it.
-    for (XParam* edited : m_edited)
+    for (XParam* edited : edited_)
         for (const auto& c : changes)
             if (c.param == edited)
                 return StepNameFor(edited);
@@ -111,7 +111,7 @@ void EditRecorder::CloseStep()
     if (IsHeld())
         return;
     XList<ParamEditStep::Change> changes;
-    for (const Entry& e : m_entries)
+    for (const Entry& e : entries)
     {
         ParamState now = ParamState::Of(e.param);
         if (!(now == e.before))
@@ -120,7 +120,7 @@ void EditRecorder::CloseStep()
     const XString name = changes.empty() ? XString() : NameOf(changes);
     Forget();
     if (!changes.empty())
-        m_history.Perform(std::make_unique<ParamEditStep>(name, std::move(changes), m_locks));
+        history_.Perform(std::make_unique<ParamEditStep>(name, std::move(changes), locks_));
 }
 
 void EditRecorder::DiscardStep()
@@ -131,49 +131,49 @@ void EditRecorder::DiscardStep()
 
 void EditRecorder::Clear()
 {
-    m_holds = 0;
+    holds_ = 0;
     Forget();
-    m_history.Clear();
+    history_.Clear();
 }
 
 void EditRecorder::BeginNamedStep(const XString& name)
 {
-    if (m_holds++ > 0)
+    if (holds_++ > 0)
         return;
     // What was open belongs to the gesture before.
-    const int holds = m_holds;
-    m_holds = 0;
+    const int holds = holds_;
+    holds_ = 0;
     CloseStep();
-    m_holds = holds;
-    m_name = name;
+    holds_ = holds;
+    name_ = name;
 }
 
 void EditRecorder::EndNamedStep()
 {
-    if (m_holds == 0)
+    if (holds_ == 0)
         return;
-    if (--m_holds == 0)
+    if (--holds_ == 0)
         CloseStep();
 }
 
 void EditRecorder::Forget()
 {
-    m_entries.clear();
-    m_taken.clear();
-    m_edited.clear();
-    m_name.clear();
+    entries.clear();
+    taken_.clear();
+    edited_.clear();
+    name_.clear();
 }
 
-ScopedEditStep::ScopedEditStep(const XString& name) : m_recorder(EditRecorder::Current())
+ScopedEditStep::ScopedEditStep(const XString& name) : recorder_(EditRecorder::Current())
 {
-    if (m_recorder != nullptr)
-        m_recorder->BeginNamedStep(name);
+    if (recorder_ != nullptr)
+        recorder_->BeginNamedStep(name);
 }
 
 ScopedEditStep::~ScopedEditStep()
 {
-    if (m_recorder != nullptr && EditRecorder::Current() == m_recorder)
-        m_recorder->EndNamedStep();
+    if (recorder_ != nullptr && EditRecorder::Current() == recorder_)
+        recorder_->EndNamedStep();
 }
 
 } // namespace qx

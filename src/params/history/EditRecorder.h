@@ -41,15 +41,15 @@ public:
     static EditRecorder* Current();
 
     /** Which parameters are recorded; all of them when unset. */
-    void SetRecordable(std::function<bool(XParam*)> recordable) { m_recordable = std::move(recordable); }
+    void SetRecordable(std::function<bool(XParam*)> recordable) { recordable_ = std::move(recordable); }
     /** Why a step may not be undone or redone now (handed to every step). */
-    void SetLockCheck(ParamEditStep::LockCheck locks) { m_locks = std::move(locks); }
+    void SetLockCheck(ParamEditStep::LockCheck locks) { locks_ = std::move(locks); }
     /** Called once when a step opens (the application arranges for it to close). */
-    void SetStepOpened(std::function<void()> opened) { m_opened = std::move(opened); }
+    void SetStepOpened(std::function<void()> opened) { opened_ = std::move(opened); }
 
-    bool IsStepOpen() const { return !m_entries.empty() || m_holds > 0; }
+    bool IsStepOpen() const { return !entries.empty() || holds_ > 0; }
     /** A named step holds the open step. */
-    bool IsHeld() const { return m_holds > 0; }
+    bool IsHeld() const { return holds_ > 0; }
     /** Records the open step (unless held); a step in which nothing changed is dropped. */
     void CloseStep();
     /** Forgets the open step without recording it (values set by the program, not the user). */
@@ -62,7 +62,7 @@ public:
     void BeginNamedStep(const XString& name);
     void EndNamedStep();
 
-    XUndoHistory& History() { return m_history; }
+    XUndoHistory& History() { return history_; }
 
     /** True while a step's states are put back: nothing is recorded and the program's own
         consequences of a change (those the step holds already) stay undone. */
@@ -90,16 +90,16 @@ private:
     XString NameOf(const XList<ParamEditStep::Change>& changes) const;
     void Forget();
 
-    XUndoHistory& m_history;
-    std::function<bool(XParam*)> m_recordable;
-    ParamEditStep::LockCheck m_locks;
-    std::function<void()> m_opened;
-    XList<Entry> m_entries;
-    std::unordered_set<XParam*> m_taken;
-    XList<XParam*> m_edited; // parameters the user edited through the edit path, in order
-    XString m_name;
-    int m_holds = 0;
-    bool m_installed = false;
+    XUndoHistory& history_;
+    std::function<bool(XParam*)> recordable_;
+    ParamEditStep::LockCheck locks_;
+    std::function<void()> opened_;
+    XList<Entry> entries;
+    std::unordered_set<XParam*> taken_;
+    XList<XParam*> edited_; // parameters the user edited through the edit path, in order
+    XString name_;
+    int holds_ = 0;
+    bool installed_ = false;
 };
 
 /** A named step for the length of a scope (a paste, an import). */
@@ -112,7 +112,7 @@ public:
     ScopedEditStep& operator=(const ScopedEditStep&) = delete;
 
 private:
-    EditRecorder* m_recorder;
+    EditRecorder* recorder_;
 };
 
 } // namespace qx

@@ -7,7 +7,7 @@ namespace qx
 {
 
 ParamEditStep::ParamEditStep(const XString& name, XList<Change> changes, LockCheck locks)
-    : XOperation(name), m_changes(std::move(changes)), m_locks(std::move(locks))
+    : XOperation(name), changes_(std::move(changes)), locks_(std::move(locks))
 {
 }
 
@@ -17,13 +17,13 @@ void ParamEditStep::Redo() { Apply(true); }
 
 XString ParamEditStep::RefusalReason() const
 {
-    if (!m_locks)
+    if (!locks_)
         return XString();
     XList<XParam*> params;
-    params.reserve(m_changes.size());
-    for (const Change& c : m_changes)
+    params.reserve(changes_.size());
+    for (const Change& c : changes_)
         params.push_back(c.param);
-    return m_locks(params);
+    return locks_(params);
 }
 
 void ParamEditStep::Apply(bool after)
@@ -38,14 +38,14 @@ void ParamEditStep::Apply(bool after)
     };
     // Undo walks back in the order the gesture went, Redo forwards.
     if (after)
-        for (const Change& c : m_changes)
+        for (const Change& c : changes_)
             put(c);
     else
-        for (auto it = m_changes.rbegin(); it != m_changes.rend(); ++it)
+        for (auto it = changes_.rbegin(); it != changes_.rend(); ++it)
             put(*it);
     // A watcher that derives one parameter from another may have overwritten a value set
     // before it: one more pass leaves every parameter of the step as the step says.
-    for (const Change& c : m_changes)
+    for (const Change& c : changes_)
         put(c);
     if (flagsChanged)
         GetLinkingHost().RefreshFrontPanelAccess();

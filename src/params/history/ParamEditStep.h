@@ -33,13 +33,13 @@ public:
     void Redo() override;
     XString RefusalReason() const override;
 
-    const XList<Change>& Changes() const { return m_changes; }
+    const XList<Change>& Changes() const { return changes_; }
 
 private:
     void Apply(bool after);
 
-    XList<Change> m_changes;
-    LockCheck m_locks;
+    XList<Change> changes_;
+    LockCheck locks_;
 };
 
 } // namespace qx

@@ -142,14 +142,14 @@ void ConfigurationChanged(int32_t config)
 
 ConfigurationFollower::ConfigurationFollower() : XHandler("ConfigurationFollower")
 {
-    m_config = qx::FindPresetParam(qx::PresetId::CurrentConfig);
-    if (m_config != nullptr)
-        m_config->AddWatcher(this, kConfigWatchKey, false);
+    config_ = qx::FindPresetParam(qx::PresetId::CurrentConfig);
+    if (config_ != nullptr)
+        config_->AddWatcher(this, kConfigWatchKey, false);
 }
 
 ConfigurationFollower::~ConfigurationFollower()
 {
-    // m_config may be gone unannounced when the groups went first during shutdown.
+    // config_ may be gone unannounced when the groups went first during shutdown.
     XParam::RemoveWatcherEverywhere(this);
 }
 
@@ -159,7 +159,7 @@ void ConfigurationFollower::ParamChanged(int32_t code, XParam* param, int32_t ke
         return;
     if (code == PN_DESTROYED)
     {
-        m_config = nullptr;
+        config_ = nullptr;
         return;
     }
     if (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED)

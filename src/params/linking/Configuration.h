@@ -42,7 +42,7 @@ class ConfigurationFollower : public XHandler
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
 
   private:
-    XParam* m_config = nullptr;
+    XParam* config_ = nullptr;
 };
 
 } // namespace qx

@@ -45,9 +45,9 @@ GeqFrontPanelMask::GeqFrontPanelMask() : XHandler("GeqFrontPanelMask")
         for (int band = 0; band < kBands; ++band)
         {
             const int key = input * kBands + band;
-            m_switches[key] = ::FindParam("%s\\GEQbypass%02d", kInputs[input], band + 1);
-            if (m_switches[key] != nullptr)
-                m_switches[key]->AddWatcher(this, key, false);
+            switches_[key] = ::FindParam("%s\\GEQbypass%02d", kInputs[input], band + 1);
+            if (switches_[key] != nullptr)
+                switches_[key]->AddWatcher(this, key, false);
         }
 }
 
@@ -59,11 +59,11 @@ GeqFrontPanelMask::~GeqFrontPanelMask()
 
 void GeqFrontPanelMask::ParamChanged(int32_t code, XParam* param, int32_t key)
 {
-    if (key < 0 || key >= 2 * kBands || param == nullptr || param != m_switches[key])
+    if (key < 0 || key >= 2 * kBands || param == nullptr || param != switches_[key])
         return;
     if (code == PN_DESTROYED)
     {
-        m_switches[key] = nullptr;
+        switches_[key] = nullptr;
         return;
     }
     UpdateGeqFrontPanelBit(kInputs[key / kBands], key % kBands);

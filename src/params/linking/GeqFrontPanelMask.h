@@ -22,7 +22,7 @@ class GeqFrontPanelMask : public XHandler
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
 
   private:
-    XParam* m_switches[62] = {};
+    XParam* switches_[62] = {};
 };
 
 } // namespace qx

@@ -27,23 +27,23 @@ LinkingSuspension::LinkingSuspension()
 {
     if (XParam* linking = FindAppParam(AppId::enableChannelLinking))
     {
-        m_present = true;
-        m_restore = linking->GetValue();
+        present = true;
+        restore = linking->GetValue();
         linking->SetValue(0.0, true);
     }
 }
 
 LinkingSuspension::LinkingSuspension(double restoreTo) : LinkingSuspension()
 {
-    m_restore = restoreTo;
+    restore = restoreTo;
 }
 
 LinkingSuspension::~LinkingSuspension()
 {
-    if (!m_present)
+    if (!present)
         return;
     if (XParam* linking = FindAppParam(AppId::enableChannelLinking))
-        linking->SetValue(m_restore, true);
+        linking->SetValue(restore, true);
 }
 
 } // namespace qx

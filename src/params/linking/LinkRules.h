@@ -23,8 +23,8 @@ class LinkingSuspension
     LinkingSuspension& operator=(const LinkingSuspension&) = delete;
 
   private:
-    bool m_present = false;
-    double m_restore = 0.0;
+    bool present = false;
+    double restore = 0.0;
 };
 
 } // namespace qx

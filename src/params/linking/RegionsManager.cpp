@@ -58,7 +58,7 @@ std::array<ParamDesc, 2 * kRegionCount + 2> SwitchTable()
 
 RegionsManager::Region::Region(const XString& name, std::unique_ptr<XParamGroup> group, XParam* visible,
                                XParam* lock)
-    : m_name(name), m_group(std::move(group)), m_visible(visible), m_lock(lock)
+    : name_(name), group_(std::move(group)), visible_(visible), lock_(lock)
 {
 }
 
@@ -66,7 +66,7 @@ void RegionsManager::Region::ApplyPresetLock()
 {
     XParam* lockMode = qx::FindAppParam(qx::AppId::currentPresetLockMode);
     const bool locked = lockMode != nullptr && lockMode->GetValue() == 1.0;
-    for (const ParamRec& entry : m_group->GetEntries())
+    for (const ParamRec& entry : group_->GetEntries())
     {
         if (entry.param == nullptr)
             continue;
@@ -85,17 +85,17 @@ RegionsManager& RegionsManager::Instance()
 void RegionsManager::Append(std::unique_ptr<Region> region)
 {
     if (region)
-        m_regions.push_back(std::move(region));
+        regions_.push_back(std::move(region));
 }
 
 RegionsManager::Region* RegionsManager::GetRegion(int index) const
 {
-    return index >= 0 && index < GetRegionCount() ? m_regions[size_t(index)].get() : nullptr;
+    return index >= 0 && index < GetRegionCount() ? regions_[size_t(index)].get() : nullptr;
 }
 
 RegionsManager::Region* RegionsManager::FindRegion(const XString& name) const
 {
-    for (const auto& region : m_regions)
+    for (const auto& region : regions_)
         if (region->GetName() == name)
             return region.get();
     return nullptr;
@@ -103,19 +103,19 @@ RegionsManager::Region* RegionsManager::FindRegion(const XString& name) const
 
 void RegionsManager::SetSwitchGroup(std::unique_ptr<XParamGroup> group)
 {
-    m_switches = std::move(group);
+    switches_ = std::move(group);
 }
 
 void RegionsManager::ApplyPresetLock()
 {
-    for (const auto& region : m_regions)
+    for (const auto& region : regions_)
         region->ApplyPresetLock();
 }
 
 void RegionsManager::Clear()
 {
-    m_regions.clear();
-    m_switches.reset();
+    regions_.clear();
+    switches_.reset();
 }
 
 bool BuildRegions()

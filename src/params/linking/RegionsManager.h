@@ -37,29 +37,29 @@ class RegionsManager
       public:
         Region(const XString& name, std::unique_ptr<XParamGroup> group, XParam* visible, XParam* lock);
 
-        const XString& GetName() const { return m_name; }
-        XParamGroup& GetGroup() { return *m_group; }
-        XParam* GetVisibleParam() const { return m_visible; }
-        XParam* GetLockParam() const { return m_lock; }
+        const XString& GetName() const { return name_; }
+        XParamGroup& GetGroup() { return *group_; }
+        XParam* GetVisibleParam() const { return visible_; }
+        XParam* GetLockParam() const { return lock_; }
         /** Sets or clears the preset-locked flag on every parameter of the region from
             "QX1\currentPresetLockMode" and notifies 1000008 from each. */
         void ApplyPresetLock();
 
       private:
-        XString m_name;
-        std::unique_ptr<XParamGroup> m_group;
-        XParam* m_visible;
-        XParam* m_lock;
+        XString name_;
+        std::unique_ptr<XParamGroup> group_;
+        XParam* visible_;
+        XParam* lock_;
     };
 
     static RegionsManager& Instance();
 
     void Append(std::unique_ptr<Region> region);
-    int GetRegionCount() const { return int(m_regions.size()); }
+    int GetRegionCount() const { return int(regions_.size()); }
     Region* GetRegion(int index) const;
     Region* FindRegion(const XString& name) const;
     /** The group "theRegions" of visible and lock switches, or null before BuildRegions. */
-    XParamGroup* GetSwitchGroup() const { return m_switches.get(); }
+    XParamGroup* GetSwitchGroup() const { return switches_.get(); }
     void SetSwitchGroup(std::unique_ptr<XParamGroup> group);
 
     /** ApplyPresetLock on every region. */
@@ -70,8 +70,8 @@ class RegionsManager
   private:
     RegionsManager() = default;
 
-    XList<std::unique_ptr<Region>> m_regions;
-    std::unique_ptr<XParamGroup> m_switches;
+    XList<std::unique_ptr<Region>> regions_;
+    std::unique_ptr<XParamGroup> switches_;
 };
 
 /** Builds "theRegions" and one region per table row that has parameters: the inputs and then

@@ -16,11 +16,11 @@ constexpr int32_t kWordKey = 2;
 class WritingScope
 {
   public:
-    explicit WritingScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~WritingScope() { m_flag = false; }
+    explicit WritingScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~WritingScope() { flag_ = false; }
 
   private:
-    bool& m_flag;
+    bool& flag_;
 };
 
 uint32_t WordValue(XParam* p)
@@ -30,20 +30,20 @@ uint32_t WordValue(XParam* p)
 }
 } // namespace
 
-PresetTextFollower::PresetTextFollower(XParamGroup& preset) : XHandler("PresetTextFollower"), m_preset(preset)
+PresetTextFollower::PresetTextFollower(XParamGroup& preset) : XHandler("PresetTextFollower"), preset_(preset)
 {
     for (const PackedTextField& f : kPackedTextFields)
     {
-        if (XParam* text = m_preset.FindParam(f.textId))
+        if (XParam* text = preset_.FindParam(f.textId))
         {
             text->AddWatcher(this, kTextKey, false);
-            m_watched.push_back(text);
+            watched.push_back(text);
         }
         for (int32_t i = 0; i < f.wordCount; ++i)
-            if (XParam* word = m_preset.FindParam(f.firstWordId + i))
+            if (XParam* word = preset_.FindParam(f.firstWordId + i))
             {
                 word->AddWatcher(this, kWordKey, false);
-                m_watched.push_back(word);
+                watched.push_back(word);
             }
     }
 }
@@ -56,7 +56,7 @@ PresetTextFollower::~PresetTextFollower()
 
 void PresetTextFollower::ParamChanged(int32_t code, XParam* param, int32_t key)
 {
-    if (m_writing || param == nullptr || (code != PN_VALUE_CHANGED && code != PN_VALUE_EDITED))
+    if (writing_ || param == nullptr || (code != PN_VALUE_CHANGED && code != PN_VALUE_EDITED))
         return;
     const int32_t id = param->GetId();
     if (key == kTextKey)
@@ -73,35 +73,35 @@ void PresetTextFollower::ParamChanged(int32_t code, XParam* param, int32_t key)
 
 void PresetTextFollower::StoreText(const PackedTextField& field)
 {
-    XParam* text = m_preset.FindParam(field.textId);
+    XParam* text = preset_.FindParam(field.textId);
     if (text == nullptr)
         return;
-    WritingScope writing(m_writing);
+    WritingScope writing(writing_);
     const XString current = text->GetValueText();
     const XString held = UnitText(current, field.length);
     if (held != current)
         text->SetText(held.c_str(), true);
     const std::vector<uint32_t> words = PackText(held, field.length, field.wordCount);
     for (int32_t i = 0; i < field.wordCount; ++i)
-        if (XParam* word = m_preset.FindParam(field.firstWordId + i); word != nullptr && WordValue(word) != words[size_t(i)])
+        if (XParam* word = preset_.FindParam(field.firstWordId + i); word != nullptr && WordValue(word) != words[size_t(i)])
             word->SetValue(double(words[size_t(i)]), true);
 }
 
 void PresetTextFollower::ReadText(const PackedTextField& field)
 {
-    XParam* text = m_preset.FindParam(field.textId);
+    XParam* text = preset_.FindParam(field.textId);
     if (text == nullptr)
         return;
     std::vector<uint32_t> words;
     for (int32_t i = 0; i < field.wordCount; ++i)
     {
-        XParam* word = m_preset.FindParam(field.firstWordId + i);
+        XParam* word = preset_.FindParam(field.firstWordId + i);
         words.push_back(word != nullptr ? WordValue(word) : 0x20202020u);
     }
     const XString read = UnpackText(words, field.length);
     if (read == text->GetValueText())
         return;
-    WritingScope writing(m_writing);
+    WritingScope writing(writing_);
     text->SetText(read.c_str(), true);
 }
 

@@ -34,10 +34,10 @@ class PresetTextFollower : public XHandler
     void ReadText(const PackedTextField& field);
 
   private:
-    XParamGroup& m_preset;
-    std::vector<XParam*> m_watched;
+    XParamGroup& preset_;
+    std::vector<XParam*> watched;
     // Set while this follower writes, so that its own writes do not run the other direction.
-    bool m_writing = false;
+    bool writing_ = false;
 };
 
 } // namespace qx

@@ -14,7 +14,7 @@ XList<CompareChannelOutput*> g_compareOutputs;
 
 } // namespace
 
-ChannelOutput::ChannelOutput(const XString& name) : XABGroup(name), m_channelName(name)
+ChannelOutput::ChannelOutput(const XString& name) : XABGroup(name), channelName(name)
 {
     AddParams(qx::kOutputTable, name.c_str());
     g_outputs.push_back(this);

@@ -11,10 +11,10 @@ public:
     explicit ChannelOutput(const XString& name);
     ~ChannelOutput() override;
 
-    const XString& GetChannelName() const { return m_channelName; }
+    const XString& GetChannelName() const { return channelName; }
 
 private:
-    XString m_channelName;
+    XString channelName;
 };
 
 /** The compare copy of live output index. */

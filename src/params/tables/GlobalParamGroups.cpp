@@ -56,34 +56,34 @@ XParam* FromGroup(GroupKind kind, int32_t id)
 XString ProgramVersionText() { return versionString(); }
 
 GlobalParamGroups::GlobalParamGroups()
-    : m_app(std::make_unique<XParamGroup>("")),
-      m_preset(std::make_unique<XParamGroup>("preset")),
-      m_comparePreset(std::make_unique<XParamGroup>("presetComapreMode")),
-      m_slave(std::make_unique<XParamGroup>("slave")),
-      m_version(std::make_unique<StringParam>())
+    : app(std::make_unique<XParamGroup>("")),
+      preset_(std::make_unique<XParamGroup>("preset")),
+      comparePreset(std::make_unique<XParamGroup>("presetComapreMode")),
+      slave_(std::make_unique<XParamGroup>("slave")),
+      version_(std::make_unique<StringParam>())
 {
     // Current from the start: hooks that run while the tables are entered look the groups up.
     g_current.store(this);
 
     // One group under three prefixes: the three tables' ids do not collide.
-    m_app->AddParams(kQX1Table, "QX1");
-    m_app->AddParams(kQX1ZeblTable, "QX1_ZEBL");
-    m_app->AddParams(kGlobalTable, "global");
-    RegisterGroup(m_app.get(), "QX1");
+    app->AddParams(kQX1Table, "QX1");
+    app->AddParams(kQX1ZeblTable, "QX1_ZEBL");
+    app->AddParams(kGlobalTable, "global");
+    RegisterGroup(app.get(), "QX1");
 
-    m_preset->AddParams(kPresetTable, "preset");
-    m_comparePreset->AddParams(kPresetTable, "presetComapreMode");
-    m_slave->AddParams(kSlaveTable, "QX1_slave");
+    preset_->AddParams(kPresetTable, "preset");
+    comparePreset->AddParams(kPresetTable, "presetComapreMode");
+    slave_->AddParams(kSlaveTable, "QX1_slave");
 
-    m_version->SetText(ProgramVersionText().c_str(), false);
-    m_version->Register("global\\VersionStr");
+    version_->SetText(ProgramVersionText().c_str(), false);
+    version_->Register("global\\VersionStr");
 
     // The temperature views re-notify whenever the temperature itself changes.
-    if (XParam* temp = m_app->FindParam(AppId::Temp))
+    if (XParam* temp = app->FindParam(AppId::Temp))
     {
-        if (XParam* fahrenheit = m_app->FindParam(AppId::TempFarenheit))
+        if (XParam* fahrenheit = app->FindParam(AppId::TempFarenheit))
             temp->AddWatcher(fahrenheit, 0, true);
-        if (XParam* celsius = m_app->FindParam(AppId::TempCelcuis))
+        if (XParam* celsius = app->FindParam(AppId::TempCelcuis))
             temp->AddWatcher(celsius, 0, true);
     }
 }

@@ -22,21 +22,21 @@ public:
     GlobalParamGroups(const GlobalParamGroups&) = delete;
     GlobalParamGroups& operator=(const GlobalParamGroups&) = delete;
 
-    XParamGroup& App() { return *m_app; }
-    XParamGroup& Preset() { return *m_preset; }
-    XParamGroup& ComparePreset() { return *m_comparePreset; }
-    XParamGroup& Slave() { return *m_slave; }
-    StringParam& VersionStr() { return *m_version; }
+    XParamGroup& App() { return *app; }
+    XParamGroup& Preset() { return *preset_; }
+    XParamGroup& ComparePreset() { return *comparePreset; }
+    XParamGroup& Slave() { return *slave_; }
+    StringParam& VersionStr() { return *version_; }
 
     /** The instance the accessors read, or null. */
     static GlobalParamGroups* Current();
 
 private:
-    std::unique_ptr<XParamGroup> m_app;
-    std::unique_ptr<XParamGroup> m_preset;
-    std::unique_ptr<XParamGroup> m_comparePreset;
-    std::unique_ptr<XParamGroup> m_slave;
-    std::unique_ptr<StringParam> m_version;
+    std::unique_ptr<XParamGroup> app;
+    std::unique_ptr<XParamGroup> preset_;
+    std::unique_ptr<XParamGroup> comparePreset;
+    std::unique_ptr<XParamGroup> slave_;
+    std::unique_ptr<StringParam> version_;
 };
 
 /** The program version text held by "global\VersionStr". */

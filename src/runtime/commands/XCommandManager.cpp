@@ -25,7 +25,7 @@ XString Lower(const XString& text)
 
 const XKeyPressMapping* XKeyPressMappingSet::Find(const XKeyDescriptor& key) const
 {
-    for (const XKeyPressMapping& mapping : m_mappings)
+    for (const XKeyPressMapping& mapping : mappings_)
         if (mapping.key.keyCode != 0 && mapping.key.Matches(key))
             return &mapping;
     return nullptr;
@@ -53,7 +53,7 @@ XStatus XCommandManager::Register(XCommand* command, const XString& contextName,
     if (command == nullptr)
         return X_FAILURE;
     const XString lowerName = Lower(command->name);
-    if (lowerName.empty() || m_byName.count(lowerName) != 0)
+    if (lowerName.empty() || byName.count(lowerName) != 0)
         return X_FAILURE;
     XKeyDescriptor key;
     XString formatted;
@@ -68,17 +68,17 @@ XStatus XCommandManager::Register(XCommand* command, const XString& contextName,
     command->context = contextName;
     command->shortcut = formatted;
     command->shortcutDisplay = formatted;
-    m_byName[lowerName] = command;
-    m_commands.push_back(command);
+    byName[lowerName] = command;
+    commands_.push_back(command);
 
     const XString lowerContext = Lower(contextName);
-    auto it = m_contexts.find(lowerContext);
-    if (it == m_contexts.end())
+    auto it = contexts_.find(lowerContext);
+    if (it == contexts_.end())
     {
         auto context = std::make_unique<CmdContext>();
         context->name = contextName;
-        m_contextOrder.push_back(context.get());
-        it = m_contexts.emplace(lowerContext, std::move(context)).first;
+        contextOrder.push_back(context.get());
+        it = contexts_.emplace(lowerContext, std::move(context)).first;
     }
     if (key.keyCode != 0)
     {
@@ -97,11 +97,11 @@ void XCommandManager::Unregister(XCommand* command)
 {
     if (command == nullptr)
         return;
-    auto named = m_byName.find(Lower(command->name));
-    if (named != m_byName.end() && named->second == command)
-        m_byName.erase(named);
-    m_commands.erase(std::remove(m_commands.begin(), m_commands.end(), command), m_commands.end());
-    for (CmdContext* context : m_contextOrder)
+    auto named = byName.find(Lower(command->name));
+    if (named != byName.end() && named->second == command)
+        byName.erase(named);
+    commands_.erase(std::remove(commands_.begin(), commands_.end(), command), commands_.end());
+    for (CmdContext* context : contextOrder)
     {
         XKeyPressMappingSet rebuilt;
         for (const XKeyPressMapping& mapping : context->keys.Mappings())
@@ -113,14 +113,14 @@ void XCommandManager::Unregister(XCommand* command)
 
 XCommand* XCommandManager::FindCommand(const XString& name) const
 {
-    auto it = m_byName.find(Lower(name));
-    return it == m_byName.end() ? nullptr : it->second;
+    auto it = byName.find(Lower(name));
+    return it == byName.end() ? nullptr : it->second;
 }
 
 CmdContext* XCommandManager::FindContext(const XString& name) const
 {
-    auto it = m_contexts.find(Lower(name));
-    return it == m_contexts.end() ? nullptr : it->second.get();
+    auto it = contexts_.find(Lower(name));
+    return it == contexts_.end() ? nullptr : it->second.get();
 }
 
 bool XCommandManager::HandleKey(int32_t keyCode, uint32_t flags)
@@ -128,7 +128,7 @@ bool XCommandManager::HandleKey(int32_t keyCode, uint32_t flags)
     if ((flags & X_KEY_RELEASE) != 0 || keyCode == 0)
         return false;
     const XKeyDescriptor key{keyCode, XNormaliseKeyModifiers(flags)};
-    for (CmdContext* context : m_contextOrder)
+    for (CmdContext* context : contextOrder)
     {
         if (!context->active)
             continue;
@@ -140,11 +140,11 @@ bool XCommandManager::HandleKey(int32_t keyCode, uint32_t flags)
 
 XStatus XCommandManager::PostRunCommand(const XString& name)
 {
-    if (m_application == nullptr)
+    if (application_ == nullptr)
         return X_FAILURE;
     XMessage message(X_RUN_COMMAND);
     message.AddString("commandname", name);
-    return m_application->PostMessage(&message);
+    return application_->PostMessage(&message);
 }
 
 bool XCommandManager::RunCommand(XMessage* message, void* mainView)

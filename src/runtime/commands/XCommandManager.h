@@ -29,13 +29,13 @@ struct XKeyPressMapping
 class XKeyPressMappingSet
 {
   public:
-    void Add(const XKeyPressMapping& mapping) { m_mappings.push_back(mapping); }
+    void Add(const XKeyPressMapping& mapping) { mappings_.push_back(mapping); }
     /** The first mapping for that key, or null. */
     const XKeyPressMapping* Find(const XKeyDescriptor& key) const;
-    const XList<XKeyPressMapping>& Mappings() const { return m_mappings; }
+    const XList<XKeyPressMapping>& Mappings() const { return mappings_; }
 
   private:
-    XList<XKeyPressMapping> m_mappings;
+    XList<XKeyPressMapping> mappings_;
 };
 
 /** A command context: a name, an active flag and its key mappings. */
@@ -59,8 +59,8 @@ class XCommandManager
     static XCommandManager* Get();
 
     /** The handler that X_RUN_COMMAND and the quit request are posted to (the application). */
-    void SetApplication(XHandler* application) { m_application = application; }
-    XHandler* Application() const { return m_application; }
+    void SetApplication(XHandler* application) { application_ = application; }
+    XHandler* Application() const { return application_; }
 
     /** Registers a command in a context with a shortcut (empty: none). X_FAILURE, and nothing
         registered, for a null command, a name already taken or a key text that does not parse. */
@@ -71,8 +71,8 @@ class XCommandManager
     XCommand* FindCommand(const XString& name) const;
 
     CmdContext* FindContext(const XString& name) const;
-    const XList<CmdContext*>& Contexts() const { return m_contextOrder; }
-    const XList<XCommand*>& Commands() const { return m_commands; }
+    const XList<CmdContext*>& Contexts() const { return contextOrder; }
+    const XList<XCommand*>& Commands() const { return commands_; }
 
     /** A key press from the main window: the first active context (in registration order)
         that maps the key has its command run through X_RUN_COMMAND. False for a release, an
@@ -87,9 +87,9 @@ class XCommandManager
     bool RunCommand(XMessage* message, void* mainView);
 
   private:
-    std::map<XString, std::unique_ptr<CmdContext>> m_contexts; // by lower-case name
-    XList<CmdContext*> m_contextOrder;
-    XList<XCommand*> m_commands;
-    std::map<XString, XCommand*> m_byName; // lower-case name
-    XHandler* m_application = nullptr;
+    std::map<XString, std::unique_ptr<CmdContext>> contexts_; // by lower-case name
+    XList<CmdContext*> contextOrder;
+    XList<XCommand*> commands_;
+    std::map<XString, XCommand*> byName; // lower-case name
+    XHandler* application_ = nullptr;
 };

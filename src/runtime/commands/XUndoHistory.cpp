@@ -22,11 +22,11 @@ int64_t LocalMillisecondsSince1970()
 } // namespace
 
 XOperation::XOperation(const XString& operationName, int32_t typeCode)
-    : m_name(operationName), m_type(typeCode), m_created(LocalMillisecondsSince1970())
+    : name_(operationName), type(typeCode), created(LocalMillisecondsSince1970())
 {
 }
 
-XUndoHistory::XUndoHistory(size_t maxDepth) : m_maxDepth(maxDepth == 0 ? 1 : maxDepth) {}
+XUndoHistory::XUndoHistory(size_t maxDepth) : maxDepth_(maxDepth == 0 ? 1 : maxDepth) {}
 
 void XUndoHistory::Perform(std::unique_ptr<XOperation> operation)
 {
@@ -38,13 +38,13 @@ void XUndoHistory::Perform(std::unique_ptr<XOperation> operation)
         return; // announced by being done, then deleted
     const XString name = operation->OperationName();
     {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_undo.push_back({std::move(operation), m_nextId++});
-        m_redo.clear();
-        if (m_undo.size() > m_maxDepth)
+        std::lock_guard<std::mutex> hold(lock_);
+        undo_.push_back({std::move(operation), nextId++});
+        redo_.clear();
+        if (undo_.size() > maxDepth_)
         {
-            m_baseId = m_undo.front().id; // undoing everything left now ends at the dropped one's state
-            m_undo.erase(m_undo.begin());
+            baseId = undo_.front().id; // undoing everything left now ends at the dropped one's state
+            undo_.erase(undo_.begin());
         }
     }
     Tell({Event::Kind::Performed, name, {}});
@@ -52,11 +52,11 @@ void XUndoHistory::Perform(std::unique_ptr<XOperation> operation)
 
 bool XUndoHistory::Step(bool redo)
 {
-    XList<Entry>& from = redo ? m_redo : m_undo;
-    XList<Entry>& to = redo ? m_undo : m_redo;
+    XList<Entry>& from = redo ? redo_ : undo_;
+    XList<Entry>& to = redo ? undo_ : redo_;
     Entry top;
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<std::mutex> hold(lock_);
         if (from.empty())
             return false;
         top = std::move(from.back());
@@ -66,7 +66,7 @@ bool XUndoHistory::Step(bool redo)
     if (const XString why = top.operation->RefusalReason(); !why.empty())
     {
         {
-            std::lock_guard<std::mutex> hold(m_lock);
+            std::lock_guard<std::mutex> hold(lock_);
             from.push_back(std::move(top));
         }
         Tell({Event::Kind::Refused, name, why, redo});
@@ -78,7 +78,7 @@ bool XUndoHistory::Step(bool redo)
         top.operation->Undo();
     top.operation->SetDone(redo);
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<std::mutex> hold(lock_);
         to.push_back(std::move(top));
     }
     Tell({redo ? Event::Kind::Redone : Event::Kind::Undone, name, {}});
@@ -89,8 +89,8 @@ void XUndoHistory::Undo(int count)
 {
     if (count == 0 || !CanUndo())
         return;
-    if (m_prepare)
-        if (const XString why = m_prepare(); !why.empty())
+    if (prepare_)
+        if (const XString why = prepare_(); !why.empty())
         {
             Tell({Event::Kind::Refused, NextUndoName(), why, false});
             return;
@@ -104,8 +104,8 @@ void XUndoHistory::Redo(int count)
 {
     if (count == 0 || !CanRedo())
         return;
-    if (m_prepare)
-        if (const XString why = m_prepare(); !why.empty())
+    if (prepare_)
+        if (const XString why = prepare_(); !why.empty())
         {
             Tell({Event::Kind::Refused, NextRedoName(), why, true});
             return;
@@ -119,70 +119,70 @@ void XUndoHistory::Redo(int count)
 void XUndoHistory::Clear()
 {
     {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_undo.clear();
-        m_redo.clear();
-        m_baseId = m_nextId++;
+        std::lock_guard<std::mutex> hold(lock_);
+        undo_.clear();
+        redo_.clear();
+        baseId = nextId++;
     }
     Tell({Event::Kind::Cleared, {}, {}});
 }
 
 bool XUndoHistory::CanUndo() const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return !m_undo.empty();
+    std::lock_guard<std::mutex> hold(lock_);
+    return !undo_.empty();
 }
 
 bool XUndoHistory::CanRedo() const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return !m_redo.empty();
+    std::lock_guard<std::mutex> hold(lock_);
+    return !redo_.empty();
 }
 
 XString XUndoHistory::NextUndoName() const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_undo.empty() ? XString() : m_undo.back().operation->OperationName();
+    std::lock_guard<std::mutex> hold(lock_);
+    return undo_.empty() ? XString() : undo_.back().operation->OperationName();
 }
 
 XString XUndoHistory::NextRedoName() const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_redo.empty() ? XString() : m_redo.back().operation->OperationName();
+    std::lock_guard<std::mutex> hold(lock_);
+    return redo_.empty() ? XString() : redo_.back().operation->OperationName();
 }
 
 int32_t XUndoHistory::CurrentIndex() const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return int32_t(m_undo.size()) - 1;
+    std::lock_guard<std::mutex> hold(lock_);
+    return int32_t(undo_.size()) - 1;
 }
 
 size_t XUndoHistory::UndoCount() const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_undo.size();
+    std::lock_guard<std::mutex> hold(lock_);
+    return undo_.size();
 }
 
 size_t XUndoHistory::RedoCount() const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_redo.size();
+    std::lock_guard<std::mutex> hold(lock_);
+    return redo_.size();
 }
 
 uint64_t XUndoHistory::StateId() const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_undo.empty() ? m_baseId : m_undo.back().id;
+    std::lock_guard<std::mutex> hold(lock_);
+    return undo_.empty() ? baseId : undo_.back().id;
 }
 
-void XUndoHistory::SetListener(std::function<void(const Event&)> listener) { m_listener = std::move(listener); }
+void XUndoHistory::SetListener(std::function<void(const Event&)> listener) { listener_ = std::move(listener); }
 
-void XUndoHistory::SetPreparation(std::function<XString()> prepare) { m_prepare = std::move(prepare); }
+void XUndoHistory::SetPreparation(std::function<XString()> prepare) { prepare_ = std::move(prepare); }
 
 void XUndoHistory::Tell(const Event& event)
 {
-    if (m_listener)
-        m_listener(event);
+    if (listener_)
+        listener_(event);
 }
 
 XUndoHistory* XUndoHistory::Get()

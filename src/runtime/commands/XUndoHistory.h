@@ -30,18 +30,18 @@ class XOperation
     /** Why the operation cannot be undone or redone now; empty when it can. */
     virtual XString RefusalReason() const { return XString(); }
 
-    const XString& OperationName() const { return m_name; }
-    int32_t TypeCode() const { return m_type; }
-    bool IsDone() const { return m_done; }
-    void SetDone(bool done) { m_done = done; }
+    const XString& OperationName() const { return name_; }
+    int32_t TypeCode() const { return type; }
+    bool IsDone() const { return done_; }
+    void SetDone(bool done) { done_ = done; }
     /** Milliseconds since 1 January 1970, local time, at creation. */
-    int64_t CreationTime() const { return m_created; }
+    int64_t CreationTime() const { return created; }
 
   private:
-    XString m_name;
-    int32_t m_type;
-    bool m_done = false;
-    int64_t m_created;
+    XString name_;
+    int32_t type;
+    bool done_ = false;
+    int64_t created;
 };
 
 class XUndoHistory
@@ -107,12 +107,12 @@ class XUndoHistory
     bool Step(bool redo);
     void Tell(const Event& event);
 
-    mutable std::mutex m_lock;
-    XList<Entry> m_undo;
-    XList<Entry> m_redo;
-    size_t m_maxDepth;
-    uint64_t m_nextId = 1;
-    uint64_t m_baseId = 0; // the state with an empty undo stack
-    std::function<void(const Event&)> m_listener;
-    std::function<XString()> m_prepare;
+    mutable std::mutex lock_;
+    XList<Entry> undo_;
+    XList<Entry> redo_;
+    size_t maxDepth_;
+    uint64_t nextId = 1;
+    uint64_t baseId = 0; // the state with an empty undo stack
+    std::function<void(const Event&)> listener_;
+    std::function<XString()> prepare_;
 };

@@ -150,7 +150,7 @@ TEST_F(SyncFixture, OutOfDateUnitIsOfferedTheFirmwareUpdateFromTheIdleTick)
     EXPECT_TRUE(ui_.titles().empty());
     EXPECT_FALSE(link_->isConnected());
     EXPECT_EQ(lp::Value("QX1\\usbActive"), 1);
-    ASSERT_TRUE(pumpUntil([&] { return firmwarePrompts_ == 1; }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return firmwarePrompts == 1; }, 2000));
     EXPECT_TRUE(manager_->autoReconnect());
 }
 
@@ -162,7 +162,7 @@ TEST_F(SyncFixture, UnitThatNeverIdentifiesTimesOutIntoTheFirmwarePrompt)
     startLink();
     EXPECT_TRUE(link_->isConnecting());
     EXPECT_TRUE(link_->watcher().identityTimedOut());
-    ASSERT_TRUE(pumpUntil([&] { return firmwarePrompts_ == 1; }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return firmwarePrompts == 1; }, 2000));
 }
 
 TEST_F(SyncFixture, UnitAnsweringGarbageNeverConnectsAndNothingHangs)

@@ -35,7 +35,7 @@ protected:
         ui_.answer("Qorvex Connect...", qx::kDialogYes);
         const auto start = std::chrono::steady_clock::now();
         startSession();
-        connectMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        connectMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(L().isConnected());
     }
 
@@ -46,7 +46,7 @@ protected:
         return name;
     }
 
-    long long connectMs_ = 0;
+    long long connectMs = 0;
 };
 
 TEST_F(HostileUnitTest, CompareValueAfterTheReadEverythingDoesNotStopSending)
@@ -100,7 +100,7 @@ TEST_F(HostileUnitTest, PresetListEndsWhateverNumbersTheUnitAnswersWith)
         connectTo({{c.fault, c.value}});
         // The list read is bounded by its time limits, not by what the unit answers.
         const auto& t = qx::linkTiming();
-        EXPECT_LT(connectMs_, t.transferStallMs + 80 * t.presetAnswerLimitMs);
+        EXPECT_LT(connectMs, t.transferStallMs + 80 * t.presetAnswerLimitMs);
         const XList<int32_t> missing = L().presetReader().missing();
         if (c.allMissing)
         {

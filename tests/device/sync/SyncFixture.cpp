@@ -18,7 +18,7 @@ void SyncFixture::SetUp()
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
 
-    savedTiming_ = qx::linkTiming();
+    savedTiming = qx::linkTiming();
     qx::linkTiming() = qx::ShortLinkTiming();
 
     tree_ = std::make_unique<qx::ParamTree>();
@@ -54,7 +54,7 @@ void SyncFixture::TearDown()
     looper_ = nullptr;
     tree_.reset();
     qx::SetInBootLoaderMode(false);
-    qx::linkTiming() = savedTiming_;
+    qx::linkTiming() = savedTiming;
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }
@@ -83,15 +83,15 @@ void SyncFixture::startUnit(const qx::sim::SimConfig& config)
 void SyncFixture::startLink()
 {
     link_ = std::make_unique<DeviceLink>(ui_, *manager_);
-    link_->setFirmwarePrompt([this] { ++firmwarePrompts_; });
+    link_->setFirmwarePrompt([this] { ++firmwarePrompts; });
     link_->startUp(*looper_);
 }
 
 void SyncFixture::startSession(const XString& firmwareFolder)
 {
-    system_ = dir_ / "System";
+    system = dir_ / "System";
     DeviceSession::Options options;
-    options.systemFolder = system_.string();
+    options.systemFolder = system.string();
     options.firmwareFolder = firmwareFolder;
     options.applicationFolder = dir_.string();
     session_ = std::make_unique<DeviceSession>(ui_, options, *manager_);

@@ -60,7 +60,7 @@ protected:
     bool waitForReadAll(int count, int ms = 8000);
 
     std::filesystem::path dir_;
-    qx::LinkTiming savedTiming_;
+    qx::LinkTiming savedTiming;
     std::unique_ptr<qx::sim::SimServer> sim_;
     std::unique_ptr<qx::ParamTree> tree_;
     std::unique_ptr<UsbDeviceManager> manager_;
@@ -68,8 +68,8 @@ protected:
     qx::AnsweringDeviceUI ui_;
     std::unique_ptr<DeviceLink> link_;
     std::unique_ptr<DeviceSession> session_;
-    std::filesystem::path system_; // the installation's System folder of the session
-    int firmwarePrompts_ = 0;
+    std::filesystem::path system; // the installation's System folder of the session
+    int firmwarePrompts = 0;
 };
 
 } // namespace synctest

@@ -125,7 +125,7 @@ TEST_F(BootLoaderTest, CompleteUpdateBringsBackCurrentFirmwareAndStatePersists)
 {
     auto config = baseConfig();
     config.firmwareCurrent = false;
-    config.stateFile = (m_dir / "unit.state").string();
+    config.stateFile = (dir_ / "unit.state").string();
     ASSERT_NO_FATAL_FAILURE(startUnit(config));
     ASSERT_NO_FATAL_FAILURE(enterBootLoader());
     // The editor keeps the user preset sectors 5 ... 10.

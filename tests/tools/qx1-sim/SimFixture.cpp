@@ -10,7 +10,7 @@ void SimFixture::SetUp()
 {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qx1sim-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    m_dir = tmpl;
+    dir_ = tmpl;
 }
 
 void SimFixture::TearDown()
@@ -20,13 +20,13 @@ void SimFixture::TearDown()
         server->stop();
     server.reset();
     std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
+    std::filesystem::remove_all(dir_, ec);
 }
 
 qx::sim::SimConfig SimFixture::baseConfig() const
 {
     qx::sim::SimConfig c;
-    c.deviceDir = (m_dir / "devices").string();
+    c.deviceDir = (dir_ / "devices").string();
     c.name = "unit";
     c.meterIntervalMs = 0;
     c.displayIntervalMs = 0;

@@ -21,14 +21,14 @@ protected:
     /** (Re)starts the unit with `config` (device dir and name filled in) and connects. */
     void startUnit(qx::sim::SimConfig config);
     qx::sim::SimConfig baseConfig() const;
-    std::string folder() const { return (m_dir / "devices" / "unit").string(); }
+    std::string folder() const { return (dir_ / "devices" / "unit").string(); }
     bool folderExists() const { return std::filesystem::exists(folder() + "/PIPE01"); }
     /** Waits until the unit's folder appears (true) or `ms` pass. */
     bool waitForFolder(bool present, int ms = 2000) const;
     /** Queries `wireId` and returns the unit's ParamValue for it. */
     std::optional<WirePacket> query(uint16_t wireId);
 
-    std::filesystem::path m_dir;
+    std::filesystem::path dir_;
     std::unique_ptr<qx::sim::SimServer> server;
     WireClient client;
 };

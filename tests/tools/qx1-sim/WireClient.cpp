@@ -76,9 +76,9 @@ Bytes paramValue(uint16_t wireId, bool isFloat, double value, uint8_t flags)
 bool WireClient::open(const std::string& folder)
 {
     close();
-    m_out = connectTo(folder + "/PIPE00");
-    m_in = connectTo(folder + "/PIPE01");
-    if (m_out < 0 || m_in < 0)
+    out_ = connectTo(folder + "/PIPE00");
+    in = connectTo(folder + "/PIPE01");
+    if (out_ < 0 || in < 0)
     {
         close();
         return false;
@@ -88,16 +88,16 @@ bool WireClient::open(const std::string& folder)
 
 void WireClient::close()
 {
-    if (m_out >= 0)
-        ::close(m_out);
-    if (m_in >= 0)
-        ::close(m_in);
-    m_out = m_in = -1;
+    if (out_ >= 0)
+        ::close(out_);
+    if (in >= 0)
+        ::close(in);
+    out_ = in = -1;
 }
 
 bool WireClient::sendRaw(const Bytes& bytes)
 {
-    return m_out >= 0 && ::send(m_out, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    return out_ >= 0 && ::send(out_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
 }
 
 bool WireClient::send(uint8_t id, const Bytes& payload)
@@ -108,13 +108,13 @@ bool WireClient::send(uint8_t id, const Bytes& payload)
 
 std::optional<Bytes> WireClient::receiveRaw(int timeoutMs)
 {
-    if (m_in < 0)
+    if (in < 0)
         return std::nullopt;
-    pollfd p{m_in, POLLIN, 0};
+    pollfd p{in, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0)
         return std::nullopt;
     Bytes buf(2048);
-    const ssize_t n = ::recv(m_in, buf.data(), buf.size(), 0);
+    const ssize_t n = ::recv(in, buf.data(), buf.size(), 0);
     if (n <= 0)
         return std::nullopt;
     buf.resize(size_t(n));
@@ -156,11 +156,11 @@ bool WireClient::closedByUnit(int timeoutMs)
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end)
     {
-        pollfd p{m_in, POLLIN, 0};
+        pollfd p{in, POLLIN, 0};
         if (::poll(&p, 1, 50) > 0)
         {
             uint8_t b[2048];
-            if (::recv(m_in, b, sizeof b, 0) <= 0)
+            if (::recv(in, b, sizeof b, 0) <= 0)
                 return true;
         }
     }

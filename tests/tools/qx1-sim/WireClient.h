@@ -42,8 +42,8 @@ public:
     bool closedByUnit(int timeoutMs = 1000);
 
 private:
-    int m_out = -1; // PIPE00
-    int m_in = -1;  // PIPE01
+    int out_ = -1; // PIPE00
+    int in = -1;  // PIPE01
 };
 
 Bytes le16(uint16_t v);

@@ -206,19 +206,19 @@ protected:
         std::ifstream in(path("a.qx1"));
         std::stringstream s;
         s << in.rdbuf();
-        original_ = s.str();
+        original = s.str();
     }
 
     /** a.qx1 with the program name's text replaced by `valstr` (as written in the file). */
     void writeWithName(const std::string& valstr)
     {
         const std::regex name("(name=\"programName\"[^>]*valstr=\")[^\"]*\"");
-        const std::string text = std::regex_replace(original_, name, "$1" + valstr + "\"");
-        ASSERT_NE(text, original_);
+        const std::string text = std::regex_replace(original, name, "$1" + valstr + "\"");
+        ASSERT_NE(text, original);
         std::ofstream(path("b.qx1")) << text;
     }
 
-    std::string original_;
+    std::string original;
 };
 
 TEST_F(HostileFile, CharacterReferencesXmlForbidsMakeTheFileUnreadable)

@@ -16,9 +16,9 @@ class UnitChoice : public CtlFixture
 protected:
     void TearDown() override
     {
-        if (second_)
-            second_->stop();
-        second_.reset();
+        if (second)
+            second->stop();
+        second.reset();
         CtlFixture::TearDown();
     }
 
@@ -26,12 +26,12 @@ protected:
     {
         auto config = unitConfig();
         config.name = name;
-        second_ = std::make_unique<qx::sim::SimServer>(config);
+        second = std::make_unique<qx::sim::SimServer>(config);
         XString error;
-        ASSERT_TRUE(second_->start(error)) << error;
+        ASSERT_TRUE(second->start(error)) << error;
     }
 
-    std::unique_ptr<qx::sim::SimServer> second_;
+    std::unique_ptr<qx::sim::SimServer> second;
 };
 
 TEST_F(UnitChoice, SeveralUnitsNeedUnitAndOnlyTheChosenOneIsTouched)
@@ -39,7 +39,7 @@ TEST_F(UnitChoice, SeveralUnitsNeedUnitAndOnlyTheChosenOneIsTouched)
     startUnit();
     startSecondUnit("other");
     unit("set Output1\\outputGain -2");
-    second_->execute("set Output1\\outputGain -9");
+    second->execute("set Output1\\outputGain -9");
 
     const CtlRun devices = ctl({"devices"});
     ASSERT_EQ(devices.code, 0) << devices.err;
@@ -53,7 +53,7 @@ TEST_F(UnitChoice, SeveralUnitsNeedUnitAndOnlyTheChosenOneIsTouched)
     EXPECT_NE(refused.err.find("other, unit"), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("--unit NAME"), std::string::npos) << refused.err;
     EXPECT_EQ(LineCount(refused.err), 1u);
-    EXPECT_EQ(second_->packetsReceived(toUnit::IdentifyRequest) + sim_->packetsReceived(toUnit::IdentifyRequest), 0u);
+    EXPECT_EQ(second->packetsReceived(toUnit::IdentifyRequest) + sim_->packetsReceived(toUnit::IdentifyRequest), 0u);
 
     // --unit picks one, before or after the command word, and the other one is never opened.
     const CtlRun identify = ctl({"--unit", "other", "identify"});
@@ -65,9 +65,9 @@ TEST_F(UnitChoice, SeveralUnitsNeedUnitAndOnlyTheChosenOneIsTouched)
     const CtlRun set = ctl({"set", "Output1\\outputGain", "-4", "--unit", "unit"});
     ASSERT_EQ(set.code, 0) << set.err;
     EXPECT_NE(unit("get Output1\\outputGain").find("-4"), std::string::npos);
-    EXPECT_NE(second_->execute("get Output1\\outputGain").find("-9"), std::string::npos);
+    EXPECT_NE(second->execute("get Output1\\outputGain").find("-9"), std::string::npos);
     EXPECT_EQ(sim_->packetsReceived(toUnit::IdentifyRequest), 1u);
-    EXPECT_EQ(second_->packetsReceived(toUnit::IdentifyRequest), 2u);
+    EXPECT_EQ(second->packetsReceived(toUnit::IdentifyRequest), 2u);
 
     // A name that is not there.
     const CtlRun unknown = ctl({"--unit", "nosuch", "identify"});
