@@ -5,8 +5,7 @@
 
 #include <stdexcept>
 
-namespace qx::fuzz
-{
+namespace qx::fuzz {
 [[noreturn]] inline void Fail(const char* what) { throw std::logic_error(what); }
 
 inline void Require(bool ok, const char* what)

@@ -9,8 +9,7 @@
 #include <cstring>
 #include <memory>
 
-namespace
-{
+namespace {
 std::unique_ptr<qx::app::DemoSimulator> gDemo;
 
 void PrintHelp()

@@ -84,7 +84,8 @@ struct World
         for (int i = 1; i <= 6; ++i)
             outputs.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
         for (int i = 0; i < 2; ++i)
-            compareInputs.push_back(std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
+            compareInputs.push_back(
+                std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
         for (int i = 0; i < 6; ++i)
             compareOutputs.push_back(
                 std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));
@@ -166,7 +167,8 @@ void BM_ConnectUpload(benchmark::State& state)
             }
         });
         link.startUp(*w.looper);
-        qx::WaitResponsive(ui, [&] { return seen[kReadAll] || !link.linkUp(); }, 60000, 1);
+        qx::WaitResponsive(
+            ui, [&] { return seen[kReadAll] || !link.linkUp(); }, 60000, 1);
         if (!seen[kReadAll])
         {
             state.SkipWithError("the link did not finish connecting");

@@ -136,7 +136,8 @@ void BM_FullReadAll(benchmark::State& state)
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         state.SetIterationTime(ms / 1000.0);
         ratio = ms / floorMs;
-        qx::WaitResponsive(w.ui, [&] { return w.link->readAllFinishedCount() > before; }, 60000, 1);
+        qx::WaitResponsive(
+            w.ui, [&] { return w.link->readAllFinishedCount() > before; }, 60000, 1);
     }
     state.counters["packets"] = kUnitPackets;
     state.counters["ratio_to_floor"] = ratio;

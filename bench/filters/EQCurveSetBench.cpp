@@ -10,8 +10,7 @@
 #include <cmath>
 #include <vector>
 
-namespace
-{
+namespace {
 
 qx::BandInput band(int type, double gain, double freq, double q)
 {

@@ -24,12 +24,11 @@ void* operator new(std::size_t size)
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-namespace
-{
+namespace {
 constexpr int kRowsPerGroup = 130;
-const char* const kGroupNames[] = {"BenchInputA", "BenchInputB", "BenchOutput1", "BenchOutput2", "BenchOutput3",
-                                   "BenchOutput4", "BenchOutput5", "BenchOutput6", "BenchQX1",     "BenchGlobal",
-                                   "BenchPreset",  "BenchSlave"};
+const char* const kGroupNames[] = {"BenchInputA",  "BenchInputB",  "BenchOutput1", "BenchOutput2",
+                                   "BenchOutput3", "BenchOutput4", "BenchOutput5", "BenchOutput6",
+                                   "BenchQX1",     "BenchGlobal",  "BenchPreset",  "BenchSlave"};
 
 /** A tree shaped like the editor's: twelve groups of 130 rows under their own prefixes. */
 struct Tree

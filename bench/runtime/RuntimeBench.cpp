@@ -14,8 +14,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace
-{
+namespace {
 std::atomic<uint64_t> allocations{0};
 } // namespace
 
@@ -29,8 +28,7 @@ void* operator new(size_t size)
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 
-namespace
-{
+namespace {
 constexpr uint32_t kPing = XFourCC("ping");
 constexpr uint32_t kPong = XFourCC("pong");
 

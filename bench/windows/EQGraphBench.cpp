@@ -22,8 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 const juce::Rectangle<int> kGraphArea{41, 58, 738, 312};
 
 struct World

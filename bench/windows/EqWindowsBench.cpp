@@ -25,8 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 const juce::Rectangle<int> kGraphArea{54, 49, 740, 301};
 const juce::Rectangle<int> kOutputGraphArea{41, 58, 738, 312};
 
@@ -48,14 +47,18 @@ struct World
         // A shaped graphic EQ on both inputs, with the parametric overlay shown.
         for (int c = 0; c < 2; ++c)
             for (int m = 0; m < 31; ++m)
-                GetInputChannel(c)->FindParam(qx::InputGeqGainId(m))->SetValueRaw(((m * 7) % 13 - 6) * (c == 0 ? 1 : -0.5), true);
+                GetInputChannel(c)
+                    ->FindParam(qx::InputGeqGainId(m))
+                    ->SetValueRaw(((m * 7) % 13 - 6) * (c == 0 ? 1 : -0.5), true);
         window->Params()->Param(2 /* ShowPEQ */)->SetValueRaw(1.0, true);
         outputWindow = std::make_unique<ChannelEqWindow>();
         outputWindow->ShowWindow(true);
         // Every output shaped differently.
         for (int n = 0; n < 6; ++n)
             for (int k = 1; k <= 5; ++k)
-                GetOutputChannel(n)->FindParam(qx::OutputBandId(qx::BandField::Gain, k))->SetValueRaw((n + k) % 7 - 3, true);
+                GetOutputChannel(n)
+                    ->FindParam(qx::OutputBandId(qx::BandField::Gain, k))
+                    ->SetValueRaw((n + k) % 7 - 3, true);
     }
     void PaintOutputGraph()
     {

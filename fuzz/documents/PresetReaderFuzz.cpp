@@ -18,8 +18,7 @@
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
 
-namespace
-{
+namespace {
 struct World
 {
     World()

@@ -18,8 +18,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 std::string& FolderToRemove()
 {
     static std::string* path = new std::string;

@@ -14,8 +14,7 @@
 using qx::fuzz::Require;
 using namespace qx::sim;
 
-namespace
-{
+namespace {
 std::string Write(const UnitState& state)
 {
     std::ostringstream out;
@@ -35,10 +34,7 @@ const std::string& GoodFile()
 class JoinedBuffer : public std::streambuf
 {
 public:
-    JoinedBuffer(std::string_view first, std::string_view second) : second_(second)
-    {
-        Show(first);
-    }
+    JoinedBuffer(std::string_view first, std::string_view second) : second_(second) { Show(first); }
 
 protected:
     int_type underflow() override

@@ -11,8 +11,7 @@
 
 using qx::fuzz::Require;
 
-namespace
-{
+namespace {
 constexpr int kMaxDepth = 16;
 // Elements read per item: variable-size elements are found by walking, so reading them all
 // would only make long items slow.

@@ -12,8 +12,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qx::app
-{
+namespace qx::app {
 AppHosts::AppHosts(QX1App& a) : app(a) {}
 
 void AppHosts::Install()

@@ -11,8 +11,7 @@
 
 class QX1App;
 
-namespace qx::app
-{
+namespace qx::app {
 class AppHosts : public IParamHost, public qx::IParamTablesHost, public IParamDocHost
 {
 public:

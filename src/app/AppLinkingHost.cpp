@@ -8,10 +8,8 @@
 
 #include <memory>
 
-namespace qx::app
-{
-namespace
-{
+namespace qx::app {
+namespace {
 class AppLinkingHost : public qx::ILinkingHost
 {
 public:

@@ -7,8 +7,7 @@
 
 class QX1App;
 
-namespace qx::app
-{
+namespace qx::app {
 void InstallLinkingHost(QX1App& app);
 void UninstallLinkingHost();
 } // namespace qx::app

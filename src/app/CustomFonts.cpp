@@ -3,10 +3,8 @@
 #include <map>
 #include <mutex>
 
-namespace qx::app
-{
-namespace
-{
+namespace qx::app {
+namespace {
 struct Registry
 {
     std::mutex lock;

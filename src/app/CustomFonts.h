@@ -8,8 +8,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace qx::app
-{
+namespace qx::app {
 class CustomFonts
 {
 public:

@@ -16,8 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace qx::app
-{
+namespace qx::app {
 DemoSimulator::~DemoSimulator() { Stop(); }
 
 XString DemoSimulator::FindSimulator(const XString& executableFolder)

@@ -7,8 +7,7 @@
 
 #include <sys/types.h>
 
-namespace qx::app
-{
+namespace qx::app {
 class DemoSimulator
 {
 public:

@@ -8,15 +8,13 @@
 
 #include <juce_core/juce_core.h>
 
-namespace qx::app
-{
+namespace qx::app {
 const char* const kNewFailedText = "An error occurred while creating a new document.";
 const char* const kLoadFailedText = "An error occurred while loading the document.";
 const char* const kSaveFailedText = "An error occurred while saving the document.";
 const char* const kWrongTypeText = "Incorrect file type.";
 
-namespace
-{
+namespace {
 juce::File AsFile(const XString& path) { return juce::File(juce::String(path)); }
 
 bool IsUntitled(const XString& path)

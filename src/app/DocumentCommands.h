@@ -9,13 +9,11 @@
 #include <functional>
 
 class XDocument;
-namespace juce
-{
+namespace juce {
 class Component;
 }
 
-namespace qx::app
-{
+namespace qx::app {
 /** What the document commands need from the application. */
 struct DocumentContext
 {
@@ -28,10 +26,10 @@ struct DocumentContext
 };
 
 /** Texts of the document commands' dialogs. */
-extern const char* const kNewFailedText;    // "An error occurred while creating a new document."
-extern const char* const kLoadFailedText;   // "An error occurred while loading the document."
-extern const char* const kSaveFailedText;   // "An error occurred while saving the document."
-extern const char* const kWrongTypeText;    // "Incorrect file type."
+extern const char* const kNewFailedText;  // "An error occurred while creating a new document."
+extern const char* const kLoadFailedText; // "An error occurred while loading the document."
+extern const char* const kSaveFailedText; // "An error occurred while saving the document."
+extern const char* const kWrongTypeText;  // "Incorrect file type."
 
 class DocumentCommand : public XCommand
 {

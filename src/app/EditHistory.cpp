@@ -7,10 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qx::app
-{
-namespace
-{
+namespace qx::app {
+namespace {
 constexpr int kGesturePollMs = 30;
 }
 

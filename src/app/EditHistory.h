@@ -20,13 +20,11 @@
 class XUndoHistory;
 class XParamDoc;
 
-namespace qx
-{
+namespace qx {
 class EditRecorder;
 }
 
-namespace qx::app
-{
+namespace qx::app {
 class EditHistory : private juce::Timer
 {
 public:

@@ -12,10 +12,8 @@
 
 #include <juce_core/juce_core.h>
 
-namespace qx::app
-{
-namespace
-{
+namespace qx::app {
+namespace {
 
 constexpr const char* kPattern = "*.txt;*.cfg";
 
@@ -146,8 +144,9 @@ void ExportEqCmd::Execute(XMessage*)
         ctx.status(std::string("Exported the equaliser of ") + c.title + " to " + target.getFileName().toStdString());
         return true;
     };
-    EqTransferDialog::Show(context.parent ? context.parent() : nullptr, "Export EQ",
-                           std::make_unique<EqTransferDialog>("Export the equaliser bands of", "Export...", describe, act));
+    EqTransferDialog::Show(
+        context.parent ? context.parent() : nullptr, "Export EQ",
+        std::make_unique<EqTransferDialog>("Export the equaliser bands of", "Export...", describe, act));
 }
 
 } // namespace qx::app

@@ -7,13 +7,11 @@
 
 #include <functional>
 
-namespace juce
-{
+namespace juce {
 class Component;
 }
 
-namespace qx::app
-{
+namespace qx::app {
 
 struct EqTransferContext
 {

@@ -1,7 +1,6 @@
 #include "app/EqTransferDialog.h"
 
-namespace qx::app
-{
+namespace qx::app {
 
 EqTransferDialog::EqTransferDialog(const juce::String& headingText, const juce::String& actionLabel,
                                    std::function<std::vector<std::string>(const eq::EqChannel&)> describeFn,
@@ -72,7 +71,8 @@ void EqTransferDialog::resized()
     report.setBounds(area);
 }
 
-void EqTransferDialog::Show(juce::Component* parent, const juce::String& title, std::unique_ptr<EqTransferDialog> dialog)
+void EqTransferDialog::Show(juce::Component* parent, const juce::String& title,
+                            std::unique_ptr<EqTransferDialog> dialog)
 {
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = title;

@@ -8,8 +8,7 @@
 
 #include <functional>
 
-namespace qx::app
-{
+namespace qx::app {
 
 class EqTransferDialog : public juce::Component
 {

@@ -2,10 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qx::app
-{
-namespace
-{
+namespace qx::app {
+namespace {
 ChooserHook& Hook()
 {
     static ChooserHook hook;
@@ -28,15 +26,9 @@ bool FileChoosers::Choose(const ChooserRequest& request, XString& chosen)
     bool ok = false;
     switch (request.kind)
     {
-    case ChooserKind::Open:
-        ok = chooser.browseForFileToOpen();
-        break;
-    case ChooserKind::Save:
-        ok = chooser.browseForFileToSave(request.warnAboutOverwriting);
-        break;
-    case ChooserKind::Folder:
-        ok = chooser.browseForDirectory();
-        break;
+    case ChooserKind::Open: ok = chooser.browseForFileToOpen(); break;
+    case ChooserKind::Save: ok = chooser.browseForFileToSave(request.warnAboutOverwriting); break;
+    case ChooserKind::Folder: ok = chooser.browseForDirectory(); break;
     }
     if (ok)
         chosen = chooser.getResult().getFullPathName().toStdString();

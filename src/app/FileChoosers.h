@@ -6,8 +6,7 @@
 
 #include <functional>
 
-namespace qx::app
-{
+namespace qx::app {
 enum class ChooserKind
 {
     Open,
@@ -21,7 +20,7 @@ struct ChooserRequest
     XString title;
     XString startFolder;
     XString proposedName; // the file name a save chooser offers ("Untitled.qx1"); may be empty
-    XString pattern; // "*.qx1"; empty for folders
+    XString pattern;      // "*.qx1"; empty for folders
     bool warnAboutOverwriting = true;
 };
 

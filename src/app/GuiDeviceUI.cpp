@@ -10,10 +10,8 @@
 
 #include <thread>
 
-namespace qx::app
-{
-namespace
-{
+namespace qx::app {
+namespace {
 XString Button(const qx::DialogRequest& r, size_t i) { return i < r.buttons.size() ? r.buttons[i] : XString(); }
 } // namespace
 

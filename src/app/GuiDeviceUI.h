@@ -9,13 +9,11 @@
 #include <memory>
 #include <vector>
 
-namespace juce
-{
+namespace juce {
 class Component;
 }
 
-namespace qx::app
-{
+namespace qx::app {
 class ProgressWindow;
 
 class GuiDeviceUI : public qx::IDeviceUI

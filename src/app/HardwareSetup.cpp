@@ -10,8 +10,7 @@
 
 #include <map>
 
-namespace qx::app
-{
+namespace qx::app {
 struct HardwareSetup::State
 {
     State(DeviceLink& l, XCommandManager& m, const XString& system)
@@ -37,9 +36,8 @@ HardwareSetup::HardwareSetup(DeviceLink& link, XCommandManager& manager, const X
         state->byName[command->name] = command.get();
     }
     State* s = state.get();
-    link.setFirmwarePrompt([s, writer, applicationFolder] {
-        qx::RunFirmwarePrompt(s->context, s->byName, writer, applicationFolder);
-    });
+    link.setFirmwarePrompt(
+        [s, writer, applicationFolder] { qx::RunFirmwarePrompt(s->context, s->byName, writer, applicationFolder); });
 }
 
 HardwareSetup::~HardwareSetup()

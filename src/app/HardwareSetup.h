@@ -10,8 +10,7 @@
 class DeviceLink;
 class XCommandManager;
 
-namespace qx::app
-{
+namespace qx::app {
 class HardwareSetup
 {
 public:

@@ -16,10 +16,8 @@
 
 using qx::win::Image;
 
-namespace qx::app
-{
-namespace
-{
+namespace qx::app {
+namespace {
 constexpr XRGB kLabelGrey{178, 178, 178, 255};
 
 /** The compare button: lit with its parameter, a click asks for the listen-mode toggle. */
@@ -27,10 +25,7 @@ class ListenCompareButton : public XButton
 {
 public:
     explicit ListenCompareButton(std::function<void()> click) : XButton("CompareButton"), onCompare(std::move(click)) {}
-    void mouseDown(const juce::MouseEvent&) override
-    {
-        down = AcceptsInput();
-    }
+    void mouseDown(const juce::MouseEvent&) override { down = AcceptsInput(); }
     void mouseUp(const juce::MouseEvent& e) override
     {
         if (down && getLocalBounds().contains(e.getPosition()) && onCompare)
@@ -281,7 +276,8 @@ void MainContent::BuildToolbar(XView& view)
         {"toolbarMainOutPEQUp.png", "toolbarMainOutPEQDown.png", qx::AppId::WndChanEQ, "Output PEQ"},
         {"toolbarMainOutDelayUp.png", "toolbarMainOutDelayDown.png", qx::AppId::WndChanDelay, "Output Delay"},
         {"toolbarMainLevelUp.png", "toolbarMainLevelDown.png", qx::AppId::WndOutputLevels, "Output Levels"},
-        {"toolbarMainFreqRespUp.png", "toolbarMainFreqRespDown.png", qx::AppId::WndOutputFreqResp, "Frequency Response"},
+        {"toolbarMainFreqRespUp.png", "toolbarMainFreqRespDown.png", qx::AppId::WndOutputFreqResp,
+         "Frequency Response"},
     };
     for (const auto& w : windows)
     {

@@ -14,20 +14,18 @@ class XButton;
 class XPict;
 class XText;
 class XView;
-namespace juce
-{
+namespace juce {
 class MenuBarComponent;
 }
 
-namespace qx::app
-{
+namespace qx::app {
 class MainMenuBar;
 
 struct MainContentActions
 {
     std::function<void(const XString&)> runCommand; // a command by name
-    std::function<void()> quit;                       // the "Exit" item
-    std::function<void()> compareClicked;             // the compare button
+    std::function<void()> quit;                     // the "Exit" item
+    std::function<void()> compareClicked;           // the compare button
 };
 
 class MainContent

@@ -3,19 +3,19 @@
 #include "gui/controls/ControlSupport.h"
 #include "runtime/commands/XCommandManager.h"
 
-namespace qx::app
-{
+namespace qx::app {
 const XList<MainMenuBar::Menu>& MainMenuBar::Menus()
 {
     static const XList<Menu> menus = {
         {"File",
-         {"NewDocumentCmd", "-", "OpenDocumentCmd", "-", "SaveDocumentCmd", "SaveDocumentAsCmd", "-", "ImportEqCmd", "ExportEqCmd", "-", "storePresetCmd",
-          "-", "recallPresetCmd", "-", "EraseFlashUserPresetsCmd", "-", "StoreAllUserPresetCmd", "-", kExitItem}},
+         {"NewDocumentCmd", "-", "OpenDocumentCmd", "-", "SaveDocumentCmd", "SaveDocumentAsCmd", "-", "ImportEqCmd",
+          "ExportEqCmd", "-", "storePresetCmd", "-", "recallPresetCmd", "-", "EraseFlashUserPresetsCmd", "-",
+          "StoreAllUserPresetCmd", "-", kExitItem}},
         {"Edit", {"undo", "redo", "-", "clearhistory"}},
         {"Window",
          {"configWndCmd", "sysOvrWndCmd", "mstrEqWndCmd", "mstrGEqWndCmd", "inputDelayWndCmd", "xOvrWndCmd",
-          "chEqWndCmd", "outputDelayWndCmd", "outputLvlsWndCmd", "freqRespWndCmd", "frontPanelWndCmd",
-          "presetsWndCmd", "contactClosureWndCmd"}},
+          "chEqWndCmd", "outputDelayWndCmd", "outputLvlsWndCmd", "freqRespWndCmd", "frontPanelWndCmd", "presetsWndCmd",
+          "contactClosureWndCmd"}},
         {"Hardware",
          {"EnterBootloaderCmd", "ExitBootloaderCmd", "-", "EraseFlashCmd", "-", "UploadDSPCmd",
           "UploadFactoryPresetDataCmd", "UploadAmplifierDataCmd", "UploadAtmelCmd"}},

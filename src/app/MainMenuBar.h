@@ -10,8 +10,7 @@
 
 class XCommandManager;
 
-namespace qx::app
-{
+namespace qx::app {
 class MainMenuBar : public juce::MenuBarModel
 {
 public:
@@ -52,8 +51,7 @@ private:
     void drawMenuBarBackground(juce::Graphics&, int width, int height, bool isMouseOverBar,
                                juce::MenuBarComponent&) override;
     void drawMenuBarItem(juce::Graphics&, int width, int height, int itemIndex, const juce::String& itemText,
-                         bool isMouseOverItem, bool isMenuOpen, bool isMouseOverBar,
-                         juce::MenuBarComponent&) override;
+                         bool isMouseOverItem, bool isMenuOpen, bool isMouseOverBar, juce::MenuBarComponent&) override;
     juce::Font getMenuBarFont(juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
 };
 } // namespace qx::app

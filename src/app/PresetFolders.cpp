@@ -2,8 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace qx::app
-{
+namespace qx::app {
 XString PresetRootName(const XString& appName)
 {
     return appName == "Tamsel-40 Editor" ? "Tamsel-40 Presets" : "Qorvex Presets";
@@ -31,7 +30,6 @@ bool IsInFolder(const XString& file, const XString& folder)
         return false;
     const juce::File f{juce::String(file)};
     const juce::File dir{juce::String(folder)};
-    return f.getParentDirectory() == dir ||
-           f.getParentDirectory().getLinkedTarget() == dir.getLinkedTarget();
+    return f.getParentDirectory() == dir || f.getParentDirectory().getLinkedTarget() == dir.getLinkedTarget();
 }
 } // namespace qx::app

@@ -4,8 +4,7 @@
 
 #include "runtime/XTypes.h"
 
-namespace qx::app
-{
+namespace qx::app {
 /** "Qorvex Presets", or "Tamsel-40 Presets" for the application named "Tamsel-40 Editor". */
 XString PresetRootName(const XString& appName);
 /** The first existing start/<root>/<leaf>, dropping the last component of start while it

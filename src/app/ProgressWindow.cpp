@@ -8,8 +8,7 @@
 #include <atomic>
 #include <thread>
 
-namespace qx::app
-{
+namespace qx::app {
 int ProgressWindow::PollMs = 20;
 
 ProgressWindow::ProgressWindow(qx::ProgressTask& t, juce::Component* parent)

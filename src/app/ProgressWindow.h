@@ -5,13 +5,11 @@
 
 #include "gui/dialogs/XPopupWindow.h"
 
-namespace qx
-{
+namespace qx {
 class ProgressTask;
 }
 
-namespace qx::app
-{
+namespace qx::app {
 class ProgressWindow : public XPopupWindow, private juce::Timer
 {
 public:

@@ -51,8 +51,7 @@
 
 bool QX1App::StartLinkImmediately = false;
 
-namespace
-{
+namespace {
 std::atomic<QX1App*> gEditor{nullptr};
 constexpr int kWindowGap = 6; // between the front panel and a window opened below it
 
@@ -67,9 +66,7 @@ void SetNotified(int32_t appId, double value)
 } // namespace
 
 QX1App::QX1App()
-    : XGuiApp(kAppName),
-      hosts(std::make_unique<qx::app::AppHosts>(*this)),
-      document(std::make_unique<XParamDoc>()),
+    : XGuiApp(kAppName), hosts(std::make_unique<qx::app::AppHosts>(*this)), document(std::make_unique<XParamDoc>()),
       windows(std::make_unique<qx::app::WindowSet>())
 {
     gEditor.store(this);
@@ -264,7 +261,8 @@ void QX1App::BuildMainWindow()
     qx::app::WindowSet::Placing placing;
     placing.clientArea = [this] {
         using qx::app::MainContent;
-        return window->Content().getLocalBounds()
+        return window->Content()
+            .getLocalBounds()
             .withTrimmedTop(MainContent::kMenuBarHeight + MainContent::kToolbarHeight)
             .withTrimmedBottom(MainContent::kStatusBarHeight);
     };
@@ -306,9 +304,9 @@ void QX1App::StartDeviceLink()
         usbStarter->WaitForEnd();
         usbStarter.reset();
     }
-    hardware = std::make_unique<qx::app::HardwareSetup>(
-        *link, Commands(), SystemFolder(), qx::app::ExecutableFolder(),
-        [this](const XString& path) { return document->WriteFile(path); });
+    hardware =
+        std::make_unique<qx::app::HardwareSetup>(*link, Commands(), SystemFolder(), qx::app::ExecutableFolder(),
+                                                 [this](const XString& path) { return document->WriteFile(path); });
     link->startUp(*this);
     if (XQuitting() || !link)
         return;

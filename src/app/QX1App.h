@@ -16,13 +16,11 @@ class XParamDoc;
 class XStyle;
 class XThread;
 
-namespace qx
-{
+namespace qx {
 class ParamTree;
 }
 
-namespace qx::app
-{
+namespace qx::app {
 class AppHosts;
 class EditHistory;
 class GuiDeviceUI;

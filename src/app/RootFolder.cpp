@@ -2,8 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace qx::app
-{
+namespace qx::app {
 XString FindRootFolderFrom(const XString& start)
 {
     juce::File candidate{juce::String(start)};

@@ -4,8 +4,7 @@
 
 #include "runtime/XTypes.h"
 
-namespace qx::app
-{
+namespace qx::app {
 /** The nearest folder at or above start holding "System"; empty when none does. */
 XString FindRootFolderFrom(const XString& start);
 /** The folder of the running executable. */

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace qx::app
-{
+namespace qx::app {
 juce::Rectangle<int> WindowFit::Default(juce::Rectangle<int> window, juce::Rectangle<int> area, int preferredTop)
 {
     const int x = area.getX() + (area.getWidth() - window.getWidth()) / 2;

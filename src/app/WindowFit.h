@@ -5,8 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qx::app
-{
+namespace qx::app {
 class WindowFit
 {
 public:

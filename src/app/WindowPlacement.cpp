@@ -4,8 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qx::app
-{
+namespace qx::app {
 WindowPlacement::WindowPlacement(SettingsRegistry& r, const XString& vendor, const XString& appName)
     : registry(r), base("HKEY_LOCAL_MACHINE\\SOFTWARE\\" + vendor + "\\" + appName + "\\windows\\")
 {

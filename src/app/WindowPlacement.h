@@ -6,13 +6,11 @@
 #include "runtime/XTypes.h"
 
 class SettingsRegistry;
-namespace juce
-{
+namespace juce {
 class Component;
 }
 
-namespace qx::app
-{
+namespace qx::app {
 struct Placement
 {
     int32_t left = 0, top = 0, right = 0, bottom = 0;

@@ -14,8 +14,7 @@
 
 #include <algorithm>
 
-namespace qx::app
-{
+namespace qx::app {
 const WindowSet::Entry WindowSet::kEntries[13] = {
     {"Creating Configuration Window", "configWndCmd", "F2", qx::AppId::WndConfig},
     {"Creating Crossover Window", "xOvrWndCmd", "F7", qx::AppId::WndCrossover},
@@ -32,8 +31,7 @@ const WindowSet::Entry WindowSet::kEntries[13] = {
     {"Creating Contact Closure Window", "contactClosureWndCmd", "", 0},
 };
 
-namespace
-{
+namespace {
 SubWindow* MakeWindow(int index)
 {
     switch (index)

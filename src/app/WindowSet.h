@@ -20,8 +20,7 @@ class XCommandManager;
 class XText;
 class XView;
 
-namespace qx::app
-{
+namespace qx::app {
 class WindowSet : private juce::ComponentListener
 {
 public:
@@ -29,7 +28,7 @@ public:
     {
         const char* bootLine;
         const char* commandName;
-        const char* shortcut; // empty: none
+        const char* shortcut;  // empty: none
         int32_t windowParamId; // 0: none
     };
     /** The windows in creation order. */
@@ -85,8 +84,8 @@ private:
     juce::Rectangle<int> AreaFor(const SubWindow& window) const;
 
     Placing placing;
-    std::set<SubWindow*> placed; // shown at least once
-    XList<SubWindow*> windows; // owned by the parent view
+    std::set<SubWindow*> placed;                  // shown at least once
+    XList<SubWindow*> windows;                    // owned by the parent view
     XList<InputParameterLinkWindow*> linkWindows; // owned by the parent view
     XList<std::unique_ptr<ShowViewCmd>> commands;
     XText* downloader = nullptr;

@@ -15,8 +15,7 @@
 
 int XApplication::ShutdownPauseMs = 1000;
 
-namespace
-{
+namespace {
 std::atomic<XApplication*> gApplication{nullptr};
 }
 

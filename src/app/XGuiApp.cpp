@@ -28,9 +28,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-
-namespace
-{
+namespace {
 std::atomic<XGuiApp*> gGuiApp{nullptr};
 constexpr uint32_t kFlushPeriodMs = 2000;
 constexpr uint32_t kIdlePeriodMs = 100;
@@ -323,12 +321,8 @@ void XGuiApp::MessageReceived(XMessage* message)
     switch (message->what)
     {
     case X_QUIT_APPLICATION:
-    case X_EXIT_APPLICATION:
-        QuitEventLoop();
-        return;
-    case X_RUN_COMMAND:
-        commands->RunCommand(message, mainWindow);
-        return;
+    case X_EXIT_APPLICATION: QuitEventLoop(); return;
+    case X_RUN_COMMAND: commands->RunCommand(message, mainWindow); return;
     case X_CLOSE_WINDOW:
         if (auto* w = static_cast<juce::Component*>(message->FindPointer("_window")))
         {
@@ -336,8 +330,7 @@ void XGuiApp::MessageReceived(XMessage* message)
             delete w;
         }
         return;
-    default:
-        XApplication::MessageReceived(message);
+    default: XApplication::MessageReceived(message);
     }
 }
 

@@ -98,10 +98,7 @@ QX1RecallCmd::Outcome DeviceSession::recall(int32_t presetNum, int timeoutMs)
     return recall_->lastOutcome();
 }
 
-bool DeviceSession::saveAllUserPresets(const XString& folder)
-{
-    return saveAll->run(folder);
-}
+bool DeviceSession::saveAllUserPresets(const XString& folder) { return saveAll->run(folder); }
 
 std::map<XString, qx::HardwareCommand*> DeviceSession::commandMap() const
 {
@@ -121,12 +118,13 @@ qx::HardwareCommand* DeviceSession::hardwareCommand(const XString& name) const
 
 bool DeviceSession::updateFirmware(XString* error)
 {
-    return qx::RunFirmwareUpdate(*hardwareContext, commandMap(), [this](const XString& p) { return writePreset(p); },
-                                 error);
+    return qx::RunFirmwareUpdate(
+        *hardwareContext, commandMap(), [this](const XString& p) { return writePreset(p); }, error);
 }
 
 bool DeviceSession::firmwarePrompt()
 {
-    return qx::RunFirmwarePrompt(*hardwareContext, commandMap(), [this](const XString& p) { return writePreset(p); },
-                                 options_.applicationFolder);
+    return qx::RunFirmwarePrompt(
+        *hardwareContext, commandMap(), [this](const XString& p) { return writePreset(p); },
+        options_.applicationFolder);
 }

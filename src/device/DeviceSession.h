@@ -63,7 +63,10 @@ public:
     /** Saves every user preset into `folder` (empty: the UI's folder chooser is asked). */
     bool saveAllUserPresets(const XString& folder);
     bool eraseUserPresets() { return erase->run(); }
-    bool setPresetFlag(int32_t presetNum, int32_t bit, bool on) { return qx::SetPresetFlag(*link_, presetNum, bit, on); }
+    bool setPresetFlag(int32_t presetNum, int32_t bit, bool on)
+    {
+        return qx::SetPresetFlag(*link_, presetNum, bit, on);
+    }
     /** The firmware update without the offer; `error` receives the window's error text. */
     bool updateFirmware(XString* error = nullptr);
     /** The offer and the update (what the idle tick runs for an out-of-date unit). */

@@ -12,8 +12,7 @@ bool WaitResponsive(IDeviceUI& ui, const std::function<bool()>& done, int timeou
     const auto start = std::chrono::steady_clock::now();
     while (!done())
     {
-        if (timeoutMs >= 0 &&
-            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs))
+        if (timeoutMs >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs))
             return done();
         ui.wait(std::max(1, stepMs));
     }

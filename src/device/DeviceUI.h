@@ -17,10 +17,10 @@ namespace qx {
 
 enum class DialogKind
 {
-    Message,     // one button
-    OkCancel,    // two buttons: result 1 or 2
-    YesNoCancel, // three buttons: result 1, 3 or 2
-    Error,       // an error report with one button
+    Message,        // one button
+    OkCancel,       // two buttons: result 1 or 2
+    YesNoCancel,    // three buttons: result 1, 3 or 2
+    Error,          // an error report with one button
     FirmwareUpdate, // the firmware offer (OK/cancel with its "Save User Presets" extras)
 };
 
@@ -29,8 +29,8 @@ struct DialogRequest
     DialogKind kind = DialogKind::Message;
     XString title;
     XString text;
-    XString templateName; // dialog description file, relative to System, empty for none
-    XList<XString> buttons; // labels in button order (yes/ok, no, cancel)
+    XString templateName;                     // dialog description file, relative to System, empty for none
+    XList<XString> buttons;                   // labels in button order (yes/ok, no, cancel)
     FirmwareUpdateDialog* firmware = nullptr; // for DialogKind::FirmwareUpdate
 };
 

@@ -18,13 +18,13 @@ struct LinkTiming
     int stopStepMs = 5;          // how often stop() looks
 
     // USB connection
-    int receiveWaitMs = 1000;        // longest blocking wait of the receive thread (stop wakes it)
-    int disconnectedStepMs = 50;     // how often the receive thread looks while the unit is absent
-    int reconnectIntervalMs = 2000;  // between reconnect attempts while the unit is absent
-    int reconnectStaleMs = 8000;     // an older time stamp is only renewed
-    int reconnectPauseMs = 2000;     // between stop and scan inside reconnect
-    int reconnectAfterScanMs = 10;   // after the scan inside reconnect
-    int replyWaitMs = 1;             // how long send waits for a reply packet
+    int receiveWaitMs = 1000;       // longest blocking wait of the receive thread (stop wakes it)
+    int disconnectedStepMs = 50;    // how often the receive thread looks while the unit is absent
+    int reconnectIntervalMs = 2000; // between reconnect attempts while the unit is absent
+    int reconnectStaleMs = 8000;    // an older time stamp is only renewed
+    int reconnectPauseMs = 2000;    // between stop and scan inside reconnect
+    int reconnectAfterScanMs = 10;  // after the scan inside reconnect
+    int replyWaitMs = 1;            // how long send waits for a reply packet
 
     // Device messages
     int idleIntervalMs = 100;           // the idle pass that sends local changes
@@ -56,16 +56,16 @@ struct LinkTiming
     int slaveModeLimitMs = 600000;    // longest slave-mode window while the link stays up
     int compareBusyPolls = 8;         // preset list read: looks at a running compare transfer
     int compareBusyPollMs = 1000;
-    int presetPauseMs = 100;          // the short pauses of store, recall and save-all
-    int recallInfoLimitMs = 5000;     // longest wait of a recall for the preset's PresetInfo
-    int presetAnswerLimitMs = 1000;   // preset list read: a preset not answered by then is given up
-    int shutdownPauseMs = 1000;       // after the last LinkWord
+    int presetPauseMs = 100;        // the short pauses of store, recall and save-all
+    int recallInfoLimitMs = 5000;   // longest wait of a recall for the preset's PresetInfo
+    int presetAnswerLimitMs = 1000; // preset list read: a preset not answered by then is given up
+    int shutdownPauseMs = 1000;     // after the last LinkWord
 
     // Boot loader and firmware update
-    int bootCommandPauseMs = 1000;     // entering: after LinkWord and after EnterBootLoader
+    int bootCommandPauseMs = 1000;      // entering: after LinkWord and after EnterBootLoader
     int bootEnterReenumerateMs = 10000; // the unit restarts into its boot loader
     int bootExitReenumerateMs = 23000;  // the unit restarts its application
-    int bootExitPauseMs = 1001;        // after the start-application request
+    int bootExitPauseMs = 1001;         // after the start-application request
     int bootShortPauseMs = 10;
     int bootEraseAllPauseMs = 1000;    // after the erase-whole-flash request
     int bootReplyTimeoutMs = 30000;    // longest wait for one boot-loader reply

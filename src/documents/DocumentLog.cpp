@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <mutex>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 std::mutex& SinkLock()
 {
     static std::mutex lock;

@@ -7,8 +7,7 @@
 
 #include "runtime/XTypes.h"
 
-namespace qx
-{
+namespace qx {
 using DocumentLogSink = std::function<void(const XString& line)>;
 
 /** Replaces the receiver of document log lines (null restores the application log). */

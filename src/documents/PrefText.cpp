@@ -11,8 +11,7 @@
 
 #include "params/XParam.h"
 
-namespace
-{
+namespace {
 XString Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 XString Format(const char* format, ...)
@@ -46,10 +45,7 @@ int TruncateToInt(double v)
     return static_cast<int>(v);
 }
 
-XString ParamName(XParam& param)
-{
-    return param.GetPath().empty() ? XString(param.Name()) : param.GetPath();
-}
+XString ParamName(XParam& param) { return param.GetPath().empty() ? XString(param.Name()) : param.GetPath(); }
 
 bool SplitInts(const XString& text, const char* const* prefixes, int count, int32_t* out)
 {
@@ -172,8 +168,7 @@ bool CustomPrefNode::operator==(const CustomPrefNode& o) const
     }
 }
 
-namespace qx
-{
+namespace qx {
 XString RenderPrefVersionSection() { return Format("[%s]=%d\r\n", "VERSION", kPrefFormatVersion); }
 
 XString RenderPrefParamLine(XParam& param)
@@ -190,13 +185,10 @@ XString RenderPrefParamLine(XParam& param)
     switch (param.GetValueKind())
     {
     case PVK_NUMERIC:
-    case 4:
-        return Format("\"%s\"=%f\r\n", name.c_str(), param.GetValue());
+    case 4: return Format("\"%s\"=%f\r\n", name.c_str(), param.GetValue());
     case PVK_TIME:
-    case PVK_TEXT:
-        return Format("\"%s\"=\"%s\"\r\n", name.c_str(), param.GetValueText());
-    default:
-        return {};
+    case PVK_TEXT: return Format("\"%s\"=\"%s\"\r\n", name.c_str(), param.GetValueText());
+    default: return {};
     }
 }
 

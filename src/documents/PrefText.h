@@ -8,8 +8,7 @@
 
 class XParam;
 
-namespace qx
-{
+namespace qx {
 constexpr int32_t kPrefFormatVersion = 2;
 
 XString RenderPrefVersionSection();

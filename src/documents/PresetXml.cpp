@@ -10,10 +10,8 @@
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 juce::String IntegerText(double v)
 {
     // Truncation toward zero, kept defined for values outside 64 bits.

@@ -10,8 +10,7 @@
 class XParam;
 class XParamGroup;
 
-namespace qx
-{
+namespace qx {
 /** Flag bits a preset file sets on the parameters it names: hidden, locked, input link. */
 constexpr uint32_t kPresetFileFlagBits = 0x40 | 0x80 | 0x100;
 

@@ -10,10 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 XString FolderOf(const XString& path)
 {
     const auto slash = path.find_last_of('/');
@@ -28,7 +26,9 @@ XString FolderOf(const XString& path)
 // instead of replacing the link by a plain file.
 XString ResolveTarget(const XString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
         return path;
     char resolved[PATH_MAX];
@@ -87,7 +87,9 @@ XStatus WriteFileReplacing(const XString& requestedPath, const void* data, size_
         return X_FAILURE;
 
     bool ok = WriteAll(fd, static_cast<const char*>(data), size);
-    struct stat old {};
+    struct stat old
+    {
+    };
     if (ok && ::stat(path.c_str(), &old) == 0)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     // Without the flush a crash right after the rename can leave an empty file behind the

@@ -6,8 +6,7 @@
 
 #include "runtime/XTypes.h"
 
-namespace qx
-{
+namespace qx {
 /**
  * Writes data to a new temporary file in the folder of path, flushes it to the disk and only
  * then renames it over path. When anything fails (full disk, read-only folder, missing folder)

@@ -7,10 +7,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 bool StartsWith(const char* p, const char* end, const char* prefix)
 {
     const size_t n = std::strlen(prefix);
@@ -197,7 +195,9 @@ std::unique_ptr<juce::XmlElement> ParseXmlSafely(const char* data, size_t size)
 
 std::unique_ptr<juce::XmlElement> ParseXmlFileSafely(const XString& path, size_t maxBytes)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     // The size is checked before a byte is read, so a huge file costs nothing.
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
         static_cast<unsigned long long>(st.st_size) > maxBytes)

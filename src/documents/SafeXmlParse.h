@@ -9,8 +9,7 @@
 
 #include "runtime/XTypes.h"
 
-namespace qx
-{
+namespace qx {
 /** Largest preset file accepted; a full preset is well under 100 KB. */
 constexpr size_t kMaxPresetFileBytes = 4u * 1024u * 1024u;
 

@@ -10,8 +10,7 @@
 
 using qx::DocumentLog;
 
-namespace
-{
+namespace {
 std::mutex& FolderLock()
 {
     static std::mutex lock;
@@ -26,7 +25,9 @@ XString& DefaultFolder()
 
 bool FileExists(const XString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0;
 }
 

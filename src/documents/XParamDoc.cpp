@@ -12,8 +12,7 @@
 #include "params/XParamGroup.h"
 #include "params/tables/GlobalParamGroups.h"
 
-namespace
-{
+namespace {
 // How long the unit is given after a load before it and the windows are brought up to date.
 constexpr uint32_t kUnitUpdateDelayMs = 500;
 

@@ -16,8 +16,7 @@
 
 class IParamDocHost;
 class XParam;
-namespace juce
-{
+namespace juce {
 class XmlElement;
 }
 class XParamGroup;

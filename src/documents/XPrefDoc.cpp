@@ -11,8 +11,7 @@
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 
-namespace
-{
+namespace {
 constexpr size_t kMaxPrefFileBytes = 1024 * 1024;
 
 bool EqualsIgnoringCase(const XString& a, const XString& b)
@@ -39,7 +38,9 @@ void CreateParentFolders(const XString& path)
 
 bool ReadWholeFile(const XString& path, XString& text)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<unsigned long long>(st.st_size) > kMaxPrefFileBytes)
         return false;

@@ -6,10 +6,8 @@
 
 #include <cmath>
 
-namespace qx::eq
-{
-namespace
-{
+namespace qx::eq {
+namespace {
 
 XParam* field(XParamGroup& channel, ChannelKind kind, BandField f, int band)
 {

@@ -7,8 +7,7 @@
 
 class XParamGroup;
 
-namespace qx::eq
-{
+namespace qx::eq {
 
 /** Every band of the channel, bypassed ones included, as the parameters hold them. */
 std::vector<UnitBand> readChannelBands(XParamGroup& channel, ChannelKind kind);

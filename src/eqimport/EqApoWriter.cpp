@@ -7,10 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-namespace qx::eq
-{
-namespace
-{
+namespace qx::eq {
+namespace {
 
 std::vector<double> points()
 {
@@ -102,9 +100,7 @@ ImportedFilter filterForBand(const UnitBand& band)
         f.order = band.slope == 0 ? 1 : 2;
         break;
     case UnitEqType::AllPass1:
-    case UnitEqType::AllPass2:
-        f.kind = FilterKind::AllPass;
-        break;
+    case UnitEqType::AllPass2: f.kind = FilterKind::AllPass; break;
     default:
         f.kind = FilterKind::Peaking;
         f.gainDb = band.gainDb;
@@ -123,7 +119,8 @@ std::string writeApoText(const std::vector<UnitBand>& bands, const std::string& 
         char line[160];
         int len = std::snprintf(line, sizeof line, "Filter %d: %s %s Fc %.2f Hz", ++n, band.bypass ? "OFF" : "ON",
                                 f.typeText.c_str(), f.fcHz);
-        const bool hasGain = f.kind == FilterKind::Peaking || f.kind == FilterKind::LowShelf || f.kind == FilterKind::HighShelf;
+        const bool hasGain =
+            f.kind == FilterKind::Peaking || f.kind == FilterKind::LowShelf || f.kind == FilterKind::HighShelf;
         const bool hasQ = f.kind == FilterKind::Peaking || f.kind == FilterKind::AllPass ||
                           ((f.kind == FilterKind::LowPass || f.kind == FilterKind::HighPass) && f.order == 2);
         if (hasGain)

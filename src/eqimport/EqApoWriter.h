@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qx::eq
-{
+namespace qx::eq {
 
 /** The filter of the text formats whose response matches the unit band best (the inverse of the
     fit): the type the band's type and slope name, its values searched without a grid. */

@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <strings.h>
 
-namespace qx::eq
-{
-namespace
-{
+namespace qx::eq {
+namespace {
 
 std::string format(const char* fmt, double value)
 {

@@ -8,8 +8,7 @@
 
 class XParamGroup;
 
-namespace qx::eq
-{
+namespace qx::eq {
 
 struct EqChannel
 {

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace qx::eq
-{
+namespace qx::eq {
 
 enum class FilterKind
 {
@@ -37,8 +36,8 @@ struct ImportedFilter
 
 enum class FileFormat
 {
-    RoomEqWizard,   // "Filter Settings file" text export
-    EqualizerApo,   // configuration file
+    RoomEqWizard, // "Filter Settings file" text export
+    EqualizerApo, // configuration file
 };
 
 struct EqFile

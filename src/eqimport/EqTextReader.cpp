@@ -8,8 +8,7 @@
 #include <sstream>
 #include <vector>
 
-namespace qx::eq
-{
+namespace qx::eq {
 
 const char* kindName(FilterKind kind)
 {
@@ -28,8 +27,7 @@ const char* kindName(FilterKind kind)
     return "unsupported";
 }
 
-namespace
-{
+namespace {
 
 constexpr double kButterworthQ = 0.7071067811865476;
 
@@ -124,7 +122,8 @@ TypeInfo classify(const std::vector<std::string>& typeWords)
         else if (!rest.empty() && !twelveDb)
         {
             // "LSC 12 dB", "HSC 6.5 dB": a slope in dB per octave.
-            std::string number = rest.substr(0, rest.size() >= 2 && rest.compare(rest.size() - 2, 2, "db") == 0 ? rest.size() - 2 : rest.size());
+            std::string number = rest.substr(
+                0, rest.size() >= 2 && rest.compare(rest.size() - 2, 2, "db") == 0 ? rest.size() - 2 : rest.size());
             t.slopeDbPerOct = parseNumber(number);
             if (!t.slopeDbPerOct)
                 t.kind = FilterKind::Unsupported;
@@ -367,7 +366,8 @@ EqReadResult readEqText(const std::string& text)
             spaced.insert(colon + 1, " ");
         const std::vector<std::string> words = splitWords(spaced);
         const std::string head = lower(words[0]);
-        if (head.rfind("filter", 0) == 0 && (head == "filter" || head == "filter:" || std::isdigit((unsigned char)head[6])))
+        if (head.rfind("filter", 0) == 0 &&
+            (head == "filter" || head == "filter:" || std::isdigit((unsigned char)head[6])))
         {
             sawFilterOrPreamp = true;
             if (!reader.readFilter(words))
@@ -379,7 +379,8 @@ EqReadResult readEqText(const std::string& text)
         else if (head == "preamp:" || head == "preamp")
         {
             sawFilterOrPreamp = true;
-            std::vector<std::string> rest(words.begin() + (head == "preamp" && words.size() > 1 && words[1] == ":" ? 1 : 0), words.end());
+            std::vector<std::string> rest(
+                words.begin() + (head == "preamp" && words.size() > 1 && words[1] == ":" ? 1 : 0), words.end());
             if (!reader.readPreamp(rest))
             {
                 result.error = reader.error;
@@ -394,8 +395,9 @@ EqReadResult readEqText(const std::string& text)
     }
     if (!sawFilterOrPreamp)
     {
-        result.error = "line " + std::to_string(std::max(reader.lineNo, 1)) +
-                       ": no filter lines found (neither a Room EQ Wizard filter list nor an Equalizer APO configuration)";
+        result.error =
+            "line " + std::to_string(std::max(reader.lineNo, 1)) +
+            ": no filter lines found (neither a Room EQ Wizard filter list nor an Equalizer APO configuration)";
         return result;
     }
     result.ok = true;

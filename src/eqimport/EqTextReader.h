@@ -9,8 +9,7 @@
 #include <cstddef>
 #include <string>
 
-namespace qx::eq
-{
+namespace qx::eq {
 
 constexpr std::size_t kMaxEqFileBytes = 1024 * 1024;
 

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <complex>
 
-namespace qx::eq
-{
-namespace
-{
+namespace qx::eq {
+namespace {
 
 constexpr double kPi = 3.141592653589793;
 
@@ -52,16 +50,14 @@ Section design(const ImportedFilter& f)
     Section s;
     switch (f.kind)
     {
-    case FilterKind::Peaking:
-        s = {1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a};
-        break;
+    case FilterKind::Peaking: s = {1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a}; break;
     case FilterKind::LowShelf:
         if (f.order == 1)
             return firstOrder(1.0, rg, 1.0 / rg, k); // G at 0 Hz, 1 at the top, √G at fc
         {
             const double b = 2 * std::sqrt(a) * alpha;
             s = {a * ((a + 1) - (a - 1) * c + b), 2 * a * ((a - 1) - (a + 1) * c), a * ((a + 1) - (a - 1) * c - b),
-                 (a + 1) + (a - 1) * c + b, -2 * ((a - 1) + (a + 1) * c), (a + 1) + (a - 1) * c - b};
+                 (a + 1) + (a - 1) * c + b,       -2 * ((a - 1) + (a + 1) * c),    (a + 1) + (a - 1) * c - b};
         }
         break;
     case FilterKind::HighShelf:
@@ -70,7 +66,7 @@ Section design(const ImportedFilter& f)
         {
             const double b = 2 * std::sqrt(a) * alpha;
             s = {a * ((a + 1) + (a - 1) * c + b), -2 * a * ((a - 1) + (a + 1) * c), a * ((a + 1) + (a - 1) * c - b),
-                 (a + 1) - (a - 1) * c + b, 2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - b};
+                 (a + 1) - (a - 1) * c + b,       2 * ((a - 1) - (a + 1) * c),      (a + 1) - (a - 1) * c - b};
         }
         break;
     case FilterKind::LowPass:
@@ -83,15 +79,10 @@ Section design(const ImportedFilter& f)
             return firstOrder(1.0, 0.0, 1.0, k);
         s = {(1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha};
         break;
-    case FilterKind::BandPass:
-        s = {alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha};
-        break;
-    case FilterKind::Notch:
-        s = {1, -2 * c, 1, 1 + alpha, -2 * c, 1 - alpha};
-        break;
+    case FilterKind::BandPass: s = {alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha}; break;
+    case FilterKind::Notch: s = {1, -2 * c, 1, 1 + alpha, -2 * c, 1 - alpha}; break;
     case FilterKind::AllPass:
-    case FilterKind::Unsupported:
-        break;
+    case FilterKind::Unsupported: break;
     }
     return s;
 }

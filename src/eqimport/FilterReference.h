@@ -5,8 +5,7 @@
 
 #include "eqimport/EqFilter.h"
 
-namespace qx::eq
-{
+namespace qx::eq {
 
 constexpr double kReferenceSampleRate = 48000.0;
 

@@ -14,10 +14,8 @@
 #include <cstdio>
 #include <functional>
 
-namespace qx::eq
-{
-namespace
-{
+namespace qx::eq {
+namespace {
 
 const ParamDesc* rowOf(ChannelKind kind, int32_t id)
 {
@@ -104,8 +102,7 @@ std::string rangeText(const Grid& g, const char* unit)
 
 } // namespace
 
-namespace
-{
+namespace {
 
 /** What a filter needs of a band, or why no band can take it. */
 struct Plan
@@ -147,12 +144,8 @@ Plan planFor(const ImportedFilter& f, ChannelKind kind)
         p.usesQ = true;
         break;
     case FilterKind::BandPass:
-    case FilterKind::Notch:
-        p.refusal = std::string("the unit has no ") + kindName(f.kind) + " filter";
-        break;
-    case FilterKind::Unsupported:
-        p.refusal = "the type \"" + f.typeText + "\" is not supported";
-        break;
+    case FilterKind::Notch: p.refusal = std::string("the unit has no ") + kindName(f.kind) + " filter"; break;
+    case FilterKind::Unsupported: p.refusal = "the type \"" + f.typeText + "\" is not supported"; break;
     }
     return p;
 }

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace qx::eq
-{
+namespace qx::eq {
 
 enum class ChannelKind
 {
@@ -36,7 +35,7 @@ struct FittedBand
 {
     UnitBand unit;
     int sourceLine = 0;
-    std::string sourceText; // the filter's type as written
+    std::string sourceText;      // the filter's type as written
     double maxDeviationDb = 0.0; // over 20 Hz .. 20 kHz
 };
 

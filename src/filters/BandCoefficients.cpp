@@ -3,8 +3,7 @@
 #include "filters/BandDesigns.h"
 #include "filters/DrawType.h"
 
-namespace qx
-{
+namespace qx {
 
 BandCoefficients computeBandCoefficients(const BandDesignInput& in)
 {
@@ -17,13 +16,9 @@ BandCoefficients computeBandCoefficients(const BandDesignInput& in)
         out.single = design::firstOrderShelf(out.code, in.gainDb, in.frequencyHz);
         break;
     case DrawType::ButterworthLowShelf:
-    case DrawType::ButterworthHighShelf:
-        out.single = design::fixedQShelf(out.code, in.gainDb, in.frequencyHz);
-        break;
+    case DrawType::ButterworthHighShelf: out.single = design::fixedQShelf(out.code, in.gainDb, in.frequencyHz); break;
     case DrawType::AllPass1:
-    case DrawType::AllPass2:
-        out.single = design::allPass(in.frequencyHz, in.q);
-        break;
+    case DrawType::AllPass2: out.single = design::allPass(in.frequencyHz, in.q); break;
     case DrawType::FirstOrderLowPass:
     case DrawType::FirstOrderHighPass:
     case DrawType::Butterworth12LowPass:

@@ -2,8 +2,7 @@
 // The digital sections that draw one band: one single-precision biquad, or for the third- and
 // fourth-order crossover codes two double-precision biquads whose responses multiply.
 
-namespace qx
-{
+namespace qx {
 
 /** H(z) = (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2); a first-order section has a2 = b2 = 0. */
 template <typename T> struct Biquad

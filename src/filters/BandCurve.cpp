@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 
 struct SectionD
 {
@@ -61,10 +59,7 @@ int16_t toCurvePixels(float pixels)
     return static_cast<int16_t>(static_cast<int>(pixels));
 }
 
-void clearBandCurve(int16_t* out, int count)
-{
-    std::fill(out, out + count, int16_t(0));
-}
+void clearBandCurve(int16_t* out, int count) { std::fill(out, out + count, int16_t(0)); }
 
 void computeBandCurve(const BandCoefficients& coeffs, const FrequencyGrid& grid, float ppd, int16_t* out)
 {

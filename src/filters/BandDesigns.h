@@ -3,8 +3,7 @@
 
 #include "filters/BandCoefficients.h"
 
-namespace qx::design
-{
+namespace qx::design {
 
 /** 2π as the closed-form shelf, peaking and pass designs use it: rounded to single precision. */
 constexpr float kTwoPiSingle = 6.2831854820251465f;

@@ -5,10 +5,8 @@
 #include <cmath>
 #include <complex>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 
 template <typename T> double sectionGainDb(const Biquad<T>& s, double w)
 {

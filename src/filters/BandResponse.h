@@ -4,8 +4,7 @@
 
 #include "filters/BandCoefficients.h"
 
-namespace qx
-{
+namespace qx {
 
 /** Gain of the band's sections at hz (drawing sample rate), in dB; 0 at or above Nyquist and
     where a section is undefined (zero or non-finite terms). */

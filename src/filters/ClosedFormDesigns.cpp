@@ -8,8 +8,7 @@
 
 #include <cmath>
 
-namespace qx::design
-{
+namespace qx::design {
 
 BiquadF cookbookSection(int code, double gainDb, double frequencyHz, double q)
 {
@@ -46,18 +45,10 @@ BiquadF cookbookSection(int code, double gainDb, double frequencyHz, double q)
         d.b2 = A * ((A + 1) + (A - 1) * c - beta);
         break;
     }
-    case DrawType::LowPass:
-        d = {1 + alpha, -2 * c, 1 - alpha, (1 - c) / 2, 1 - c, (1 - c) / 2};
-        break;
-    case DrawType::HighPass:
-        d = {1 + alpha, -2 * c, 1 - alpha, (1 + c) / 2, -(1 + c), (1 + c) / 2};
-        break;
-    case DrawType::BandPass:
-        d = {1 + alpha, -2 * c, 1 - alpha, alpha, 0, -alpha};
-        break;
-    case DrawType::BandStop:
-        d = {1 + alpha, -2 * c, 1 - alpha, 1, -2 * c, 1};
-        break;
+    case DrawType::LowPass: d = {1 + alpha, -2 * c, 1 - alpha, (1 - c) / 2, 1 - c, (1 - c) / 2}; break;
+    case DrawType::HighPass: d = {1 + alpha, -2 * c, 1 - alpha, (1 + c) / 2, -(1 + c), (1 + c) / 2}; break;
+    case DrawType::BandPass: d = {1 + alpha, -2 * c, 1 - alpha, alpha, 0, -alpha}; break;
+    case DrawType::BandStop: d = {1 + alpha, -2 * c, 1 - alpha, 1, -2 * c, 1}; break;
     default:
         // Peaking uses the same bandwidth term sin(w0)/(2Q) as the pass and shelf designs, so
         // a band's Q reads the same on every curve. (A term of w0/Q drew every peak about

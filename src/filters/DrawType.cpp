@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-namespace qx
-{
+namespace qx {
 
 int designCodeFor(double typeValue)
 {

@@ -3,11 +3,9 @@
 
 #include "runtime/XTypes.h"
 
-namespace qx
-{
+namespace qx {
 
-namespace DrawType
-{
+namespace DrawType {
 constexpr int LowShelf = 0;
 constexpr int HighShelf = 1;
 constexpr int Peaking = 2;

@@ -5,15 +5,10 @@
 
 #include <algorithm>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 
-int16_t saturate16(int32_t v)
-{
-    return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
-}
+int16_t saturate16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 
 } // namespace
 

@@ -12,8 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace qx
-{
+namespace qx {
 
 /** A band's parameter values as numbers; an empty value is a parameter the band does not have. */
 struct BandInput
@@ -33,7 +32,7 @@ struct BandInput
 
 class EQCurveSet
 {
-  public:
+public:
     EQCurveSet();
 
     /** Bands at or above the count draw nothing. Larger requests store kMaxBands. */
@@ -86,7 +85,7 @@ class EQCurveSet
     const int16_t* bandCurve(int band) const { return &curves_[static_cast<size_t>(band) * kMaxColumns]; }
     const int16_t* totalCurve() const { return total_.data(); }
 
-  private:
+private:
     int16_t* curveOf(int band) { return &curves_[static_cast<size_t>(band) * kMaxColumns]; }
     void recomputeBand(int band);
     void rebuildGrid();

@@ -2,8 +2,7 @@
 // Fixed numbers of the editor's response drawing: one sample rate for every design and the size
 // limits of a graph's curve set.
 
-namespace qx
-{
+namespace qx {
 
 /** Every band is designed and evaluated at this rate; nothing is ever sent to the unit. */
 constexpr float kDrawSampleRate = 48000.0f;

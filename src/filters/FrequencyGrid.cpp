@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qx
-{
+namespace qx {
 
 FrequencyGrid::FrequencyGrid(int columns, float topHz) : topHz_(topHz)
 {
@@ -24,8 +23,8 @@ FrequencyGrid::FrequencyGrid(int columns, float topHz) : topHz_(topHz)
         freq[i] = f;
         f = f * ratio;
     }
-    evaluated_ = static_cast<int>(
-        std::lower_bound(freq.begin(), freq.end(), static_cast<float>(kDrawNyquist)) - freq.begin());
+    evaluated_ =
+        static_cast<int>(std::lower_bound(freq.begin(), freq.end(), static_cast<float>(kDrawNyquist)) - freq.begin());
     cos1_.resize(evaluated_);
     cos2_.resize(evaluated_);
     sin1_.resize(evaluated_);

@@ -6,12 +6,11 @@
 
 #include <vector>
 
-namespace qx
-{
+namespace qx {
 
 class FrequencyGrid
 {
-  public:
+public:
     /** An empty grid (no columns). */
     FrequencyGrid() = default;
     /** columns is clamped to 0..kMaxColumns; topHz is 20000 or 24000 in this program. */
@@ -29,7 +28,7 @@ class FrequencyGrid
     const double* sin1() const { return sin1_.data(); }
     const double* sin2() const { return sin2_.data(); }
 
-  private:
+private:
     float topHz_ = kGridTopHz;
     int evaluated_ = 0;
     std::vector<float> freq;

@@ -8,10 +8,8 @@
 
 #include <cmath>
 
-namespace qx::design
-{
-namespace
-{
+namespace qx::design {
+namespace {
 
 struct Pole
 {
@@ -90,24 +88,15 @@ BiquadF singlePrecisionCrossover(int code, double frequencyHz)
     const float t = static_cast<float>(std::tan(kPi * frequencyHz / kDrawSampleRate));
     switch (code)
     {
-    case DrawType::FirstOrderLowPass:
-        return mapPole(t, kRealUnit, false);
-    case DrawType::FirstOrderHighPass:
-        return mapPole(t, kRealUnit, true);
-    case DrawType::Butterworth12LowPass:
-        return mapPole(t, kButter2, false);
-    case DrawType::Butterworth12HighPass:
-        return mapPole(t, kButter2, true);
-    case DrawType::Bessel12LowPass:
-        return mapPole(t, kBessel2Low, false);
-    case DrawType::Bessel12HighPass:
-        return mapPole(t, kBessel2High, true);
-    case DrawType::LinkwitzRiley12LowPass:
-        return squared(mapPole(t, kRealUnit, false), false);
-    case DrawType::LinkwitzRiley12HighPass:
-        return squared(mapPole(t, kRealUnit, true), true);
-    default:
-        return {};
+    case DrawType::FirstOrderLowPass: return mapPole(t, kRealUnit, false);
+    case DrawType::FirstOrderHighPass: return mapPole(t, kRealUnit, true);
+    case DrawType::Butterworth12LowPass: return mapPole(t, kButter2, false);
+    case DrawType::Butterworth12HighPass: return mapPole(t, kButter2, true);
+    case DrawType::Bessel12LowPass: return mapPole(t, kBessel2Low, false);
+    case DrawType::Bessel12HighPass: return mapPole(t, kBessel2High, true);
+    case DrawType::LinkwitzRiley12LowPass: return squared(mapPole(t, kRealUnit, false), false);
+    case DrawType::LinkwitzRiley12HighPass: return squared(mapPole(t, kRealUnit, true), true);
+    default: return {};
     }
 }
 
@@ -150,9 +139,7 @@ void doublePrecisionCrossover(int code, double frequencyHz, BiquadD (&sections)[
         first = kButter2;
         second = kButter2;
         break;
-    default:
-        sections[0] = sections[1] = BiquadD{};
-        return;
+    default: sections[0] = sections[1] = BiquadD{}; return;
     }
     sections[0] = mapPole(t, first, highPass);
     sections[1] = mapPole(t, second, highPass);

@@ -5,37 +5,28 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qx
-{
+namespace qx {
 
-const double kGraphicEqCentreHz[kGraphicEqBands] = {
-    20,  25,   31.5, 40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
-    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+const double kGraphicEqCentreHz[kGraphicEqBands] = {20,   25,   31.5, 40,   50,   63,    80,    100,   125,  160,  200,
+                                                    250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000, 2500,
+                                                    3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 
 int parametricDrawType(int unitType, int slope)
 {
     const bool gentle = slope == 0;
     switch (unitType)
     {
-    case UnitEqType::LowShelf:
-        return gentle ? DrawType::FirstOrderLowShelf : DrawType::ButterworthLowShelf;
-    case UnitEqType::HighShelf:
-        return gentle ? DrawType::FirstOrderHighShelf : DrawType::ButterworthHighShelf;
-    case UnitEqType::LowPass:
-        return gentle ? DrawType::FirstOrderLowPass : DrawType::LowPass;
-    case UnitEqType::HighPass:
-        return gentle ? DrawType::FirstOrderHighPass : DrawType::HighPass;
-    case UnitEqType::AllPass1:
-        return DrawType::AllPass1;
-    case UnitEqType::AllPass2:
-        return DrawType::AllPass2;
-    default:
-        return DrawType::Peaking;
+    case UnitEqType::LowShelf: return gentle ? DrawType::FirstOrderLowShelf : DrawType::ButterworthLowShelf;
+    case UnitEqType::HighShelf: return gentle ? DrawType::FirstOrderHighShelf : DrawType::ButterworthHighShelf;
+    case UnitEqType::LowPass: return gentle ? DrawType::FirstOrderLowPass : DrawType::LowPass;
+    case UnitEqType::HighPass: return gentle ? DrawType::FirstOrderHighPass : DrawType::HighPass;
+    case UnitEqType::AllPass1: return DrawType::AllPass1;
+    case UnitEqType::AllPass2: return DrawType::AllPass2;
+    default: return DrawType::Peaking;
     }
 }
 
-namespace
-{
+namespace {
 
 struct CrossoverRow
 {

@@ -4,8 +4,7 @@
 
 #include "runtime/XTypes.h"
 
-namespace qx
-{
+namespace qx {
 
 /** A band's draw type with the Q to draw it with. */
 struct DrawSetting
@@ -16,8 +15,7 @@ struct DrawSetting
 };
 
 /** Unit equaliser types ("LOSLV" 0 … "ALLPASS 2" 6) and slopes ("6 dB/oct" 0, "12 dB/oct" 1). */
-namespace UnitEqType
-{
+namespace UnitEqType {
 constexpr int LowShelf = 0;
 constexpr int HighShelf = 1;
 constexpr int Peq = 2;

@@ -5,16 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace juce
-{
+namespace juce {
 // The library's wait for the next event of the system queue (declared in its message manager).
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 } // namespace juce
 
-namespace qx::gui
-{
-namespace
-{
+namespace qx::gui {
+namespace {
 /** Wakes the queue's wait when it fires; nothing else. */
 struct WakeTimer final : juce::Timer
 {

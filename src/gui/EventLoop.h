@@ -6,8 +6,7 @@
 
 #include <functional>
 
-namespace qx::gui
-{
+namespace qx::gui {
 /** Runs the event loop until done() holds, timeoutMs pass (negative: no limit) or quitting has
     been asked for; returns done(). */
 bool RunEventLoopUntil(const std::function<bool()>& done, int timeoutMs);

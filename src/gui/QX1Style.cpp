@@ -8,8 +8,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 XImage* Img(const char* name) { return XImageManager::Get().GetImage(name); }
 
 void Draw(juce::Graphics& g, XImage* img, int x, int y)
@@ -42,16 +41,13 @@ void QX1Style::ApplyColors()
 
 juce::Rectangle<int> QX1Style::CloseBoxSize() const { return SizeOr20("subwindow\\buttonTitleCloseActive.png"); }
 
-juce::Rectangle<int> QX1Style::MinimizeBoxSize() const
-{
-    return SizeOr20("subwindow\\ButtonTitleMinimizeActive.png");
-}
+juce::Rectangle<int> QX1Style::MinimizeBoxSize() const { return SizeOr20("subwindow\\ButtonTitleMinimizeActive.png"); }
 
 void QX1Style::DrawCloseBox(juce::Graphics& g, juce::Rectangle<int> area, int32_t state)
 {
     static const char* names[] = {"subwindow\\buttonTitleCloseDim.png", "subwindow\\buttonTitleCloseActive.png",
                                   "subwindow\\buttonTitleClosePressed.png"};
-    Draw(g, Img(names[juce::jlimit(0, 2, (int) state)]), area.getX(), area.getY());
+    Draw(g, Img(names[juce::jlimit(0, 2, (int)state)]), area.getX(), area.getY());
 }
 
 void QX1Style::DrawMinimizeBox(juce::Graphics& g, juce::Rectangle<int> area, int32_t state, bool minimised)
@@ -60,7 +56,7 @@ void QX1Style::DrawMinimizeBox(juce::Graphics& g, juce::Rectangle<int> area, int
                                   "subwindow\\buttonTitleMinimizePressed.png"};
     static const char* restore[] = {"subwindow\\buttonTitleRestoreDim.png", "subwindow\\buttonTitleRestoreActive.png",
                                     "subwindow\\buttonTitleRestorePressed.png"};
-    const int s = juce::jlimit(0, 2, (int) state);
+    const int s = juce::jlimit(0, 2, (int)state);
     Draw(g, Img(minimised ? restore[s] : names[s]), area.getX(), area.getY());
 }
 
@@ -152,8 +148,8 @@ void QX1Style::DrawWindowFrame(juce::Graphics& g, int width, int height, const X
                    juce::Justification::centredLeft, true);
 }
 
-void QX1Style::DrawScrollBar(juce::Graphics& g, juce::Rectangle<int> area, bool vertical, int thumbStart,
-                             int thumbSize, bool pressed)
+void QX1Style::DrawScrollBar(juce::Graphics& g, juce::Rectangle<int> area, bool vertical, int thumbStart, int thumbSize,
+                             bool pressed)
 {
     g.setColour(Key("scrollbarBack"));
     g.fillRect(area);
@@ -179,8 +175,8 @@ void QX1Style::DrawScrollBar(juce::Graphics& g, juce::Rectangle<int> area, bool 
     Draw(g, bottom, x, end - bottom->Height());
 }
 
-void QX1Style::drawScrollbarButton(juce::Graphics& g, juce::ScrollBar& bar, int width, int height,
-                                   int buttonDirection, bool vertical, bool over, bool down)
+void QX1Style::drawScrollbarButton(juce::Graphics& g, juce::ScrollBar& bar, int width, int height, int buttonDirection,
+                                   bool vertical, bool over, bool down)
 {
     if (vertical && (buttonDirection == 0 || buttonDirection == 2))
     {

@@ -1,9 +1,7 @@
 #include "gui/ViewHost.h"
 
-namespace qx::gui
-{
-namespace
-{
+namespace qx::gui {
+namespace {
 XLooper* gLooper = nullptr;
 XHandler* gApplication = nullptr;
 

@@ -12,8 +12,7 @@
 class XLooper;
 class XHandler;
 
-namespace qx::gui
-{
+namespace qx::gui {
 void SetApplication(XLooper* looper, XHandler* application);
 XLooper* ApplicationLooper();
 XHandler* ApplicationHandler();

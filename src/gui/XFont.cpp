@@ -2,8 +2,7 @@
 
 #include <cctype>
 
-namespace
-{
+namespace {
 XString Lower(XString s)
 {
     for (auto& c : s)

@@ -1,8 +1,10 @@
 #include "gui/XImage.h"
 
-namespace
+namespace {
+uint32_t Le32(const uint8_t* p)
 {
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Uncompressed 24- and 32-bit BMP files (the skin's older scroll bar pieces); the GUI

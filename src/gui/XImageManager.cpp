@@ -4,8 +4,7 @@
 
 #include <cctype>
 
-namespace
-{
+namespace {
 XString Lower(XString s)
 {
     for (auto& c : s)
@@ -94,8 +93,7 @@ XString XImageManager::Relative(const XString& path) const
     return p;
 }
 
-namespace
-{
+namespace {
 // Follows the path one component at a time; a component that does not exist as written
 // is matched without case, trying every folder that matches (two folders may differ
 // only in case on this file system).

@@ -18,7 +18,11 @@ public:
 
     void AddImage(XImage* image);
     void SetImage(XImage* image);
-    void ClearImages() { images.clear(); repaint(); }
+    void ClearImages()
+    {
+        images.clear();
+        repaint();
+    }
     int32_t CountImages() const { return static_cast<int32_t>(images.size()); }
     XImage* ImageAt(int32_t index) const;
     void SetImageIndex(int32_t index);

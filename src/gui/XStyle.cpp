@@ -6,8 +6,7 @@
 #include <cctype>
 #include <map>
 
-namespace
-{
+namespace {
 std::map<XString, XStyle*>& Styles()
 {
     static std::map<XString, XStyle*> styles;
@@ -92,8 +91,8 @@ void XStyle::DrawMinimizeBox(juce::Graphics& g, juce::Rectangle<int> area, int32
         g.fillRect(r.withTop(r.getBottom() - 2.0f));
 }
 
-void XStyle::DrawWindowFrame(juce::Graphics& g, int width, int height, const XString& title, bool active,
-                             bool isDialog, int titleButtonsLeft)
+void XStyle::DrawWindowFrame(juce::Graphics& g, int width, int height, const XString& title, bool active, bool isDialog,
+                             int titleButtonsLeft)
 {
     (void)isDialog;
     g.fillAll(Key("windowBackground"));
@@ -108,8 +107,8 @@ void XStyle::DrawWindowFrame(juce::Graphics& g, int width, int height, const XSt
                juce::Justification::centredLeft, true);
 }
 
-void XStyle::DrawScrollBar(juce::Graphics& g, juce::Rectangle<int> area, bool vertical, int thumbStart,
-                           int thumbSize, bool pressed)
+void XStyle::DrawScrollBar(juce::Graphics& g, juce::Rectangle<int> area, bool vertical, int thumbStart, int thumbSize,
+                           bool pressed)
 {
     g.setColour(Key("scrollbarBack"));
     g.fillRect(area);

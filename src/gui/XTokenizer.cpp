@@ -5,10 +5,9 @@
 #include <cstring>
 #include <strings.h>
 
-namespace
-{
-const XKeywordEntry kDefault[] = {{"set", 0},    {"begin", 1}, {"end", 2},      {"define", 3},
-                                  {"add", 4},    {"create", 5}, {"END_TABLE", 0}};
+namespace {
+const XKeywordEntry kDefault[] = {{"set", 0}, {"begin", 1},  {"end", 2},      {"define", 3},
+                                  {"add", 4}, {"create", 5}, {"END_TABLE", 0}};
 const XKeywordEntry kNone[] = {{"END_TABLE", 0}};
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }

@@ -28,11 +28,11 @@ enum class XTokenKind
 struct XToken
 {
     XTokenKind kind = XTokenKind::End;
-    XString text;          // the token's characters (a string's text without its quotes)
-    int32_t integer = 0;   // Integer value, or the keyword number
-    double real = 0.0;     // Real value
-    bool boolean = false;  // Boolean value
-    char punct = 0;        // Punct character
+    XString text;         // the token's characters (a string's text without its quotes)
+    int32_t integer = 0;  // Integer value, or the keyword number
+    double real = 0.0;    // Real value
+    bool boolean = false; // Boolean value
+    char punct = 0;       // Punct character
     XPoint point;
     XRGB colour;
     XRect rect;

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 XTooltips* gInstalled = nullptr;
 }
 
@@ -34,9 +33,9 @@ void XTooltips::Watch(juce::Component& window)
 void XTooltips::Unwatch(juce::Component& window)
 {
     window.removeMouseListener(this);
-    watched.erase(std::remove_if(watched.begin(), watched.end(),
-                                 [&](const auto& w) { return w == nullptr || w == &window; }),
-                  watched.end());
+    watched.erase(
+        std::remove_if(watched.begin(), watched.end(), [&](const auto& w) { return w == nullptr || w == &window; }),
+        watched.end());
 }
 
 void XTooltips::Activity()

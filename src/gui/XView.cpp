@@ -14,12 +14,10 @@
 #include <cmath>
 #include <strings.h>
 
-namespace
-{
+namespace {
 // Items a description leaves out are taken from the view configured before it.
 int32_t gPreviousJustification = X_JUSTIFY_LEFT;
 XFont* gPreviousFont = nullptr;
-
 
 XList<XString> SplitWords(const XString& text, char separator)
 {
@@ -181,7 +179,8 @@ XStatus XView::Configure(const XMessage& m)
     else if (m.FindString("font", 0, &text) == X_OK && text)
     {
         auto& fonts = XFontDictionary::Get();
-        font = fonts.FindDesc(text, nullptr) ? fonts.FindFont(text) : fonts.GetFont(XFontDictionary::ParseDescription(text));
+        font = fonts.FindDesc(text, nullptr) ? fonts.FindFont(text)
+                                             : fonts.GetFont(XFontDictionary::ParseDescription(text));
     }
     else if (gPreviousFont)
         font = gPreviousFont;
@@ -193,9 +192,9 @@ XStatus XView::Configure(const XMessage& m)
         if (CentresItself())
         {
             auto parentArea = getParentComponent() ? getParentComponent()->getLocalBounds()
-                                                   : juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()
-                                                         ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea
-                                                         : juce::Rectangle<int>(0, 0, r.Width(), r.Height());
+                              : juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()
+                                  ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea
+                                  : juce::Rectangle<int>(0, 0, r.Width(), r.Height());
             int x = parentArea.getX() + (parentArea.getWidth() - r.Width()) / 2;
             int y = parentArea.getY() + (parentArea.getHeight() - r.Height()) / 2;
             setBounds(std::max(0, x), std::max(0, y), r.Width(), r.Height());
@@ -340,7 +339,8 @@ void XView::UpdateVisibility()
 
 void XView::ApplyVisibility(bool visible)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread() || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (juce::MessageManager::existsAndIsCurrentThread() ||
+        juce::MessageManager::getInstanceWithoutCreating() == nullptr)
     {
         setVisible(visible);
         return;
@@ -426,11 +426,15 @@ juce::Font XView::EffectiveFont() const
 void XView::SetCursorKind(int32_t kind)
 {
     cursorKind = kind;
-    struct ImageCursor { const char* file; int x, y; };
+    struct ImageCursor
+    {
+        const char* file;
+        int x, y;
+    };
     static const ImageCursor images[] = {
-        {nullptr, 0, 0},         {"eraser.png", 1, 2},    {"magnify.png", 5, 5},   {"shrink.png", 5, 5},
-        {"pencil.png", 0, 0},    {"down.png", 15, 15},    {"up.png", 15, 15},      {"fadeIn.png", 15, 15},
-        {"ibeamL.png", 15, 15},  {"ibeamR.png", 15, 15},  {"fadeOut.png", 15, 16},
+        {nullptr, 0, 0},        {"eraser.png", 1, 2},   {"magnify.png", 5, 5},   {"shrink.png", 5, 5},
+        {"pencil.png", 0, 0},   {"down.png", 15, 15},   {"up.png", 15, 15},      {"fadeIn.png", 15, 15},
+        {"ibeamL.png", 15, 15}, {"ibeamR.png", 15, 15}, {"fadeOut.png", 15, 16},
     };
     juce::MouseCursor cursor(juce::MouseCursor::NormalCursor);
     if (kind > X_CURSOR_NORMAL && kind <= X_CURSOR_FADE_OUT)

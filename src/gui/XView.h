@@ -87,7 +87,11 @@ public:
     void UpdateVisibility();
 
     // Appearance
-    void SetFont(XFont* f) { font = f; repaint(); }
+    void SetFont(XFont* f)
+    {
+        font = f;
+        repaint();
+    }
     XFont* Font() const { return font; }
     /** The view's font, or the style's default. */
     juce::Font EffectiveFont() const;
@@ -100,14 +104,30 @@ public:
     XStyle* Style() const;
     void SetLabel(const XString& text);
     const XString& Label() const { return label; }
-    void SetJustification(int32_t flags) { justification = flags; repaint(); }
+    void SetJustification(int32_t flags)
+    {
+        justification = flags;
+        repaint();
+    }
     int32_t Justification() const { return justification; }
     juce::Justification JuceJustification() const;
     void SetResizeMask(uint32_t mask) { resizeMask = mask; }
     uint32_t ResizeMask() const { return resizeMask; }
-    void SetForeColor(const XRGB& c) { foreColor = c; repaint(); }
-    void SetBackColor(const XRGB& c) { backColor = c; repaint(); }
-    void SetTextColor(const XRGB& c) { textColor = c; repaint(); }
+    void SetForeColor(const XRGB& c)
+    {
+        foreColor = c;
+        repaint();
+    }
+    void SetBackColor(const XRGB& c)
+    {
+        backColor = c;
+        repaint();
+    }
+    void SetTextColor(const XRGB& c)
+    {
+        textColor = c;
+        repaint();
+    }
     const XRGB& ForeColor() const { return foreColor; }
     const XRGB& BackColor() const { return backColor; }
     const XRGB& TextColor() const { return textColor; }

@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace
-{
+namespace {
 long long TruncToInt(double v)
 {
     if (std::isnan(v))
@@ -18,10 +17,7 @@ long long TruncToInt(double v)
     return static_cast<long long>(std::trunc(qx::Limit(v, -9.0e18, 9.0e18)));
 }
 
-bool UsesCubeLaw(const ParamDesc& d)
-{
-    return d.type == PT_LEVEL_DB && d.min <= -96.0 && d.max == 0.0;
-}
+bool UsesCubeLaw(const ParamDesc& d) { return d.type == PT_LEVEL_DB && d.min <= -96.0 && d.max == 0.0; }
 } // namespace
 
 FloatParam::FloatParam() : FloatParam(nullptr) {}
@@ -50,15 +46,9 @@ void FloatParam::SetFlags(uint32_t flags)
     Notify(PN_FLAGS_CHANGED);
 }
 
-const char* FloatParam::FormatLabel(double value)
-{
-    return LabelFromText(value);
-}
+const char* FloatParam::FormatLabel(double value) { return LabelFromText(value); }
 
-const char* FloatParam::GetLabelText()
-{
-    return FormatLabel(GetValue());
-}
+const char* FloatParam::GetLabelText() { return FormatLabel(GetValue()); }
 
 double FloatParam::PositionToValue(uint32_t position)
 {
@@ -73,14 +63,10 @@ double FloatParam::PositionToValue(uint32_t position)
         return qx::CubeLawToValue(position, n);
     switch (desc_.type)
     {
-    case PT_INTEGER:
-        return desc_.min + double(position);
-    case PT_SWITCH:
-        return position != 0 ? 1.0 : 0.0;
-    case PT_FADER_DB:
-        return qx::FaderLawToValue(position, n);
-    default:
-        return qx::LinearLawToValue(position, n, desc_.min, desc_.max);
+    case PT_INTEGER: return desc_.min + double(position);
+    case PT_SWITCH: return position != 0 ? 1.0 : 0.0;
+    case PT_FADER_DB: return qx::FaderLawToValue(position, n);
+    default: return qx::LinearLawToValue(position, n, desc_.min, desc_.max);
     }
 }
 
@@ -97,14 +83,10 @@ uint32_t FloatParam::ValueToPosition(double value)
         return qx::CubeLawToPosition(value, n);
     switch (desc_.type)
     {
-    case PT_INTEGER:
-        return qx::ToPosition(std::trunc(value - desc_.min));
-    case PT_SWITCH:
-        return value != 0.0 ? 1u : 0u;
-    case PT_FADER_DB:
-        return qx::FaderLawToPosition(value, n);
-    default:
-        return qx::LinearLawToPosition(value, n, desc_.min, desc_.max);
+    case PT_INTEGER: return qx::ToPosition(std::trunc(value - desc_.min));
+    case PT_SWITCH: return value != 0.0 ? 1u : 0u;
+    case PT_FADER_DB: return qx::FaderLawToPosition(value, n);
+    default: return qx::LinearLawToPosition(value, n, desc_.min, desc_.max);
     }
 }
 
@@ -125,21 +107,11 @@ const char* FloatParam::FormatValue(double v)
     const size_t size = qx::kTextBufferSize;
     switch (desc_.type)
     {
-    case PT_INTEGER:
-        std::snprintf(out, size, "%lld", TruncToInt(v));
-        break;
-    case PT_SWITCH:
-        std::snprintf(out, size, "%s", v == 0.0 ? "Off" : "On");
-        break;
-    case PT_PERCENT:
-        std::snprintf(out, size, "%lld%%", TruncToInt(v * 100.0));
-        break;
-    case PT_SECONDS:
-        std::snprintf(out, size, "%.2f s", v);
-        break;
-    case PT_MILLISECONDS:
-        std::snprintf(out, size, "%.1f ms", v);
-        break;
+    case PT_INTEGER: std::snprintf(out, size, "%lld", TruncToInt(v)); break;
+    case PT_SWITCH: std::snprintf(out, size, "%s", v == 0.0 ? "Off" : "On"); break;
+    case PT_PERCENT: std::snprintf(out, size, "%lld%%", TruncToInt(v * 100.0)); break;
+    case PT_SECONDS: std::snprintf(out, size, "%.2f s", v); break;
+    case PT_MILLISECONDS: std::snprintf(out, size, "%.1f ms", v); break;
     case PT_FREQUENCY:
         if (v > 1000.0)
             std::snprintf(out, size, "%.2f kHz", v / 1000.0);
@@ -164,17 +136,12 @@ const char* FloatParam::FormatValue(double v)
             std::snprintf(out, size, "C");
         break;
     }
-    default:
-        std::snprintf(out, size, "%.2f", v);
-        break;
+    default: std::snprintf(out, size, "%.2f", v); break;
     }
     return out;
 }
 
-const char* FloatParam::GetValueText()
-{
-    return FormatValue(GetValue());
-}
+const char* FloatParam::GetValueText() { return FormatValue(GetValue()); }
 
 void FloatParam::BeginEdit()
 {
@@ -214,16 +181,10 @@ bool FloatParam::HandleControlEvent(ParamControlEvent* event)
         return false;
     switch (event->type)
     {
-    case PCE_BEGIN_EDIT:
-        BeginEdit();
-        return true;
-    case PCE_END_EDIT:
-        EndEdit();
-        return true;
-    case PCE_SET_VALUE:
-        return SetValue(event->value, true);
-    case PCE_SET_POSITION:
-        return SetPosition(qx::ToPosition(std::trunc(double(event->value))));
+    case PCE_BEGIN_EDIT: BeginEdit(); return true;
+    case PCE_END_EDIT: EndEdit(); return true;
+    case PCE_SET_VALUE: return SetValue(event->value, true);
+    case PCE_SET_POSITION: return SetPosition(qx::ToPosition(std::trunc(double(event->value))));
     case PCE_SET_NORMALISED:
     {
         const float value = float(GetMin()) + event->value * float(GetMax() - GetMin());
@@ -235,10 +196,8 @@ bool FloatParam::HandleControlEvent(ParamControlEvent* event)
         SetValue(value, true);
         return false;
     }
-    case PCE_STEP:
-        return StepOnGrid(int64_t(event->value));
-    default:
-        return false;
+    case PCE_STEP: return StepOnGrid(int64_t(event->value));
+    default: return false;
     }
 }
 
@@ -331,10 +290,7 @@ bool FloatParam::SetValueDirect(double value, bool notify)
     return true;
 }
 
-bool FloatParam::ResetToDefault()
-{
-    return SetValueRaw(GetDefault(), true);
-}
+bool FloatParam::ResetToDefault() { return SetValueRaw(GetDefault(), true); }
 
 bool FloatParam::StepBy(int32_t steps)
 {

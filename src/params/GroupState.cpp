@@ -6,8 +6,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 class StreamWriter
 {
 public:
@@ -96,10 +95,7 @@ private:
     size_t pos = 0;
 };
 
-bool WantsState(uint32_t flags)
-{
-    return (flags & (PSF_WITH_RANGE | PSF_VALUES)) != 0;
-}
+bool WantsState(uint32_t flags) { return (flags & (PSF_WITH_RANGE | PSF_VALUES)) != 0; }
 
 const char* StoredText(XParam* param)
 {
@@ -128,21 +124,13 @@ void WriteRecord(StreamWriter& out, XParam* param, int32_t id, uint32_t flags)
     }
     switch (param->GetValueKind())
     {
-    case PVK_TEXT:
-        out.Str(StoredText(param));
-        break;
-    case PVK_TIME:
-        break;
-    default:
-        out.F32(float(param->GetValue()));
-        break;
+    case PVK_TEXT: out.Str(StoredText(param)); break;
+    case PVK_TIME: break;
+    default: out.F32(float(param->GetValue())); break;
     }
 }
 
-bool IsTransient(XParam* param)
-{
-    return (param->GetFlags() & PF_TRANSIENT) != 0;
-}
+bool IsTransient(XParam* param) { return (param->GetFlags() & PF_TRANSIENT) != 0; }
 
 } // namespace
 
@@ -227,8 +215,7 @@ XStatus XParamGroup::ReadStateBytes(const uint8_t* data, size_t size)
             param->SetText(text.c_str(), true);
             break;
         }
-        case PVK_TIME:
-            break;
+        case PVK_TIME: break;
         default:
         {
             float value = 0;
@@ -253,10 +240,7 @@ XStatus XParamGroup::WriteState(XMessage* message, uint32_t flags, const int32_t
     return message->AddRaw("serialMem", bytes.data(), int32_t(bytes.size()));
 }
 
-XStatus XParamGroup::WriteAllState(XMessage* message, uint32_t flags)
-{
-    return WriteState(message, flags, nullptr);
-}
+XStatus XParamGroup::WriteAllState(XMessage* message, uint32_t flags) { return WriteState(message, flags, nullptr); }
 
 XStatus XParamGroup::ReadState(const XMessage* message, uint32_t flags)
 {

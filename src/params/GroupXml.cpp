@@ -7,8 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace
-{
+namespace {
 juce::String Decimal(double value)
 {
     char text[64];
@@ -78,7 +77,7 @@ XStatus XParamGroup::ReadXml(const juce::XmlElement& element)
             continue;
         }
         const double value = (type == PT_INTEGER || type == PT_SWITCH) ? double(child->getIntAttribute("val", 0))
-                                                                        : child->getDoubleAttribute("val", 0.0);
+                                                                       : child->getDoubleAttribute("val", 0.0);
         param->SetValueRaw(value, true);
     }
     return X_OK;

@@ -2,13 +2,11 @@
 
 #include <atomic>
 
-namespace
-{
+namespace {
 std::atomic<IParamChangeObserver*> g_observer{nullptr};
 }
 
-namespace qx
-{
+namespace qx {
 void SetParamChangeObserver(IParamChangeObserver* observer) { g_observer.store(observer); }
 
 IParamChangeObserver* GetParamChangeObserver() { return g_observer.load(); }

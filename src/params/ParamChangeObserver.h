@@ -15,8 +15,7 @@ public:
     virtual void ParamEditing(XParam* param) = 0;
 };
 
-namespace qx
-{
+namespace qx {
 /** Installs the observer (null removes it). It must outlive its installation. */
 void SetParamChangeObserver(IParamChangeObserver* observer);
 IParamChangeObserver* GetParamChangeObserver();

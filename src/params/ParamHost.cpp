@@ -5,18 +5,11 @@
 
 #include <atomic>
 
-uint32_t IParamHost::Now()
-{
-    return XTickCount();
-}
+uint32_t IParamHost::Now() { return XTickCount(); }
 
-bool IParamHost::IsShuttingDown()
-{
-    return XQuitting();
-}
+bool IParamHost::IsShuttingDown() { return XQuitting(); }
 
-namespace
-{
+namespace {
 IParamHost& DefaultHost()
 {
     static IParamHost host;
@@ -31,7 +24,4 @@ IParamHost& GetParamHost()
     return host ? *host : DefaultHost();
 }
 
-void SetParamHost(IParamHost* host)
-{
-    installedHost.store(host, std::memory_order_release);
-}
+void SetParamHost(IParamHost* host) { installedHost.store(host, std::memory_order_release); }

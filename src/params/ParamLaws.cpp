@@ -5,8 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace qx
-{
+namespace qx {
 uint32_t ToPosition(double p)
 {
     if (!(p > 0.0))
@@ -30,10 +29,7 @@ double RoundHalfEven32(double value)
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
 }
 
-double GridDivisor(int32_t steps)
-{
-    return steps > 1 ? double(steps - 1) : double(steps);
-}
+double GridDivisor(int32_t steps) { return steps > 1 ? double(steps - 1) : double(steps); }
 
 double CubeLawToValue(uint32_t position, int32_t steps)
 {
@@ -166,7 +162,4 @@ void LogFrequencyPositionMap(XParam* param, double* value, uint32_t* position, i
         *position = qx::LogFrequencyToPosition(*value, param->GetNumSteps(), param->GetMax());
 }
 
-double WholeHertzRead(XParam*, double stored, ParamUserWord)
-{
-    return qx::RoundHalfEven32(stored);
-}
+double WholeHertzRead(XParam*, double stored, ParamUserWord) { return qx::RoundHalfEven32(stored); }

@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-namespace qx
-{
+namespace qx {
 /** Nearest integer of a 32-bit float, halves to even. */
 double RoundHalfEven32(double value);
 

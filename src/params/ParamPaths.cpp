@@ -7,8 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace
-{
+namespace {
 // Paths longer than this after formatting find nothing (no caller comes near it).
 constexpr size_t kMaxPath = 1024;
 

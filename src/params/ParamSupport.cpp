@@ -4,8 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-namespace qx
-{
+namespace qx {
 std::recursive_mutex& NotificationLock()
 {
     static std::recursive_mutex lock;
@@ -18,12 +17,8 @@ std::recursive_mutex& WatcherListLock()
     return lock;
 }
 
-namespace
-{
-const char* SkipSign(const char* text)
-{
-    return (*text == '+' || *text == '-') ? text + 1 : text;
-}
+namespace {
+const char* SkipSign(const char* text) { return (*text == '+' || *text == '-') ? text + 1 : text; }
 } // namespace
 
 bool IsIntegerText(const char* text)

@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <mutex>
 
-namespace qx
-{
+namespace qx {
 /** Held for the whole of a notification; re-entrant because watchers set parameters. */
 std::recursive_mutex& NotificationLock();
 /** Guards every watcher list. Taken after NotificationLock when both are needed. */

@@ -23,8 +23,7 @@ ParamTree::ParamTree()
     for (int i = 1; i <= kOutputCount; ++i)
         outputs_.push_back(std::make_unique<ChannelOutput>("Output" + std::to_string(i)));
     for (int i = 0; i < kInputCount; ++i)
-        compareInputs.push_back(
-            std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
+        compareInputs.push_back(std::make_unique<CompareChannelInput>(i, "CompreInputChannel" + std::to_string(i + 1)));
     for (int i = 0; i < kOutputCount; ++i)
         compareOutputs.push_back(
             std::make_unique<CompareChannelOutput>(i, "CompreOutputChannel" + std::to_string(i + 1)));

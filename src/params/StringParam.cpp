@@ -6,8 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace
-{
+namespace {
 // Largest index a format hook is asked for; guards a table row with an absurd max.
 constexpr int32_t kMaxHookIndex = 100000;
 
@@ -40,20 +39,11 @@ int32_t StringParam::FindHookIndex(const char* text)
     return -1;
 }
 
-const char* StringParam::FormatLabel(double value)
-{
-    return LabelFromText(value);
-}
+const char* StringParam::FormatLabel(double value) { return LabelFromText(value); }
 
-const char* StringParam::GetLabelText()
-{
-    return FormatLabel(GetValue());
-}
+const char* StringParam::GetLabelText() { return FormatLabel(GetValue()); }
 
-double StringParam::PositionToValue(uint32_t position)
-{
-    return double(position);
-}
+double StringParam::PositionToValue(uint32_t position) { return double(position); }
 
 uint32_t StringParam::ValueToPosition(double value)
 {
@@ -83,10 +73,7 @@ const char* StringParam::FormatValue(double value)
     return qx::CopyToTextBuffer(qx::TextKind::Value, text_.c_str());
 }
 
-const char* StringParam::GetValueText()
-{
-    return FormatValue(GetValue());
-}
+const char* StringParam::GetValueText() { return FormatValue(GetValue()); }
 
 bool StringParam::HandleControlEvent(ParamControlEvent* event)
 {
@@ -97,14 +84,10 @@ bool StringParam::HandleControlEvent(ParamControlEvent* event)
     switch (event->type)
     {
     case PCE_BEGIN_EDIT:
-    case PCE_END_EDIT:
-        return true;
-    case PCE_SET_VALUE:
-        return SetValue(event->value, true);
-    case PCE_STEP:
-        return StepBy(int32_t(event->value));
-    default:
-        return false;
+    case PCE_END_EDIT: return true;
+    case PCE_SET_VALUE: return SetValue(event->value, true);
+    case PCE_STEP: return StepBy(int32_t(event->value));
+    default: return false;
     }
 }
 
@@ -171,10 +154,7 @@ bool StringParam::SetValueRaw(double value, bool notify)
     return SetText(digits, notify);
 }
 
-bool StringParam::SetValueDirect(double value, bool notify)
-{
-    return SetValueRaw(value, notify);
-}
+bool StringParam::SetValueDirect(double value, bool notify) { return SetValueRaw(value, notify); }
 
 bool StringParam::ResetToDefault()
 {

@@ -12,25 +12,13 @@ TimeParam::TimeParam(const ParamDesc* desc)
     XBaseParam::SetDescriptor(desc ? desc : &builtIn);
 }
 
-const char* TimeParam::FormatLabel(double value)
-{
-    return LabelFromText(value);
-}
+const char* TimeParam::FormatLabel(double value) { return LabelFromText(value); }
 
-const char* TimeParam::GetLabelText()
-{
-    return GetValueText();
-}
+const char* TimeParam::GetLabelText() { return GetValueText(); }
 
-double TimeParam::GetValue()
-{
-    return none_ ? 0.0 : seconds_;
-}
+double TimeParam::GetValue() { return none_ ? 0.0 : seconds_; }
 
-const char* TimeParam::FormatValue(double)
-{
-    return "error";
-}
+const char* TimeParam::FormatValue(double) { return "error"; }
 
 const char* TimeParam::GetValueText()
 {
@@ -56,15 +44,11 @@ bool TimeParam::HandleControlEvent(ParamControlEvent* event)
         return false;
     switch (event->type)
     {
-    case PCE_SET_VALUE:
-        return SetValue(event->value, true);
-    case PCE_STEP:
-        return StepBy(int32_t(event->value));
+    case PCE_SET_VALUE: return SetValue(event->value, true);
+    case PCE_STEP: return StepBy(int32_t(event->value));
     case PCE_BEGIN_EDIT:
-    case PCE_END_EDIT:
-        return true;
-    default:
-        return false;
+    case PCE_END_EDIT: return true;
+    default: return false;
     }
 }
 
@@ -90,10 +74,7 @@ bool TimeParam::SetValueRaw(double value, bool notify)
     return true;
 }
 
-bool TimeParam::ResetToDefault()
-{
-    return SetValueRaw(0.0, true);
-}
+bool TimeParam::ResetToDefault() { return SetValueRaw(0.0, true); }
 
 bool TimeParam::StepBy(int32_t frames)
 {

@@ -6,10 +6,8 @@
 #include <cctype>
 #include <cstring>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 // Value texts are compared with what was typed only on grids small enough to scan at once.
 constexpr int32_t kMostTextsCompared = 4096;
 
@@ -81,11 +79,11 @@ bool UnitFactor(Quantity quantity, const XString& unit, const XString& own, doub
         double factor;
     };
     static const Word words[] = {
-        {Quantity::Level, "db", 1.0},           {Quantity::Frequency, "hz", 1.0},
-        {Quantity::Frequency, "k", 1000.0},     {Quantity::Frequency, "khz", 1000.0},
-        {Quantity::Milliseconds, "ms", 1.0},    {Quantity::Milliseconds, "s", 1000.0},
-        {Quantity::Milliseconds, "us", 0.001},  {Quantity::Seconds, "s", 1.0},
-        {Quantity::Seconds, "ms", 0.001},       {Quantity::Percent, "%", 0.01},
+        {Quantity::Level, "db", 1.0},          {Quantity::Frequency, "hz", 1.0},
+        {Quantity::Frequency, "k", 1000.0},    {Quantity::Frequency, "khz", 1000.0},
+        {Quantity::Milliseconds, "ms", 1.0},   {Quantity::Milliseconds, "s", 1000.0},
+        {Quantity::Milliseconds, "us", 0.001}, {Quantity::Seconds, "s", 1.0},
+        {Quantity::Seconds, "ms", 0.001},      {Quantity::Percent, "%", 0.01},
     };
     for (const Word& w : words)
         if (w.quantity == quantity && unit == w.unit)

@@ -8,8 +8,7 @@
 
 class XParam;
 
-namespace qx
-{
+namespace qx {
 /** A typed text split into its number and the unit word after it ("1.2 kHz" -> 1.2, "kHz").
     Leading and trailing blanks are ignored; the unit is empty for a bare number. False when
     the text does not start with a number (optional sign, digits, at most one '.'). */

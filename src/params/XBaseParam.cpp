@@ -6,8 +6,7 @@
 #include <cstring>
 #include <limits>
 
-namespace
-{
+namespace {
 // Bit-mask rows have max - min + 1 = 2^31 positions, one more than the step field holds;
 // they are never driven by positions, so the count is held at the field's limit.
 int32_t StepsFromRange(double min, double max)

@@ -12,8 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace
-{
+namespace {
 // Which parameters each handler watches, once per subscription; guarded by the watcher-list
 // lock. With it a dying parameter leaves every list it is on as a watcher, and a dying handler
 // can leave every list without touching parameters that went before it. Never destroyed:
@@ -130,10 +129,7 @@ double XParam::ValueToNormalised(double value)
     return double(ValueToPosition(value)) / d;
 }
 
-double XParam::GetNormalised()
-{
-    return ValueToNormalised(GetValue());
-}
+double XParam::GetNormalised() { return ValueToNormalised(GetValue()); }
 
 double XParam::NormalisedToValue(double normalised)
 {
@@ -168,15 +164,9 @@ bool XParam::StepOnGrid(int64_t steps)
     return SetValue(PositionToValue(uint32_t(p)), true);
 }
 
-uint32_t XParam::GetPosition()
-{
-    return ValueToPosition(GetValue());
-}
+uint32_t XParam::GetPosition() { return ValueToPosition(GetValue()); }
 
-bool XParam::SetPosition(uint32_t position)
-{
-    return SetValue(PositionToValue(position), true);
-}
+bool XParam::SetPosition(uint32_t position) { return SetValue(PositionToValue(position), true); }
 
 void XParam::TrackChanges(bool on)
 {
@@ -220,7 +210,8 @@ void XParam::RemoveWatcher(XHandler* watcher)
     // once we return, so a watcher may unsubscribe and then be destroyed.
     std::lock_guard notifying(qx::NotificationLock());
     std::lock_guard listing(qx::WatcherListLock());
-    auto it = std::find_if(watchers_.begin(), watchers_.end(), [watcher](const WatcherData& w) { return w.watcher == watcher; });
+    auto it = std::find_if(watchers_.begin(), watchers_.end(),
+                           [watcher](const WatcherData& w) { return w.watcher == watcher; });
     if (it == watchers_.end())
         return;
     watchers_.erase(it);
@@ -239,8 +230,9 @@ void XParam::RemoveWatcherEverywhere(XHandler* watcher)
     for (XParam* param : entry->second)
     {
         auto& list = param->watchers_;
-        list.erase(std::remove_if(list.begin(), list.end(), [watcher](const WatcherData& w) { return w.watcher == watcher; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [watcher](const WatcherData& w) { return w.watcher == watcher; }),
+            list.end());
     }
     index.erase(entry);
 }
@@ -273,10 +265,7 @@ void XParam::Notify(int32_t code)
     NotifyWatchers(code, nullptr);
 }
 
-void XParam::DeliverToWatchersDirect(int32_t code)
-{
-    DeliverToWatchers(code, nullptr);
-}
+void XParam::DeliverToWatchersDirect(int32_t code) { DeliverToWatchers(code, nullptr); }
 
 bool XParam::Register(const char* pathFormat, ...)
 {
@@ -316,7 +305,4 @@ void XParam::RecordChange()
         RecordChangeAlways();
 }
 
-void XParam::RecordChangeAlways()
-{
-    lastChangeTime.store(GetParamHost().Now(), std::memory_order_release);
-}
+void XParam::RecordChangeAlways() { lastChangeTime.store(GetParamHost().Now(), std::memory_order_release); }

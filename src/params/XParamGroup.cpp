@@ -78,14 +78,10 @@ XParam* XParamGroup::CreateParam(const ParamDesc* desc)
         return nullptr;
     switch (desc->type)
     {
-    case PT_TIME:
-        return new TimeParam(desc);
-    case PT_TEXT:
-        return new StringParam(desc);
-    case PT_PROXY:
-        return new XProxyParam(desc);
-    default:
-        return new FloatParam(desc);
+    case PT_TIME: return new TimeParam(desc);
+    case PT_TEXT: return new StringParam(desc);
+    case PT_PROXY: return new XProxyParam(desc);
+    default: return new FloatParam(desc);
     }
 }
 

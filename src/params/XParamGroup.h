@@ -17,8 +17,7 @@
 #include <unordered_map>
 
 class XMessage;
-namespace juce
-{
+namespace juce {
 class XmlElement;
 }
 

@@ -7,8 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace
-{
+namespace {
 // Keys under which the proxy watches its target and its selector.
 constexpr int32_t kTargetKey = 0;
 constexpr int32_t kSelectorKey = 1;
@@ -221,25 +220,14 @@ bool XProxyParam::HandleOwnControlEvent(ParamControlEvent* event)
 {
     switch (event->type)
     {
-    case PCE_BEGIN_EDIT:
-        BeginEdit();
-        return true;
-    case PCE_END_EDIT:
-        EndEdit();
-        return true;
-    case PCE_SET_VALUE:
-        return SetValue(event->value, true);
-    case PCE_SET_POSITION:
-        return SetPosition(event->value > 0.0f ? uint32_t(event->value) : 0u);
-    case PCE_SET_NORMALISED:
-        return SetValue(float(GetMin()) + event->value * float(GetMax() - GetMin()), true);
-    case PCE_ADD_VALUE:
-        SetValue(qx::Limit(GetValue() + double(event->value), GetMin(), GetMax()), true);
-        return false;
-    case PCE_STEP:
-        return StepOnGrid(int64_t(event->value));
-    default:
-        return false;
+    case PCE_BEGIN_EDIT: BeginEdit(); return true;
+    case PCE_END_EDIT: EndEdit(); return true;
+    case PCE_SET_VALUE: return SetValue(event->value, true);
+    case PCE_SET_POSITION: return SetPosition(event->value > 0.0f ? uint32_t(event->value) : 0u);
+    case PCE_SET_NORMALISED: return SetValue(float(GetMin()) + event->value * float(GetMax() - GetMin()), true);
+    case PCE_ADD_VALUE: SetValue(qx::Limit(GetValue() + double(event->value), GetMin(), GetMax()), true); return false;
+    case PCE_STEP: return StepOnGrid(int64_t(event->value));
+    default: return false;
     }
 }
 
@@ -259,7 +247,10 @@ bool XProxyParam::SetValue(double value, bool notify)
 
 bool XProxyParam::SetText(const char* text, bool notify) { return target_ && target_->SetText(text, notify); }
 bool XProxyParam::SetValueRaw(double value, bool notify) { return target_ && target_->SetValueRaw(value, notify); }
-bool XProxyParam::SetValueDirect(double value, bool notify) { return target_ && target_->SetValueDirect(value, notify); }
+bool XProxyParam::SetValueDirect(double value, bool notify)
+{
+    return target_ && target_->SetValueDirect(value, notify);
+}
 bool XProxyParam::ResetToDefault() { return target_ && target_->ResetToDefault(); }
 
 bool XProxyParam::StepBy(int32_t steps)

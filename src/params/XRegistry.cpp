@@ -7,16 +7,14 @@
 #include <cctype>
 #include <mutex>
 
-namespace qx
-{
+namespace qx {
 void LowerCaseInPlace(char* text)
 {
     for (; *text; ++text)
         *text = char(std::tolower(static_cast<unsigned char>(*text)));
 }
 
-namespace
-{
+namespace {
 XString Lower(std::string_view path)
 {
     XString s(path);
@@ -70,13 +68,9 @@ void RemoveRegisteredParam(XParam* param)
 }
 } // namespace qx
 
-const XList<XParam*>& GetRegisteredParams()
-{
-    return qx::RegisteredList();
-}
+const XList<XParam*>& GetRegisteredParams() { return qx::RegisteredList(); }
 
-template <typename T>
-XStatus XRegistry<T>::Add(T* item, std::string_view path)
+template <typename T> XStatus XRegistry<T>::Add(T* item, std::string_view path)
 {
     if (path.empty())
         return X_FAILURE;
@@ -108,8 +102,7 @@ XStatus XRegistry<T>::Add(T* item, std::string_view path)
     }
 }
 
-template <typename T>
-T* XRegistry<T>::RemoveIn(XRegistryTree<T>* node, std::string_view rest)
+template <typename T> T* XRegistry<T>::RemoveIn(XRegistryTree<T>* node, std::string_view rest)
 {
     std::string_view head, tail;
     qx::SplitHead(rest, &head, &tail);
@@ -135,16 +128,14 @@ T* XRegistry<T>::RemoveIn(XRegistryTree<T>* node, std::string_view rest)
     return item;
 }
 
-template <typename T>
-T* XRegistry<T>::Remove(std::string_view path)
+template <typename T> T* XRegistry<T>::Remove(std::string_view path)
 {
     const XString lower = qx::Lower(path);
     std::unique_lock hold(lock_);
     return RemoveIn(this, lower);
 }
 
-template <typename T>
-XRegistryNode<T>* XRegistry<T>::Find(std::string_view path) const
+template <typename T> XRegistryNode<T>* XRegistry<T>::Find(std::string_view path) const
 {
     const bool hasUpper = std::any_of(path.begin(), path.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     if (!hasUpper)
@@ -152,8 +143,7 @@ XRegistryNode<T>* XRegistry<T>::Find(std::string_view path) const
     return FindLower(qx::Lower(path));
 }
 
-template <typename T>
-XRegistryNode<T>* XRegistry<T>::FindLower(std::string_view path) const
+template <typename T> XRegistryNode<T>* XRegistry<T>::FindLower(std::string_view path) const
 {
     std::shared_lock hold(lock_);
     const XRegistryTree<T>* node = this;
@@ -172,8 +162,7 @@ XRegistryNode<T>* XRegistry<T>::FindLower(std::string_view path) const
     }
 }
 
-template <typename T>
-T* XRegistry<T>::FindItem(std::string_view path) const
+template <typename T> T* XRegistry<T>::FindItem(std::string_view path) const
 {
     XRegistryNode<T>* node = Find(path);
     return (node && node->IsLeaf()) ? node->GetItem() : nullptr;

@@ -12,12 +12,10 @@
 class XParam;
 class XParamGroup;
 
-template <typename T>
-class XRegistryTree;
+template <typename T> class XRegistryTree;
 
 /** A leaf: a path component and its item. */
-template <typename T>
-class XRegistryNode
+template <typename T> class XRegistryNode
 {
 public:
     XRegistryNode(std::string_view name, T* item) : name_(name), item_(item) {}
@@ -34,8 +32,7 @@ private:
 };
 
 /** An inner node: children ordered by byte-wise comparison of their names. */
-template <typename T>
-class XRegistryTree : public XRegistryNode<T>
+template <typename T> class XRegistryTree : public XRegistryNode<T>
 {
 public:
     explicit XRegistryTree(std::string_view name) : XRegistryNode<T>(name, nullptr) {}
@@ -49,14 +46,12 @@ public:
     }
 
 protected:
-    template <typename U>
-    friend class XRegistry;
+    template <typename U> friend class XRegistry;
     std::map<XString, std::unique_ptr<XRegistryNode<T>>, std::less<>> children_;
 };
 
 /** The root. Paths are lower-cased before every Add, Remove and Find. */
-template <typename T>
-class XRegistry : public XRegistryTree<T>
+template <typename T> class XRegistry : public XRegistryTree<T>
 {
 public:
     XRegistry() : XRegistryTree<T>("") {}
@@ -83,8 +78,7 @@ private:
 XRegistry<XParam>& GetParamRegistry();
 XRegistry<XParamGroup>& GetGroupRegistry();
 
-namespace qx
-{
+namespace qx {
 /** Lower-cases ASCII letters in place. */
 void LowerCaseInPlace(char* text);
 /** The list of every registered parameter (kept by XParam::Register and the destructor). */

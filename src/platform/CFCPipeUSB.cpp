@@ -54,15 +54,9 @@ bool peerHasGone(int fd)
 
 CFCPipeUSB::CFCPipeUSB() = default;
 
-CFCPipeUSB::~CFCPipeUSB()
-{
-    closeHandles();
-}
+CFCPipeUSB::~CFCPipeUSB() { closeHandles(); }
 
-bool CFCPipeUSB::isOpen() const
-{
-    return readFd.load() >= 0 && writeFd.load() >= 0;
-}
+bool CFCPipeUSB::isOpen() const { return readFd.load() >= 0 && writeFd.load() >= 0; }
 
 void CFCPipeUSB::setSettleTimes(int openMs, int closeMs)
 {
@@ -240,10 +234,7 @@ int16_t CFCPipeUSB::write(const void* buffer, uint32_t count, uint32_t& written)
     }
 }
 
-uint16_t CFCPipeUSB::status() const
-{
-    return uint16_t(status_ & 0xFFFF);
-}
+uint16_t CFCPipeUSB::status() const { return uint16_t(status_ & 0xFFFF); }
 
 int16_t CFCPipeUSB::readStatusByte()
 {

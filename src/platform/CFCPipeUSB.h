@@ -62,7 +62,12 @@ public:
     void setWriteTimeout(int ms) { writeTimeoutMs = ms; }
 
 private:
-    enum class Wait { Ready, TimedOut, Failed };
+    enum class Wait
+    {
+        Ready,
+        TimedOut,
+        Failed
+    };
     Wait waitReadable(int timeoutMs) const;
     // Receives one whole message into `out`; false on failure or end of stream.
     bool receiveMessage(std::vector<uint8_t>& out, int timeoutMs);

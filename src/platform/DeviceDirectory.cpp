@@ -32,13 +32,17 @@ bool ensureDeviceDirectory(const XString& dir)
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 XString deviceDirectoryProblem(const XString& dir)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (dir.empty() || ::stat(dir.c_str(), &st) != 0)
         return {};
     if (st.st_uid != ::geteuid())
@@ -55,7 +59,9 @@ namespace {
 
 bool isSocket(const XString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
@@ -72,7 +78,9 @@ XList<XString> discoverDevices(const XString& dir, size_t maxPaths)
         if (e->d_name[0] == '.')
             continue;
         const XString path = dir + "/" + e->d_name;
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && isSocket(path + "/" + kPipeToUnit) &&
             isSocket(path + "/" + kPipeFromUnit))
             names.push_back(e->d_name);

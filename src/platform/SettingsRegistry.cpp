@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
-namespace
-{
-const char* const kHives[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_CONFIG", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+namespace {
+const char* const kHives[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_CONFIG",   "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
                               "HKEY_USERS",        "HKEY_PERFORMANCE_DATA", "HKEY_DYN_DATA"};
 
 juce::File configHome()
@@ -21,9 +20,12 @@ juce::File configHome()
 
 SettingsRegistry& SettingsRegistry::instance()
 {
-    static SettingsRegistry registry(
-        configHome().getChildFile("Brenvik").getChildFile("Qorvex Editor").getChildFile("registry.xml")
-            .getFullPathName().toStdString());
+    static SettingsRegistry registry(configHome()
+                                         .getChildFile("Brenvik")
+                                         .getChildFile("Qorvex Editor")
+                                         .getChildFile("registry.xml")
+                                         .getFullPathName()
+                                         .toStdString());
     return registry;
 }
 

@@ -13,8 +13,7 @@
 /** Array of owned objects guarded by its own (recursive) lock. Removing an object deletes it;
     Detach hands it back to the caller instead. Single calls lock themselves; hold Lock() around
     sequences that must see a stable array. */
-template <typename T>
-class ObjectArray
+template <typename T> class ObjectArray
 {
 public:
     ObjectArray() = default;
@@ -103,16 +102,13 @@ private:
 };
 
 /** Map from text to a pointer it does not own. */
-template <typename T>
-using XStringMap = std::map<XString, T*>;
+template <typename T> using XStringMap = std::map<XString, T*>;
 
 /** Map from a 32-bit key to a pointer it does not own. */
-template <typename T>
-using XIntMap = std::unordered_map<int32_t, T*>;
+template <typename T> using XIntMap = std::unordered_map<int32_t, T*>;
 
 /** Looks a key up in one of the maps above; null when missing. */
-template <typename Map, typename Key>
-auto XMapFind(const Map& map, const Key& key) -> typename Map::mapped_type
+template <typename Map, typename Key> auto XMapFind(const Map& map, const Key& key) -> typename Map::mapped_type
 {
     auto it = map.find(key);
     return it == map.end() ? nullptr : it->second;

@@ -4,8 +4,7 @@
 #include "runtime/XMessage.h"
 #include "runtime/XParamMessage.h"
 
-namespace
-{
+namespace {
 std::atomic<int32_t> nextHandlerId{1};
 } // namespace
 

@@ -11,8 +11,7 @@
 #include <mutex>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 struct LogState
 {
     std::mutex mutex; // guards the fields below, not the writing

@@ -13,8 +13,7 @@
 #include <strings.h>
 #include <thread>
 
-namespace qx
-{
+namespace qx {
 struct LooperThread
 {
     std::thread thread;
@@ -25,8 +24,7 @@ struct LooperThread
 };
 } // namespace qx
 
-namespace
-{
+namespace {
 std::mutex& listMutex()
 {
     static auto* m = new std::mutex; // never destroyed: looper threads may end during exit

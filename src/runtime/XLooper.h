@@ -11,8 +11,7 @@
 
 class XMessageQue;
 
-namespace qx
-{
+namespace qx {
 struct LooperThread;
 }
 

@@ -11,11 +11,11 @@
 #include <new>
 #include <strings.h>
 
-namespace
-{
+namespace {
 int32_t readI32(const uint8_t* p)
 {
-    return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+    return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                                (uint32_t(p[3]) << 24));
 }
 
 void writeI32(uint8_t* p, int32_t v)
@@ -242,7 +242,8 @@ XStatus XMessage::Add(const char* name, int32_t type, const void* data, int32_t 
     if (fixedSize && size == 0)
         return X_FAILURE;
     const size_t added = size_t(size) + (fixedSize ? 0 : 4);
-    if (int64_t(itemsSize) + int64_t(added) + X_ITEM_HEADER_SIZE + int64_t(nameLength) + X_MSG_LONG_HEADER_SIZE > 0x7FFFFFFF)
+    if (int64_t(itemsSize) + int64_t(added) + X_ITEM_HEADER_SIZE + int64_t(nameLength) + X_MSG_LONG_HEADER_SIZE >
+        0x7FFFFFFF)
         return -1;
     try
     {
@@ -452,8 +453,7 @@ XStatus XMessage::ItemAt(int32_t i, XString* name, int32_t* type, int32_t* count
     return X_OK;
 }
 
-namespace
-{
+namespace {
 // Element bytes of an item of a given type and exact size, or null.
 const uint8_t* fixedElement(const XMessage& m, const char* name, int32_t type, int32_t index, int32_t size)
 {
@@ -771,13 +771,13 @@ XStatus XMessage::SendReply(const XMessage* reply, XHandler* from)
     const int32_t total = answer.FlattenedSize();
     std::vector<uint8_t> flat(static_cast<size_t>(total));
     answer.WriteFlat(flat.data(), total, answer.flags | X_MSG_DELIVERED, replyHandler, fromId, fromPort);
-    return qx::WritePortMessage(replyPort, static_cast<int32_t>(answer.what), flat.data(), total) == X_OK ? X_OK : X_FAILURE;
+    return qx::WritePortMessage(replyPort, static_cast<int32_t>(answer.what), flat.data(), total) == X_OK ? X_OK
+                                                                                                          : X_FAILURE;
 }
 
 uint64_t qx::PostHeapFlattenCount() { return heapFlattens.load(std::memory_order_relaxed); }
 
-namespace
-{
+namespace {
 // A flattened message dropped with its port (unread) is rebuilt only to be destroyed: that sends
 // X_NO_REPLY to a sender still waiting for its answer.
 void releaseDiscardedSender(const uint8_t* bytes, size_t length)

@@ -174,8 +174,7 @@ private:
     int32_t itemsSize = 0;
 };
 
-namespace qx
-{
+namespace qx {
 /** How many Post calls needed a heap buffer for the flat form (for tests and benchmarks). */
 uint64_t PostHeapFlattenCount();
 } // namespace qx

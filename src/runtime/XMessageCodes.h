@@ -14,7 +14,7 @@ constexpr uint32_t X_NO_REPLY = 20000017;          // automatic reply of a dropp
 constexpr uint32_t X_DOC_RESULT = 20000018;        // reply with int32 item "result"
 constexpr uint32_t X_RUN_COMMAND = 20000025;       // run the command in string item "commandname"
 // "Tmer" with its bytes in memory order, as the code has always been written: 0x72656D54.
-constexpr uint32_t X_TIMER_CANCEL = 0x72656D54;   // pointer item "pTarget", int32 item "timerID"
+constexpr uint32_t X_TIMER_CANCEL = 0x72656D54;       // pointer item "pTarget", int32 item "timerID"
 constexpr uint32_t X_PARAM_CHANGED = XFourCC("pmsg"); // an XParamMessage
 
 /** Status for a missing port and for items that could not be allocated. */

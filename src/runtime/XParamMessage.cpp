@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 struct ParamRecord
 {
     XParam* param;

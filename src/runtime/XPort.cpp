@@ -11,8 +11,7 @@
 
 #include <unistd.h>
 
-namespace
-{
+namespace {
 struct Packet
 {
     int32_t code = 0;
@@ -153,8 +152,7 @@ XStatus qx::SetPortSignal(int32_t id, int fd)
     return X_OK;
 }
 
-namespace
-{
+namespace {
 /** Waits with the port's lock held until it has a packet or is deleted; false on time-out. */
 bool waitReady(Port& port, std::unique_lock<std::mutex>& lock, int32_t timeoutMs)
 {
@@ -168,8 +166,8 @@ bool waitReady(Port& port, std::unique_lock<std::mutex>& lock, int32_t timeoutMs
         port.cv.wait(lock, ready);
         return true;
     }
-    const auto ms = timeoutMs == X_WAIT_LONG ? std::chrono::milliseconds(0xFFFFFFFEll)
-                                             : std::chrono::milliseconds(timeoutMs);
+    const auto ms =
+        timeoutMs == X_WAIT_LONG ? std::chrono::milliseconds(0xFFFFFFFEll) : std::chrono::milliseconds(timeoutMs);
     return port.cv.wait_for(lock, ms, ready);
 }
 } // namespace

@@ -31,8 +31,7 @@ int32_t PortCount(int32_t id);
 XString PortName(int32_t id);
 bool PortExists(int32_t id);
 
-namespace qx
-{
+namespace qx {
 /** WritePort for a flattened XMessage: such packets are handed to the discard hook when their
     port is deleted unread, so a sender waiting for a reply is released. */
 XStatus WritePortMessage(int32_t id, int32_t code, const void* bytes, int32_t length);

@@ -2,8 +2,7 @@
 
 #include <atomic>
 
-namespace
-{
+namespace {
 std::atomic<bool> quitting{false};
 std::atomic<bool> booting{false};
 } // namespace

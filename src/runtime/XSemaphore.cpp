@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace qx
-{
+namespace qx {
 struct SemaphoreState
 {
     std::mutex mutex;

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace qx
-{
+namespace qx {
 struct SemaphoreState;
 }
 

@@ -9,8 +9,7 @@
 
 class XSlotReceiver;
 
-namespace qx
-{
+namespace qx {
 /** What a receiver knows of the signals it is connected to. */
 class SignalBase
 {
@@ -64,8 +63,7 @@ private:
 /** A signal with the argument types Args (zero to two in this program). Emitting holds the
     signal's lock, so a receiver being destroyed on another thread waits until the emission is
     over; a slot may connect or disconnect on the emitting thread. */
-template <typename... Args>
-class XSignal : public qx::SignalBase
+template <typename... Args> class XSignal : public qx::SignalBase
 {
 public:
     XSignal() = default;
@@ -74,8 +72,7 @@ public:
     ~XSignal() override { DisconnectAll(); }
 
     /** Connects a member function of a receiver. */
-    template <typename R>
-    void Connect(R* receiver, void (R::*method)(Args...))
+    template <typename R> void Connect(R* receiver, void (R::*method)(Args...))
     {
         Connect(static_cast<XSlotReceiver*>(receiver), [receiver, method](Args... a) { (receiver->*method)(a...); });
     }
@@ -96,7 +93,8 @@ public:
         bool found = false;
         {
             std::lock_guard hold(lock);
-            auto it = std::remove_if(slots.begin(), slots.end(), [receiver](const Slot& s) { return s.receiver == receiver; });
+            auto it = std::remove_if(slots.begin(), slots.end(),
+                                     [receiver](const Slot& s) { return s.receiver == receiver; });
             found = it != slots.end();
             slots.erase(it, slots.end());
         }
@@ -139,8 +137,9 @@ public:
     void SlotDisconnect(XSlotReceiver* receiver) override
     {
         std::lock_guard hold(lock);
-        slots.erase(std::remove_if(slots.begin(), slots.end(), [receiver](const Slot& s) { return s.receiver == receiver; }),
-                    slots.end());
+        slots.erase(
+            std::remove_if(slots.begin(), slots.end(), [receiver](const Slot& s) { return s.receiver == receiver; }),
+            slots.end());
     }
 
 private:
@@ -160,7 +159,5 @@ private:
 };
 
 using XSignal0 = XSignal<>;
-template <typename A>
-using XSignal1 = XSignal<A>;
-template <typename A, typename B>
-using XSignal2 = XSignal<A, B>;
+template <typename A> using XSignal1 = XSignal<A>;
+template <typename A, typename B> using XSignal2 = XSignal<A, B>;

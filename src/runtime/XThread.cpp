@@ -10,8 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace qx
-{
+namespace qx {
 struct ThreadState
 {
     std::thread thread;
@@ -20,8 +19,7 @@ struct ThreadState
     bool done = false;
 };
 
-namespace
-{
+namespace {
 // Never destroyed: auto-deleting threads may still leave the registry during process exit.
 std::mutex& registryMutex()
 {

@@ -16,8 +16,7 @@ public:
     virtual void Finished(void* argument) { (void)argument; }
 };
 
-namespace qx
-{
+namespace qx {
 struct ThreadState;
 }
 
@@ -80,8 +79,7 @@ struct XThreadInfo
     int32_t threadId = 0;
 };
 
-namespace qx
-{
+namespace qx {
 /** Enters a thread in the registry (names cut to 128 characters). */
 void RegisterThread(const XString& name, int32_t priority, int32_t threadId);
 /** Called by the creating thread before a thread starts: the first time, enters the calling

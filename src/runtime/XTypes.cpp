@@ -3,8 +3,7 @@
 #include <atomic>
 #include <chrono>
 
-namespace
-{
+namespace {
 std::atomic<uint32_t (*)()> tickSource{nullptr};
 }
 

@@ -16,8 +16,7 @@
 using XString = std::string;
 
 /** Ordered list. */
-template <typename T>
-using XList = std::vector<T>;
+template <typename T> using XList = std::vector<T>;
 
 /** Result convention: 0 success, failures have the top bit set. */
 using XStatus = int32_t;
@@ -35,8 +34,7 @@ constexpr uint32_t XFourCC(const char (&c)[5])
 /** Milliseconds since an arbitrary start, wrapping like the platform tick counter. */
 uint32_t XTickCount();
 
-namespace qx
-{
+namespace qx {
 /** Replaces the source of XTickCount (tests drive time by hand); null restores the clock. */
 void SetTickCountSource(uint32_t (*source)());
 } // namespace qx

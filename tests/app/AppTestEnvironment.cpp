@@ -5,8 +5,7 @@
 
 #include <cstdlib>
 
-namespace
-{
+namespace {
 class AppEnvironment : public ::testing::Environment
 {
 public:

@@ -11,8 +11,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 class FakeDocument : public XDocument
 {
 public:

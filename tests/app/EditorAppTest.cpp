@@ -66,8 +66,7 @@
 #include <memory>
 #include <optional>
 
-namespace
-{
+namespace {
 struct Shown
 {
     XString title;
@@ -98,7 +97,10 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
     return true;
 }
 
-void Pump(int ms) { PumpUntil([] { return false; }, ms); }
+void Pump(int ms)
+{
+    PumpUntil([] { return false; }, ms);
+}
 
 /** A left click on a component of the main window, as the window system delivers it. */
 void ClickOn(juce::Component& window, juce::Component& target)
@@ -168,7 +170,10 @@ protected:
         return false;
     }
     static SubWindow* ConfigWindow() { return app->Windows().FindByCommand("configWndCmd"); }
-    static bool Key(int code, juce::ModifierKeys mods = {}) { return XDispatchKeyToCommands(juce::KeyPress(code, mods, 0)); }
+    static bool Key(int code, juce::ModifierKeys mods = {})
+    {
+        return XDispatchKeyToCommands(juce::KeyPress(code, mods, 0));
+    }
 
     // Starts the simulated unit with meters and display every 50 ms and waits until the editor has
     // connected and read the unit's settings (the connect question answered "unit to editor").
@@ -284,8 +289,9 @@ TEST_F(EditorAppTest, VersionIsTheBuildsEverywhere)
 {
     EXPECT_EQ(app->Version(), qx::versionString());
     EXPECT_STREQ(P("global\\VersionStr")->GetValueText(), qx::versionString());
-    EXPECT_NE(juce::String(P("QX1\\Status")->GetValueText()).indexOf(juce::String("Software Rev| ") + qx::versionString()),
-              -1);
+    EXPECT_NE(
+        juce::String(P("QX1\\Status")->GetValueText()).indexOf(juce::String("Software Rev| ") + qx::versionString()),
+        -1);
 }
 
 TEST_F(EditorAppTest, CtrlQAndExitAskAndNoLeavesEverythingRunning)
@@ -436,7 +442,8 @@ qx::app::EqTransferDialog* OpenEqDialog(juce::DialogWindow*& window)
     PumpUntil([&] {
         for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
             if (auto* w = dynamic_cast<juce::DialogWindow*>(juce::Desktop::getInstance().getComponent(i)))
-                if (auto* d = dynamic_cast<qx::app::EqTransferDialog*>(w->getContentComponent()); d != nullptr && w->isShowing())
+                if (auto* d = dynamic_cast<qx::app::EqTransferDialog*>(w->getContentComponent());
+                    d != nullptr && w->isShowing())
                 {
                     window = w;
                     found = d;
@@ -490,7 +497,8 @@ TEST_F(EditorAppTest, ImportEqFromTheFileMenuReachesTheUnitAndExportWritesItBack
     juce::Component::SafePointer<juce::Component> importDialog(dialog);
     ClickButton(*window, dialog->Action());
     EXPECT_TRUE(PumpUntil([] { return P("Output2\\band1Gain")->GetValue() == -6.0; }));
-    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\band1Gain") == -6.0; }, 5000)) << sim.execute("get Output2\\band1Gain");
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\band1Gain") == -6.0; }, 5000))
+        << sim.execute("get Output2\\band1Gain");
     EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\Band5Bypass") == 1.0; }, 5000));
     EXPECT_EQ(P("Output1\\band1Gain")->GetValue(), 0.0);
 
@@ -526,7 +534,7 @@ TEST_F(EditorAppTest, DelaysTypedAsDistancesAndCrossoversChangedOnTheUnit)
     ASSERT_NO_FATAL_FAILURE(StartUnitAndUpload(unit));
     qx::sim::SimServer& sim = *unit;
     auto unitValue = [&](int wire) { return WireValue(sim, wire); };
-    constexpr int kOutput1LopassType = 261 + 5;   // output 1's lopassTypeQ on the wire
+    constexpr int kOutput1LopassType = 261 + 5;      // output 1's lopassTypeQ on the wire
     constexpr int kOutput3Delay = 261 + 2 * 52 + 43; // output 3's delayTime
 
     auto* crossover = dynamic_cast<CrossOverWindow*>(app->Windows().FindByCommand("xOvrWndCmd"));
@@ -625,8 +633,8 @@ TEST_F(EditorAppTest, GainsTypedIntoTheFrontPanelReachTheSimulatedUnit)
 
 TEST_F(EditorAppTest, EveryWindowOpensWhollyInsideTheMainWindow)
 {
-    const juce::Rectangle<int> client(0, 60, 1024, 768 - 60 - 22);   // between toolbar and status bar
-    const juce::Rectangle<int> overStatus(0, 60, 1024, 768 - 60);     // a taller window covers the status bar
+    const juce::Rectangle<int> client(0, 60, 1024, 768 - 60 - 22); // between toolbar and status bar
+    const juce::Rectangle<int> overStatus(0, 60, 1024, 768 - 60);  // a taller window covers the status bar
     const auto inside = [&](SubWindow* w) {
         return (w->getHeight() <= client.getHeight() ? client : overStatus).contains(w->getBounds());
     };
@@ -677,8 +685,7 @@ TEST_F(EditorAppTest, EveryWindowOpensWhollyInsideTheMainWindow)
 
 TEST_F(EditorAppTest, SaveAsProposesThePresetsNameInThePresetFolder)
 {
-    const juce::File userPresets(
-        juce::String(qx::app::ExecutableFolder()) + "/Qorvex Presets/User Presets");
+    const juce::File userPresets(juce::String(qx::app::ExecutableFolder()) + "/Qorvex Presets/User Presets");
     const bool made = !userPresets.isDirectory() && userPresets.createDirectory();
     XList<qx::app::ChooserRequest> requests;
     qx::app::FileChoosers::SetHook([&](const qx::app::ChooserRequest& r, XString&) {
@@ -692,7 +699,7 @@ TEST_F(EditorAppTest, SaveAsProposesThePresetsNameInThePresetFolder)
         const char* programName;
         const char* proposed;
     } cases[] = {
-        {"Stage Left", "Stage Left.qx1"}, {"", "Untitled.qx1"}, {"?", "Untitled.qx1"},
+        {"Stage Left", "Stage Left.qx1"}, {"", "Untitled.qx1"},  {"?", "Untitled.qx1"},
         {"  Sub  ", "Sub.qx1"},           {"AC/DC", "ACDC.qx1"}, {"Hall.qx1", "Hall.qx1"},
     };
     for (const auto& c : cases)
@@ -792,7 +799,8 @@ TEST_F(EditorAppTest, InputPEQBallDragReachesTheSimulatedUnit)
         qx::test::SendMouse(top, at(p), held);
         const auto t0 = std::chrono::steady_clock::now();
         ASSERT_TRUE(PumpUntil([&] { return onUnit(freq) && onUnit(gain); }, 2000)) << "step " << step;
-        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        worstMs =
+            std::max(worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     qx::test::SendMouse(top, at(p));
     RecordProperty("worst_drag_to_unit_ms", int(worstMs));
@@ -841,11 +849,12 @@ TEST_F(EditorAppTest, LimiterSettingsFromTheLevelsWindowReachTheUnit)
 
     auto clickDownArrow = [](SpinBox& box) {
         juce::Component* top = box.getTopLevelComponent();
-        const auto pos = top->getLocalPoint(&box, juce::Point<int>(box.ArrowArea().getCentreX(), box.getHeight() - 3)).toFloat();
+        const auto pos =
+            top->getLocalPoint(&box, juce::Point<int>(box.ArrowArea().getCentreX(), box.getHeight() - 3)).toFloat();
         for (auto mods : {juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
-            top->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, pos, mods,
-                                             juce::MouseInputSource::defaultPressure,
-                                             juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+            top->getPeer()->handleMouseEvent(
+                juce::MouseInputSource::InputSourceType::mouse, pos, mods, juce::MouseInputSource::defaultPressure,
+                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
     };
     for (int units : {0, 1})
     {
@@ -855,9 +864,9 @@ TEST_F(EditorAppTest, LimiterSettingsFromTheLevelsWindowReachTheUnit)
         const double before = P("Output2\\limitThreshold")->GetValue();
         SpinBox& threshold = *levels->Panel(1)->Threshold();
         ASSERT_TRUE(threshold.isShowing());
-        EXPECT_TRUE(PumpUntil([&] {
-            return juce::String(threshold.Field()->Text()).endsWith(units == 0 ? " dBu" : " V");
-        }, 1000)) << threshold.Field()->Text();
+        EXPECT_TRUE(PumpUntil(
+            [&] { return juce::String(threshold.Field()->Text()).endsWith(units == 0 ? " dBu" : " V"); }, 1000))
+            << threshold.Field()->Text();
         clickDownArrow(threshold);
         EXPECT_TRUE(PumpUntil([&] { return P("Output2\\limitThreshold")->GetValue() < before; }, 2000));
         const double now = P("Output2\\limitThreshold")->GetValue();
@@ -925,9 +934,8 @@ TEST_F(EditorAppTest, FrequencyResponseRowsFollowTheUnitsRoutingAndMuteReachesIt
     auto unitGains = [&](double a, double b) {
         unitSet("InputA\\Band3Gain", a);
         unitSet("InputB\\Band3Gain", b);
-        EXPECT_TRUE(PumpUntil([&] {
-            return P("InputA\\Band3Gain")->GetValue() == a && P("InputB\\Band3Gain")->GetValue() == b;
-        }, 4000));
+        EXPECT_TRUE(PumpUntil(
+            [&] { return P("InputA\\Band3Gain")->GetValue() == a && P("InputB\\Band3Gain")->GetValue() == b; }, 4000));
         Pump(100);
     };
     const struct
@@ -1016,7 +1024,8 @@ TEST_F(EditorAppTest, EditHistoryUndoesGesturesOnTheUnitAndClearsWhenTheStateIsR
     ASSERT_TRUE(sim.start(error)) << error;
     gAnswer = [](const XString&) { return X_DIALOG_OK; }; // take the unit's settings
     ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
-    ASSERT_TRUE(PumpUntil([] { return app->Link()->readAllFinishedCount() > 0 && !app->Link()->isConnecting(); }, 15000));
+    ASSERT_TRUE(
+        PumpUntil([] { return app->Link()->readAllFinishedCount() > 0 && !app->Link()->isConnecting(); }, 15000));
     EXPECT_TRUE(PumpUntil([&] { return !history->CanUndo(); }, 3000)) << "cleared by the synchronisation";
     Pump(300);
     const double unitGain = SimValue(sim, "Output1\\outputGain").value_or(-999);

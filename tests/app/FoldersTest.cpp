@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
-namespace
-{
+namespace {
 class FoldersTest : public ::testing::Test
 {
 protected:

@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace
-{
+namespace {
 class ScratchFolder
 {
 public:
@@ -21,7 +20,8 @@ TEST(WindowPlacementTest, SavedPlacementComesBackAndMissingValuesKeepTheCurrentO
     ScratchFolder scratch;
     SettingsRegistry registry(scratch.dir.getChildFile("registry.xml").getFullPathName().toStdString());
     qx::app::WindowPlacement placement(registry, "Brenvik", "Qorvex Editor");
-    EXPECT_EQ(placement.KeyFor("Crossover"), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvik\\Qorvex Editor\\windows\\Crossover");
+    EXPECT_EQ(placement.KeyFor("Crossover"),
+              "HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvik\\Qorvex Editor\\windows\\Crossover");
 
     juce::Component parent, window;
     parent.setSize(1024, 768);
@@ -83,7 +83,8 @@ TEST(CustomFontsTest, FontsOfTheFolderAreRegisteredOnceForThisProcess)
 
     AppStyle style;
     EXPECT_EQ(style.getTypefaceForFont(juce::Font("DejaVu Sans", 12.0f, juce::Font::plain)), face);
-    EXPECT_EQ(qx::app::CustomFonts::RegisterFolder(scratch.dir.getChildFile("missing").getFullPathName().toStdString()), 0);
+    EXPECT_EQ(qx::app::CustomFonts::RegisterFolder(scratch.dir.getChildFile("missing").getFullPathName().toStdString()),
+              0);
     qx::app::CustomFonts::Clear();
 }
 } // namespace

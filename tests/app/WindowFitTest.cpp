@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 using qx::app::WindowFit;
 using R = juce::Rectangle<int>;
 
@@ -42,10 +41,10 @@ TEST(WindowFitTest, ATallerWindowCoversTheStatusBarThenTheToolbar)
         int height;
         R area;
     } cases[] = {
-        {686, kClient},               // fits between toolbar and status bar
-        {699, {0, 60, 1024, 708}},    // over the status bar
-        {720, {0, 48, 1024, 720}},    // and the lower part of the toolbar
-        {800, below},                 // as much as there is
+        {686, kClient},            // fits between toolbar and status bar
+        {699, {0, 60, 1024, 708}}, // over the status bar
+        {720, {0, 48, 1024, 720}}, // and the lower part of the toolbar
+        {800, below},              // as much as there is
     };
     for (const auto& c : cases)
     {

@@ -10,10 +10,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using qx::rpc::PacketCheck;
 
-Bytes bytesOf(const HVMsgBuf& b)
-{
-    return Bytes(b.Data(), b.Data() + b.Size());
-}
+Bytes bytesOf(const HVMsgBuf& b) { return Bytes(b.Data(), b.Data() + b.Size()); }
 
 Bytes build(uint8_t id, const Bytes& payload, uint8_t group = 0)
 {

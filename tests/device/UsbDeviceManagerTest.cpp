@@ -52,7 +52,9 @@ TEST_F(UsbManagerTest, WithoutAUnitNothingStartsAndTheDirectoryIsCreatedPrivate)
     EXPECT_FALSE(manager.isOpen());
     EXPECT_FALSE(manager.linkAlive());
     EXPECT_TRUE(manager.devices().empty());
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(devices().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(manager.send("x", 1), X_FAILURE);

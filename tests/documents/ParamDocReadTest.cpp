@@ -6,8 +6,7 @@
 
 #include "TempFolder.h"
 
-namespace
-{
+namespace {
 std::string Preset(const std::string& groups, const char* root = "Qorvex")
 {
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + root + ">" + groups + "</" + root + ">\n";
@@ -139,9 +138,10 @@ TEST_F(PresetRead, BadFilesChangeNothingAndFail)
     std::string garbage;
     for (int i = 0; i < 5000; ++i)
         garbage += static_cast<char>((i * 7919) & 0xFF);
-    const std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE Qorvex [<!ENTITY a \"aaaaaaaaaa\">"
-                               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
-                               "<Qorvex><InputA><param pid='14' valstr='&c;' val='1'/></InputA></Qorvex>";
+    const std::string laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE Qorvex [<!ENTITY a \"aaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+        "<Qorvex><InputA><param pid='14' valstr='&c;' val='1'/></InputA></Qorvex>";
     static const char withNul[] = "<Qorvex>\0<InputA/></Qorvex>";
     struct Case
     {
@@ -185,8 +185,7 @@ TEST_F(PresetRead, BadFilesChangeNothingAndFail)
 
 TEST_F(PresetRead, ByteOrderMarkAndCommentsAreAccepted)
 {
-    ASSERT_EQ(Load("\xEF\xBB\xBF" + Preset("<!-- made elsewhere --><InputA><param pid='14' val='2'/></InputA>")),
-              X_OK);
+    ASSERT_EQ(Load("\xEF\xBB\xBF" + Preset("<!-- made elsewhere --><InputA><param pid='14' val='2'/></InputA>")), X_OK);
     EXPECT_EQ(Param("InputA\\Band3Gain")->GetValue(), 2.0);
 }
 

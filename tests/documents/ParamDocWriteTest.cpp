@@ -11,8 +11,7 @@
 #include "TempFolder.h"
 #include "documents/SafeXmlParse.h"
 
-namespace
-{
+namespace {
 constexpr int X_OK_ACCESS = 1; // access() mode "executable"; the macro's name is taken by our result code
 
 // A value away from the default that the parameter can hold, for every kind of row.
@@ -100,7 +99,7 @@ TEST_F(PresetWrite, ElementsCarryTheAttributesInOrderAndForm)
     for (auto* g : root->getChildIterator())
         tags.push_back(g->getTagName());
     EXPECT_EQ(tags, (std::vector<juce::String>{"InputA", "InputB", "Output1", "Output2", "Output3", "Output4",
-                                                "Output5", "Output6", "preset"}));
+                                               "Output5", "Output6", "preset"}));
 
     auto attributes = [&](const char* group, const char* name) {
         std::vector<std::pair<juce::String, juce::String>> out;
@@ -111,14 +110,16 @@ TEST_F(PresetWrite, ElementsCarryTheAttributesInOrderAndForm)
         return out;
     };
     using A = std::vector<std::pair<juce::String, juce::String>>;
-    EXPECT_EQ(attributes("InputA", "Band3Gain"),
-              (A{{"name", "Band3Gain"}, {"pid", "14"}, {"flags", "65536"}, {"val", "-4.5"}, {"min", "-15"},
-                 {"max", "15"}}));
+    EXPECT_EQ(
+        attributes("InputA", "Band3Gain"),
+        (A{{"name", "Band3Gain"}, {"pid", "14"}, {"flags", "65536"}, {"val", "-4.5"}, {"min", "-15"}, {"max", "15"}}));
     EXPECT_EQ(attributes("InputA", "HPFType"),
               (A{{"name", "HPFType"}, {"pid", "1"}, {"flags", "65536"}, {"val", "4"}, {"min", "4"}, {"max", "4"}}));
-    EXPECT_EQ(attributes("InputA", "Band1Q"),
-              (A{{"name", "Band1Q"}, {"pid", "32"}, {"flags", "65536"}, {"val", "0.7"}, {"min", "0.4"}, {"max", "20"}}));
-    EXPECT_EQ(attributes("Output2", "label"), (A{{"name", "label"}, {"pid", "116"}, {"flags", "0"}, {"valstr", "Hi L"}}));
+    EXPECT_EQ(
+        attributes("InputA", "Band1Q"),
+        (A{{"name", "Band1Q"}, {"pid", "32"}, {"flags", "65536"}, {"val", "0.7"}, {"min", "0.4"}, {"max", "20"}}));
+    EXPECT_EQ(attributes("Output2", "label"),
+              (A{{"name", "label"}, {"pid", "116"}, {"flags", "0"}, {"valstr", "Hi L"}}));
     EXPECT_EQ(attributes("Output2", "hipassTypeQ")[3], (std::pair<juce::String, juce::String>{"val", "16"}));
 
     // Transient rows (meters, mutes, gain reduction) are never written.

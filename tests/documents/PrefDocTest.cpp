@@ -10,8 +10,7 @@
 #include "params/XParamGroup.h"
 #include "PresetFixture.h"
 
-namespace
-{
+namespace {
 ParamDesc Row(int32_t id, const char* name, int32_t type, double min, double max, double def, uint32_t flags)
 {
     ParamDesc d;
@@ -74,14 +73,10 @@ TEST_F(PrefDocFixture, RendersSectionsAndLineFormsWithCrLf)
 
     CustomPrefNode node;
     const std::pair<char, const char*> forms[] = {
-        {'c', "\"n\"=-7\r\n"},
-        {'d', "\"n\"=\"hello\"\r\n"},
-        {'m', "\"n\"=false\r\n"},
-        {'n', "\"n\"=1,2,3,4\r\n"},
-        {'o', "\"n\"=5,-6\r\n"},
-        {'p', "\"n\"=r:10,g:20,b:30,a:255\r\n"},
-        {'q', "\"n\"=0.500000\r\n"},
-        {'z', ""},
+        {'c', "\"n\"=-7\r\n"},       {'d', "\"n\"=\"hello\"\r\n"},
+        {'m', "\"n\"=false\r\n"},    {'n', "\"n\"=1,2,3,4\r\n"},
+        {'o', "\"n\"=5,-6\r\n"},     {'p', "\"n\"=r:10,g:20,b:30,a:255\r\n"},
+        {'q', "\"n\"=0.500000\r\n"}, {'z', ""},
     };
     node.name = "n";
     node.intValue = -7;
@@ -197,7 +192,7 @@ TEST(PrefDocGlobals, UserSettingsSurviveARestart)
     ParamWorld& world = ParamWorld::Get();
     world.Restore();
     const std::pair<const char*, double> chosen[] = {
-        {"global\\Temp", 27.5},         {"global\\TempUnits", 1},    {"global\\InDelayUnits", 2},
+        {"global\\Temp", 27.5},         {"global\\TempUnits", 1},     {"global\\InDelayUnits", 2},
         {"global\\XOverDelayUnits", 4}, {"global\\OutDelayUnits", 5}, {"global\\ThresholdUnits", 1},
         {"global\\InputMode", 1},
     };

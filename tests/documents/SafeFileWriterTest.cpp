@@ -8,12 +8,10 @@
 
 #include "TempFolder.h"
 
-namespace
-{
+namespace {
 // Runs fn in a child process that cannot write the folder: as root by becoming "nobody"
 // (root ignores folder permissions), otherwise through the folder's mode alone.
-template <typename Fn>
-int RunWithoutWriteAccess(const std::string& folder, Fn fn)
+template <typename Fn> int RunWithoutWriteAccess(const std::string& folder, Fn fn)
 {
     chmod(folder.c_str(), 0555);
     const pid_t pid = fork();
@@ -40,7 +38,9 @@ TEST(SafeFileWriter, ReplacesContentsAndKeepsPermissions)
     ASSERT_EQ(qx::WriteFileReplacing(path, XString("new")), X_OK);
 
     EXPECT_EQ(TempFolder::Read(path), "new");
-    struct stat st {};
+    struct stat st
+    {
+    };
     stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(dir.Count(), 1u) << "no temporary file is left behind";
@@ -56,7 +56,9 @@ TEST(SafeFileWriter, SavingThroughALinkUpdatesTheLinkedFile)
 
     ASSERT_EQ(qx::WriteFileReplacing(link, XString("new")), X_OK);
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     lstat(link.c_str(), &st);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(TempFolder::Read(real), "new");
@@ -78,9 +80,8 @@ TEST(SafeFileWriter, ReadOnlyFolderKeepsThePreviousFileAndReportsFailure)
     TempFolder::Write(path, "previous");
     chmod(dir.Path().c_str(), 0755);
 
-    const int code = RunWithoutWriteAccess(dir.Path(), [&] {
-        return qx::WriteFileReplacing(path, XString("replacement")) == X_FAILURE ? 0 : 1;
-    });
+    const int code = RunWithoutWriteAccess(
+        dir.Path(), [&] { return qx::WriteFileReplacing(path, XString("replacement")) == X_FAILURE ? 0 : 1; });
 
     EXPECT_EQ(code, 0);
     EXPECT_EQ(TempFolder::Read(path), "previous");
@@ -94,7 +95,7 @@ TEST(SafeFileWriter, FullDiskKeepsThePreviousFileAndReportsFailure)
     const auto path = dir.File("preset.qx1");
     TempFolder::Write(path, "previous");
 
-    rlimit old {};
+    rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = old;

@@ -6,8 +6,7 @@
 #include "documents/DocumentLog.h"
 #include "runtime/XMessage.h"
 
-namespace
-{
+namespace {
 class ChunkRecorder : public XDocument
 {
 public:

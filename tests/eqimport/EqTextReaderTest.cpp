@@ -33,7 +33,8 @@ const LineCase kLines[] = {
     {"Filter: ON HSC Fc 8000 Hz Gain -3 dB Q 0.9", FilterKind::HighShelf, true, 8000, -3, 0.9, 2},
     {"Filter  2: ON  LS       Fc   100   Hz  Gain   3.0 dB", FilterKind::LowShelf, true, 100, 3, 0.7071067811865476, 2},
     {"Filter  4: ON  LS 6dB   Fc    80   Hz  Gain   4.0 dB", FilterKind::LowShelf, true, 80, 4, 0.7071067811865476, 1},
-    {"Filter  5: ON  HS 12dB  Fc  6000   Hz  Gain  -2.0 dB", FilterKind::HighShelf, true, 6000, -2, 0.7071067811865476, 2},
+    {"Filter  5: ON  HS 12dB  Fc  6000   Hz  Gain  -2.0 dB", FilterKind::HighShelf, true, 6000, -2, 0.7071067811865476,
+     2},
     {"Filter: ON LSC 12 dB Fc 100 Hz Gain 6 dB", FilterKind::LowShelf, true, 100, 6, 0.7071067811865476, 2},
     {"Filter: ON LP Fc 5000 Hz", FilterKind::LowPass, true, 5000, 0, 0.7071067811865476, 2},
     {"Filter: ON HPQ Fc 80 Hz Q 0.5", FilterKind::HighPass, true, 80, 0, 0.5, 2},
@@ -43,7 +44,9 @@ const LineCase kLines[] = {
     {"Filter: ON AP Fc 700 Hz Q 0.7", FilterKind::AllPass, true, 700, 0, 0.7, 2},
 };
 
-class FilterLines : public ::testing::TestWithParam<LineCase> {};
+class FilterLines : public ::testing::TestWithParam<LineCase>
+{
+};
 
 TEST_P(FilterLines, ReadTheirTypeAndValues)
 {
@@ -124,7 +127,9 @@ const AbsurdCase kAbsurd[] = {
     {"Filter: ON PK Gain 1 dB Q 1", "frequency"},
 };
 
-class AbsurdValues : public ::testing::TestWithParam<AbsurdCase> {};
+class AbsurdValues : public ::testing::TestWithParam<AbsurdCase>
+{
+};
 
 TEST_P(AbsurdValues, AreRefusedPerFilterNotPerFile)
 {
@@ -133,7 +138,8 @@ TEST_P(AbsurdValues, AreRefusedPerFilterNotPerFile)
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.file.filters.size(), 2u);
     EXPECT_TRUE(r.file.filters[0].refusal.empty());
-    EXPECT_NE(r.file.filters[1].refusal.find(c.reasonPart), std::string::npos) << c.line << " -> " << r.file.filters[1].refusal;
+    EXPECT_NE(r.file.filters[1].refusal.find(c.reasonPart), std::string::npos)
+        << c.line << " -> " << r.file.filters[1].refusal;
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, AbsurdValues, ::testing::ValuesIn(kAbsurd));
@@ -152,7 +158,8 @@ TEST(EqTextReader, FilesThatAreNoEqualiserTextAreRefusedWithOneLine)
         {"hello world\nthis is a letter\n", "no filter lines"},
         {std::string("Filter: ON PK Fc 100 Hz Gain 1 dB Q 1\nab\0cd\n", 44), "line 2: binary"},
         {"Filter: ON PK Fc 100 Hz Gain 1 dB Q 1\nFilter 2: PK Fc 100 Hz\n", "line 2: "},
-        {"Filter: ON PK Fc 100 Hz Gain 1 dB Q 1\nFilter: ON PK Fc abc Hz Gain 1 dB Q 1\n", "line 2: cannot read the number \"abc\""},
+        {"Filter: ON PK Fc 100 Hz Gain 1 dB Q 1\nFilter: ON PK Fc abc Hz Gain 1 dB Q 1\n",
+         "line 2: cannot read the number \"abc\""},
         {"Filter: ON\n", "line 1: a filter line without a type"},
         {"Preamp: loud\n", "line 1: cannot read the preamp"},
         {std::string(kMaxEqFileBytes + 1, '#'), "larger than 1 MB"},

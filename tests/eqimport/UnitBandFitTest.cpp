@@ -83,7 +83,9 @@ const FitCase kFits[] = {
     {"Filter: ON HPQ Fc 80 Hz Q 0.5", ChannelKind::Input, 4, 1, 0, 0.3}, // the input's own high-pass band
 };
 
-class Fits : public ::testing::TestWithParam<FitCase> {};
+class Fits : public ::testing::TestWithParam<FitCase>
+{
+};
 
 TEST_P(Fits, MatchTheImportedCurveAndReportTheirDeviation)
 {
@@ -117,8 +119,14 @@ TEST(UnitBandFit, FiltersThatDoNotFitAreListedWithTheirReason)
     ASSERT_TRUE(r.ok) << r.error;
     const FitReport input = fitToChannel(r.file.filters, ChannelKind::Input);
     ASSERT_EQ(input.bands.size(), 1u);
-    const char* expected[] = {"gain -18.0 dB is outside", "frequency 10 Hz is outside", "Q 40", "no notch",
-                              "no all-pass", "switched off", "frequency", "\"Modal\" is not supported"};
+    const char* expected[] = {"gain -18.0 dB is outside",
+                              "frequency 10 Hz is outside",
+                              "Q 40",
+                              "no notch",
+                              "no all-pass",
+                              "switched off",
+                              "frequency",
+                              "\"Modal\" is not supported"};
     ASSERT_EQ(input.unfit.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i)
     {
@@ -156,8 +164,8 @@ double onGrid(double hz)
 TEST(UnitBandFit, ExportedBandsImportAsTheSameBands)
 {
     const std::vector<UnitBand> bands = {
-        {1, 2, onGrid(63), -5.0, 4.0, 1, false},    {2, 0, onGrid(120), 4.5, 0.7, 1, false},
-        {3, 1, onGrid(8000), -3.0, 0.7, 0, false},  {4, 2, onGrid(12000), 3.5, 1.5, 1, false},
+        {1, 2, onGrid(63), -5.0, 4.0, 1, false},   {2, 0, onGrid(120), 4.5, 0.7, 1, false},
+        {3, 1, onGrid(8000), -3.0, 0.7, 0, false}, {4, 2, onGrid(12000), 3.5, 1.5, 1, false},
         {5, 3, onGrid(15000), 0.0, 0.9, 1, false},
     };
     for (ChannelKind kind : {ChannelKind::Output})
@@ -187,7 +195,8 @@ TEST(UnitBandFit, ExportedBandsImportAsTheSameBands)
 
 TEST(UnitBandFit, InputHighPassRoundTripsThroughItsOwnBand)
 {
-    const double hpf = qx::RoundHalfEven32(qx::LogFrequencyToValue(qx::LogFrequencyToPosition(80, 513, 200), 513, 20, 200));
+    const double hpf =
+        qx::RoundHalfEven32(qx::LogFrequencyToValue(qx::LogFrequencyToPosition(80, 513, 200), 513, 20, 200));
     const std::vector<UnitBand> bands = {{0, 4, hpf, 0.0, 0.7, 1, false}, {1, 2, onGrid(1000), -3.0, 2.0, 1, false}};
     const EqReadResult r = readEqText(writeApoText(bands, "Input A"));
     ASSERT_TRUE(r.ok);

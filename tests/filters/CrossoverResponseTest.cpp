@@ -10,8 +10,7 @@ using filters_test::Graph;
 using ref::Family;
 namespace DT = qx::DrawType;
 
-namespace
-{
+namespace {
 
 struct CrossoverCase
 {

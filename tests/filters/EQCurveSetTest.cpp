@@ -11,8 +11,7 @@
 using filters_test::Graph;
 namespace DT = qx::DrawType;
 
-namespace
-{
+namespace {
 
 TEST(FrequencyGrid, FullWidthGraphFillsEveryColumnFromTwentyHertz)
 {
@@ -77,10 +76,9 @@ TEST(PixelScale, DbRangeLimits)
     {
         double requested, stored;
     };
-    const Case cases[] = {{0.5, 20},    {60, 20}, {0.999, 20},
-                          {48.001, 20}, {-5, 20}, {std::numeric_limits<double>::quiet_NaN(), 20},
-                          {1, 1},       {48, 48}, {25.5, 25.5},
-                          {12, 12}};
+    const Case cases[] = {
+        {0.5, 20}, {60, 20}, {0.999, 20},  {48.001, 20}, {-5, 20}, {std::numeric_limits<double>::quiet_NaN(), 20},
+        {1, 1},    {48, 48}, {25.5, 25.5}, {12, 12}};
     for (const Case& c : cases)
     {
         qx::EQCurveSet set;
@@ -157,20 +155,11 @@ TEST(BandCurve, MissingParameterOrBandBeyondCountDrawsNothing)
         qx::BandInput in = Graph::band(DT::Butterworth12LowPass, 6.0, 300.0, 2.0);
         switch (role)
         {
-        case 0:
-            in.gainDb.reset();
-            break;
-        case 1:
-            in.frequencyHz.reset();
-            break;
-        case 2:
-            in.q.reset();
-            break;
-        case 3:
-            in.type.reset();
-            break;
-        default:
-            break; // complete, but its index is beyond the count
+        case 0: in.gainDb.reset(); break;
+        case 1: in.frequencyHz.reset(); break;
+        case 2: in.q.reset(); break;
+        case 3: in.type.reset(); break;
+        default: break; // complete, but its index is beyond the count
         }
         Graph g(500, 200, 1.0);
         g.set.setBandCount(role == 4 ? 2 : 3);
@@ -241,8 +230,7 @@ TEST(ActiveBands, OnValueAgainstPolarityAndTheOneBandRule)
         g.set.setBand(0, in);
         g.set.sumBandCurves();
         const int16_t expected = c.active ? g.set.bandCurve(0)[200] : 0;
-        EXPECT_EQ(g.set.isBandActive(0), c.active)
-            << "polarity " << c.polarity << " on " << c.on.value_or(-1);
+        EXPECT_EQ(g.set.isBandActive(0), c.active) << "polarity " << c.polarity << " on " << c.on.value_or(-1);
         EXPECT_EQ(g.set.totalCurve()[200], expected);
         ASSERT_NE(g.set.bandCurve(0)[200], 0); // the band's own curve is there either way
     }
@@ -259,8 +247,7 @@ TEST(ActiveBands, OnValueAgainstPolarityAndTheOneBandRule)
 qx::BandInput randomBand(std::mt19937& rng)
 {
     std::uniform_int_distribution<int> type(0, 30);
-    std::uniform_real_distribution<double> gain(-15, 15), logFreq(std::log(20.0), std::log(20000.0)),
-        q(0.4, 20);
+    std::uniform_real_distribution<double> gain(-15, 15), logFreq(std::log(20.0), std::log(20000.0)), q(0.4, 20);
     std::bernoulli_distribution on(0.8);
     qx::BandInput in = Graph::band(type(rng), gain(rng), std::exp(logFreq(rng)), q(rng));
     in.on = on(rng) ? 1.0 : 0.0;
@@ -309,8 +296,7 @@ TEST(SumBandCurves, DragRecomputesOnlyTheDraggedBandAndMatchesAFullRebuild)
     EXPECT_EQ(live.lastRecomputedBands(), 90);
     EXPECT_FALSE(live.sumBandCurves()); // nothing changed since
 
-    auto check = [&](const char* what)
-    {
+    auto check = [&](const char* what) {
         qx::EQCurveSet fresh;
         fresh.setGraphSize(1030, 254);
         fresh.setBandCount(20);

@@ -11,8 +11,7 @@ using filters_test::Graph;
 using ref::Cookbook;
 namespace DT = qx::DrawType;
 
-namespace
-{
+namespace {
 
 struct CookbookCase
 {
@@ -22,20 +21,13 @@ struct CookbookCase
 };
 
 const CookbookCase kCookbookCases[] = {
-    {DT::Peaking, Cookbook::Peaking, 12.0, 1000.0, 1.0},
-    {DT::Peaking, Cookbook::Peaking, -15.0, 63.0, 4.0},
-    {DT::Peaking, Cookbook::Peaking, 6.0, 12000.0, 0.4},
-    {DT::Peaking, Cookbook::Peaking, -3.0, 250.0, 20.0},
-    {DT::LowShelf, Cookbook::LowShelf, 9.0, 200.0, 0.7},
-    {DT::LowShelf, Cookbook::LowShelf, -12.0, 2000.0, 1.5},
-    {DT::HighShelf, Cookbook::HighShelf, 10.0, 4000.0, 0.7},
-    {DT::HighShelf, Cookbook::HighShelf, -6.0, 300.0, 0.5},
-    {DT::LowPass, Cookbook::LowPass, 0.0, 800.0, 0.5},
-    {DT::LowPass, Cookbook::LowPass, 0.0, 3000.0, 2.0},
-    {DT::HighPass, Cookbook::HighPass, 0.0, 120.0, 0.7},
-    {DT::HighPass, Cookbook::HighPass, 0.0, 5000.0, 1.2},
-    {DT::BandPass, Cookbook::BandPass, 0.0, 1000.0, 2.0},
-    {DT::BandStop, Cookbook::Notch, 0.0, 700.0, 1.0},
+    {DT::Peaking, Cookbook::Peaking, 12.0, 1000.0, 1.0},     {DT::Peaking, Cookbook::Peaking, -15.0, 63.0, 4.0},
+    {DT::Peaking, Cookbook::Peaking, 6.0, 12000.0, 0.4},     {DT::Peaking, Cookbook::Peaking, -3.0, 250.0, 20.0},
+    {DT::LowShelf, Cookbook::LowShelf, 9.0, 200.0, 0.7},     {DT::LowShelf, Cookbook::LowShelf, -12.0, 2000.0, 1.5},
+    {DT::HighShelf, Cookbook::HighShelf, 10.0, 4000.0, 0.7}, {DT::HighShelf, Cookbook::HighShelf, -6.0, 300.0, 0.5},
+    {DT::LowPass, Cookbook::LowPass, 0.0, 800.0, 0.5},       {DT::LowPass, Cookbook::LowPass, 0.0, 3000.0, 2.0},
+    {DT::HighPass, Cookbook::HighPass, 0.0, 120.0, 0.7},     {DT::HighPass, Cookbook::HighPass, 0.0, 5000.0, 1.2},
+    {DT::BandPass, Cookbook::BandPass, 0.0, 1000.0, 2.0},    {DT::BandStop, Cookbook::Notch, 0.0, 700.0, 1.0},
 };
 
 class CookbookResponse : public testing::TestWithParam<CookbookCase>
@@ -53,10 +45,8 @@ TEST_P(CookbookResponse, MatchesCookbookBiquadAcrossTheGrid)
         const double expected = response(g.freq(i));
         if (expected < -120.0)
             continue; // the notch's zero: too deep for a 16-bit column at 100 px/dB
-        const double tolerance =
-            0.02 + 0.003 * std::fabs(expected) + filters_test::frequencySlack(response, g.freq(i));
-        ASSERT_NEAR(g.gainDb(curve, i), expected, tolerance)
-            << "column " << i << " at " << g.freq(i) << " Hz";
+        const double tolerance = 0.02 + 0.003 * std::fabs(expected) + filters_test::frequencySlack(response, g.freq(i));
+        ASSERT_NEAR(g.gainDb(curve, i), expected, tolerance) << "column " << i << " at " << g.freq(i) << " Hz";
     }
 }
 
@@ -99,8 +89,7 @@ TEST_P(AnalogueShelfResponse, MatchesPrewarpedPrototype)
     const bool firstOrder = c.code == DT::FirstOrderLowShelf || c.code == DT::FirstOrderHighShelf;
     for (int i = 0; i < g.columns(); ++i)
     {
-        auto response = [&](double f)
-        {
+        auto response = [&](double f) {
             return firstOrder ? ref::firstOrderShelfGainDb(high, c.gain, c.freq, f)
                               : ref::butterworthShelfGainDb(high, c.gain, c.freq, f);
         };
@@ -115,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ShelfCase{DT::FirstOrderLowShelf, 12, 300}, ShelfCase{DT::FirstOrderLowShelf, -9, 1500},
                     ShelfCase{DT::FirstOrderHighShelf, 6, 2000}, ShelfCase{DT::FirstOrderHighShelf, -15, 150},
                     ShelfCase{DT::ButterworthLowShelf, 6, 1000}, ShelfCase{DT::ButterworthLowShelf, -12, 90},
-                    ShelfCase{DT::ButterworthHighShelf, 15, 8000},
-                    ShelfCase{DT::ButterworthHighShelf, -6, 500}));
+                    ShelfCase{DT::ButterworthHighShelf, 15, 8000}, ShelfCase{DT::ButterworthHighShelf, -6, 500}));
 
 // Gains at 0 Hz (z = 1) and Nyquist (z = -1) straight from the designed coefficients.
 struct EndGainCase
@@ -148,15 +136,13 @@ TEST_P(ShelfEndGains, AtZeroAndNyquist)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Filters, ShelfEndGains,
-                         testing::Values(EndGainCase{DT::FirstOrderLowShelf, 6, 6, 0},
-                                         EndGainCase{DT::FirstOrderLowShelf, -10, -10, 0},
-                                         EndGainCase{DT::FirstOrderHighShelf, 6, 0, 6},
-                                         EndGainCase{DT::FirstOrderHighShelf, -10, 0, -10},
-                                         EndGainCase{DT::ButterworthLowShelf, 15, 15, 0},
-                                         EndGainCase{DT::ButterworthLowShelf, -6, -6, 0},
-                                         EndGainCase{DT::ButterworthHighShelf, 15, 0, 15},
-                                         EndGainCase{DT::ButterworthHighShelf, -6, 0, -6}));
+INSTANTIATE_TEST_SUITE_P(
+    Filters, ShelfEndGains,
+    testing::Values(EndGainCase{DT::FirstOrderLowShelf, 6, 6, 0}, EndGainCase{DT::FirstOrderLowShelf, -10, -10, 0},
+                    EndGainCase{DT::FirstOrderHighShelf, 6, 0, 6}, EndGainCase{DT::FirstOrderHighShelf, -10, 0, -10},
+                    EndGainCase{DT::ButterworthLowShelf, 15, 15, 0}, EndGainCase{DT::ButterworthLowShelf, -6, -6, 0},
+                    EndGainCase{DT::ButterworthHighShelf, 15, 0, 15},
+                    EndGainCase{DT::ButterworthHighShelf, -6, 0, -6}));
 
 TEST(ShelfCurve, SecondOrderLowShelfBoostReadsAboveTheLineAtLowFrequencies)
 {
@@ -193,15 +179,15 @@ TEST_P(FlatBand, IsAllZero)
         ASSERT_EQ(curve[i], 0) << "column " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filters, FlatBand,
-    testing::Values(FlatCase{DT::Peaking, 0, 1000, 0.7}, FlatCase{DT::Peaking, 0, 20, 20},
-                    FlatCase{DT::LowShelf, 0, 300, 0.7}, FlatCase{DT::HighShelf, 0, 9000, 2},
-                    FlatCase{DT::FirstOrderLowShelf, 0, 100, 1},
-                    FlatCase{DT::FirstOrderHighShelf, 0, 5000, 1},
-                    FlatCase{DT::ButterworthLowShelf, 0, 500, 1},
-                    FlatCase{DT::ButterworthHighShelf, 0, 15000, 1}, FlatCase{DT::AllPass1, 12, 1000, 0.7},
-                    FlatCase{DT::AllPass2, -15, 40, 20}, FlatCase{DT::AllPass1, 0, 18000, 0.4}));
+INSTANTIATE_TEST_SUITE_P(Filters, FlatBand,
+                         testing::Values(FlatCase{DT::Peaking, 0, 1000, 0.7}, FlatCase{DT::Peaking, 0, 20, 20},
+                                         FlatCase{DT::LowShelf, 0, 300, 0.7}, FlatCase{DT::HighShelf, 0, 9000, 2},
+                                         FlatCase{DT::FirstOrderLowShelf, 0, 100, 1},
+                                         FlatCase{DT::FirstOrderHighShelf, 0, 5000, 1},
+                                         FlatCase{DT::ButterworthLowShelf, 0, 500, 1},
+                                         FlatCase{DT::ButterworthHighShelf, 0, 15000, 1},
+                                         FlatCase{DT::AllPass1, 12, 1000, 0.7}, FlatCase{DT::AllPass2, -15, 40, 20},
+                                         FlatCase{DT::AllPass1, 0, 18000, 0.4}));
 
 TEST(FlatBand, CrossoverThruDrawsFlat)
 {
@@ -228,8 +214,8 @@ TEST(DesignCode, TypeValueIsTruncatedAndUnknownCodesDrawAsPeaking)
     }
     Graph g;
     const int16_t* thirteen = g.draw(13.7, 0.0, 800.0, 1.3);
-    EXPECT_NEAR(g.gainDb(thirteen, 900),
-                ref::crossoverGainDb(ref::Family::Butterworth, 2, false, g.freq(900), 800.0), 0.02);
+    EXPECT_NEAR(g.gainDb(thirteen, 900), ref::crossoverGainDb(ref::Family::Butterworth, 2, false, g.freq(900), 800.0),
+                0.02);
 }
 
 } // namespace

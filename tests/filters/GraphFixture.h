@@ -7,8 +7,7 @@
 
 #include <cmath>
 
-namespace filters_test
-{
+namespace filters_test {
 
 /** Single-precision designs place low corners a fraction of a percent off; on a steep skirt
     that moves the response by more than any fixed bound. This is how far the reference moves
@@ -52,10 +51,7 @@ struct Graph
     }
 
     /** Gain in dB that a column value stands for (the curve holds attenuation). */
-    double gainDb(const int16_t* curve, int column) const
-    {
-        return -curve[column] / double(set.pixelsPerDb());
-    }
+    double gainDb(const int16_t* curve, int column) const { return -curve[column] / double(set.pixelsPerDb()); }
     double freq(int column) const { return set.grid().frequency(column); }
     int columns() const { return set.columns(); }
 };

@@ -7,30 +7,20 @@
 #include <complex>
 #include <vector>
 
-namespace ref
-{
+namespace ref {
 
 constexpr double kFs = 48000.0;
 constexpr double kPi = 3.14159265358979323846;
 
 using cplx = std::complex<double>;
 
-inline double dB(double magnitude)
-{
-    return 20.0 * std::log10(magnitude);
-}
+inline double dB(double magnitude) { return 20.0 * std::log10(magnitude); }
 
 /** Analogue frequency (relative to the corner) that the bilinear transform pre-warped at
     cornerHz maps digital frequency f to. */
-inline double warped(double f, double cornerHz)
-{
-    return std::tan(kPi * f / kFs) / std::tan(kPi * cornerHz / kFs);
-}
+inline double warped(double f, double cornerHz) { return std::tan(kPi * f / kFs) / std::tan(kPi * cornerHz / kFs); }
 
-inline double factorial(int n)
-{
-    return n <= 1 ? 1.0 : n * factorial(n - 1);
-}
+inline double factorial(int n) { return n <= 1 ? 1.0 : n * factorial(n - 1); }
 
 /** Coefficients (s^0 first) of the reverse Bessel polynomial of order n. */
 inline std::vector<double> besselPolynomial(int n)
@@ -70,8 +60,8 @@ inline double besselCornerUncached(int n)
 
 inline double besselCorner(int n)
 {
-    static const double corners[] = {0, besselCornerUncached(1), besselCornerUncached(2),
-                                     besselCornerUncached(3), besselCornerUncached(4)};
+    static const double corners[] = {0, besselCornerUncached(1), besselCornerUncached(2), besselCornerUncached(3),
+                                     besselCornerUncached(4)};
     return corners[n];
 }
 
@@ -91,12 +81,9 @@ inline double crossoverGainDb(Family family, int order, bool highPass, double f,
         w = 1.0 / w; // low pass to high pass: s -> 1/s, same magnitude at 1/w
     switch (family)
     {
-    case Family::Butterworth:
-        return dB(1.0 / std::sqrt(1.0 + std::pow(w, 2 * order)));
-    case Family::Bessel:
-        return dB(besselDelayNormalised(order, w * besselCorner(order)));
-    case Family::LinkwitzRiley:
-        return 2.0 * dB(1.0 / std::sqrt(1.0 + std::pow(w, order)));
+    case Family::Butterworth: return dB(1.0 / std::sqrt(1.0 + std::pow(w, 2 * order)));
+    case Family::Bessel: return dB(besselDelayNormalised(order, w * besselCorner(order)));
+    case Family::LinkwitzRiley: return 2.0 * dB(1.0 / std::sqrt(1.0 + std::pow(w, order)));
     }
     return 0.0;
 }

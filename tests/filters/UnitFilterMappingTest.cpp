@@ -7,8 +7,7 @@
 
 namespace DT = qx::DrawType;
 
-namespace
-{
+namespace {
 
 TEST(UnitFilterMapping, ParametricTypeAndSlope)
 {
@@ -91,8 +90,7 @@ TEST(UnitFilterMapping, GraphicEqualiser)
 
 TEST(DrawTypeNames, FirstSevenCodesHaveNames)
 {
-    const char* names[] = {"Low Shelf", "High Shelf", "Peaking",  "Low Pass",
-                           "High Pass", "Band Pass",  "Band Stop"};
+    const char* names[] = {"Low Shelf", "High Shelf", "Peaking", "Low Pass", "High Pass", "Band Pass", "Band Stop"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(qx::drawTypeName(i), names[i]);
     EXPECT_EQ(qx::drawTypeName(2.6), "Peaking");

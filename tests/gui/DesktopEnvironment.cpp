@@ -4,8 +4,7 @@
 // expects from one do not exist and Xlib's default handler exits on the error.
 #include <juce_events/juce_events.h>
 
-namespace
-{
+namespace {
 const bool gStandalone = [] {
     if (juce::JUCEApplicationBase::createInstance == nullptr)
         juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase*>(nullptr); };

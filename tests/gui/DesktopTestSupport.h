@@ -8,8 +8,7 @@
 
 #include <functional>
 
-namespace qx::test
-{
+namespace qx::test {
 /** Runs the message loop until done() holds or timeoutMs have passed; returns done(). */
 inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 1000)
 {

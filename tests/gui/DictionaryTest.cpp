@@ -31,7 +31,10 @@ TEST_F(GuiTest, MissingColourIsOpaqueRedAndTheReportingLookupFails)
 
 TEST_F(GuiTest, FontSizesGivePixelHeightsOfTwelveTenths)
 {
-    struct Case { int size, pixels; };
+    struct Case
+    {
+        int size, pixels;
+    };
     for (auto c : {Case{15, 18}, Case{12, 14}, Case{10, 12}, Case{9, 10}, Case{18, 21}})
     {
         EXPECT_EQ(XFont::PixelHeight(c.size), c.pixels) << c.size;
@@ -43,7 +46,11 @@ TEST_F(GuiTest, FontSizesGivePixelHeightsOfTwelveTenths)
 
 TEST_F(GuiTest, FaceNamesAreMappedToTheFrameworkFacesAndThenToInstalledOnes)
 {
-    struct Case { const char* in; const char* mapped; };
+    struct Case
+    {
+        const char* in;
+        const char* mapped;
+    };
     for (auto c : {Case{"geneva", "arial"}, Case{"Espy", "tahoma"}, Case{"charcoal", "tahoma"},
                    Case{"lcd", "HalvornLCD"}, Case{"arialblack", "arial black"}, Case{"Verdana", "Verdana"}})
         EXPECT_EQ(XFont::MapFace(c.in), c.mapped) << c.in;
@@ -169,12 +176,16 @@ TEST(Tokenizer, NumberKindsWordsStringsAndComments)
 
 TEST(Tokenizer, LiteralColoursByNumbersOrLetters)
 {
-    struct Case { const char* text; XRGB colour; };
-    for (auto c : {Case{"1, 2, 3", {1, 2, 3, 255}}, Case{"1,2,3,4", {1, 2, 3, 4}}, Case{"black", {0, 0, 0, 255}},
-                   Case{"Blue", {0, 0, 255, 255}}, Case{"dark", {50, 50, 50, 255}}, Case{"green", {0, 255, 0, 255}},
-                   Case{"gray", {100, 100, 100, 255}}, Case{"light", {190, 190, 190, 255}},
-                   Case{"offwhite", {230, 230, 230, 255}}, Case{"red", {255, 0, 0, 255}},
-                   Case{"white", {255, 255, 255, 255}}, Case{"yellow", {255, 255, 0, 255}},
-                   Case{"purple", {0, 0, 0, 255}}})
+    struct Case
+    {
+        const char* text;
+        XRGB colour;
+    };
+    for (auto c :
+         {Case{"1, 2, 3", {1, 2, 3, 255}}, Case{"1,2,3,4", {1, 2, 3, 4}}, Case{"black", {0, 0, 0, 255}},
+          Case{"Blue", {0, 0, 255, 255}}, Case{"dark", {50, 50, 50, 255}}, Case{"green", {0, 255, 0, 255}},
+          Case{"gray", {100, 100, 100, 255}}, Case{"light", {190, 190, 190, 255}},
+          Case{"offwhite", {230, 230, 230, 255}}, Case{"red", {255, 0, 0, 255}}, Case{"white", {255, 255, 255, 255}},
+          Case{"yellow", {255, 255, 0, 255}}, Case{"purple", {0, 0, 0, 255}}})
         EXPECT_EQ(XTokenizer::LiteralColour(c.text), c.colour) << c.text;
 }

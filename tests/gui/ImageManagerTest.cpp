@@ -4,8 +4,7 @@
 
 #include "runtime/XMessage.h"
 
-namespace
-{
+namespace {
 juce::MemoryBlock Png(juce::Colour colour, int w = 4, int h = 3)
 {
     juce::Image img(juce::Image::ARGB, w, h, true);
@@ -133,8 +132,8 @@ TEST_F(GuiTest, TextFilesComeFromTheArchiveFirstThenDisk)
     sys.Disk("GlobalColors.dat", Text("windowText = 1,2,3\n"));
     sys.Disk("Skins/QX1/Dialogs/OKDialog.txt", Text("disk"));
     sys.Disk("Skins/QX1/Dialogs/Other.txt", Text("disk other"));
-    sys.Archive({{"GlobalColors.dat", Text("windowText = 9,8,7\n")},
-                 {"Skins/QX1/Dialogs/OKDialog.txt", Text("archive")}});
+    sys.Archive(
+        {{"GlobalColors.dat", Text("windowText = 9,8,7\n")}, {"Skins/QX1/Dialogs/OKDialog.txt", Text("archive")}});
     auto& m = XImageManager::Get();
     m.InitImageSource(sys.System().getFullPathName().toStdString(), false);
     m.AddSkin("QX1");

@@ -5,8 +5,7 @@
 #include "DesktopTestSupport.h"
 #include "GuiTestSupport.h"
 
-namespace
-{
+namespace {
 using namespace qx::test;
 
 // Long enough for the repaint timer of a window painted last to have stopped (its first
@@ -88,10 +87,10 @@ TEST_F(RepaintTest, IdleWindowRunsNoRepaintTimerUntilARepaintIsAsked)
 
 enum class Asker
 {
-    Test,      // straight from the code running the loop
-    Timer,     // from a timer callback
-    Message,   // from a message posted to the loop
-    Mouse,     // from the window's mouse callback, for a move the window system reported
+    Test,    // straight from the code running the loop
+    Timer,   // from a timer callback
+    Message, // from a message posted to the loop
+    Mouse,   // from the window's mouse callback, for a move the window system reported
 };
 
 class RepaintAfterIdleTest : public RepaintTest, public ::testing::WithParamInterface<Asker>
@@ -110,14 +109,18 @@ TEST_P(RepaintAfterIdleTest, EachRepaintIsPaintedSoon)
         const int before = w.paints;
         switch (GetParam())
         {
-        case Asker::Test:
-            w.repaint();
-            break;
+        case Asker::Test: w.repaint(); break;
         case Asker::Timer:
-            juce::Timer::callAfterDelay(5, [safe] { if (safe) safe->repaint(); });
+            juce::Timer::callAfterDelay(5, [safe] {
+                if (safe)
+                    safe->repaint();
+            });
             break;
         case Asker::Message:
-            juce::MessageManager::callAsync([safe] { if (safe) safe->repaint(); });
+            juce::MessageManager::callAsync([safe] {
+                if (safe)
+                    safe->repaint();
+            });
             break;
         case Asker::Mouse:
             juce::MessageManager::callAsync([safe, round] {

@@ -5,19 +5,54 @@
 
 #include "gui/XTokenizer.h"
 
-namespace
-{
-const char* const kColourKeys[] = {
-    "popupText", "popupTextHighlight", "popupBackground", "menuItem", "windowTitlebar", "listBack", "listFore",
-    "listHeaderBack", "listHeaderText", "listRowBack", "listRowSelected", "listRowText", "listRowTextSelected",
-    "windowBackground", "windowText", "windowTextDim", "windowLabel", "widgetBack", "widgetText", "dialogLabel",
-    "menubarBack", "menubarFore", "statusBar", "statusBarText", "scrollbarBack", "progressBarBack",
-    "progressBarFore", "windowTitlebarText", "windowTitlebarTextDim", "outputColor1", "outputColor2",
-    "outputColor3", "outputColor4", "outputColor5", "outputColor6", "inputA", "inputB", "button", "buttonDim",
-    "buttonLit", "buttonText", "buttonTextLit", "genButtonTextColor", "genButtonTextLitColor"};
+namespace {
+const char* const kColourKeys[] = {"popupText",
+                                   "popupTextHighlight",
+                                   "popupBackground",
+                                   "menuItem",
+                                   "windowTitlebar",
+                                   "listBack",
+                                   "listFore",
+                                   "listHeaderBack",
+                                   "listHeaderText",
+                                   "listRowBack",
+                                   "listRowSelected",
+                                   "listRowText",
+                                   "listRowTextSelected",
+                                   "windowBackground",
+                                   "windowText",
+                                   "windowTextDim",
+                                   "windowLabel",
+                                   "widgetBack",
+                                   "widgetText",
+                                   "dialogLabel",
+                                   "menubarBack",
+                                   "menubarFore",
+                                   "statusBar",
+                                   "statusBarText",
+                                   "scrollbarBack",
+                                   "progressBarBack",
+                                   "progressBarFore",
+                                   "windowTitlebarText",
+                                   "windowTitlebarTextDim",
+                                   "outputColor1",
+                                   "outputColor2",
+                                   "outputColor3",
+                                   "outputColor4",
+                                   "outputColor5",
+                                   "outputColor6",
+                                   "inputA",
+                                   "inputB",
+                                   "button",
+                                   "buttonDim",
+                                   "buttonLit",
+                                   "buttonText",
+                                   "buttonTextLit",
+                                   "genButtonTextColor",
+                                   "genButtonTextLitColor"};
 
-const char* const kFontKeys[] = {"tiny", "mini", "small", "smallbold", "medium", "large", "menuItem", "statusBar",
-                                 "dialogLabel", "listText", "buttonTiny", "buttonSmall"};
+const char* const kFontKeys[] = {"tiny",     "mini",      "small",       "smallbold", "medium",     "large",
+                                 "menuItem", "statusBar", "dialogLabel", "listText",  "buttonTiny", "buttonSmall"};
 
 const char* const kDialogFiles[] = {"Dialogs\\OKDialog.txt",           "Dialogs\\okcanceldialog.txt",
                                     "Dialogs\\YesNoCancelDialog.txt",  "Dialogs\\QuitDialog.txt",
@@ -117,7 +152,11 @@ INSTANTIATE_TEST_SUITE_P(ArchiveAndDisk, SkinData, ::testing::Bool(),
 TEST_F(GuiTest, DialogFilesNameTheChildrenTheirDialogsLookUp)
 {
     UseGeneratedSystem(true);
-    struct Case { const char* file; std::vector<const char*> children; };
+    struct Case
+    {
+        const char* file;
+        std::vector<const char*> children;
+    };
     const Case cases[] = {
         {"Dialogs\\OKDialog.txt", {"DialogText", "OKButton"}},
         {"Dialogs\\okcanceldialog.txt", {"DialogText", "OKButton", "CancelButton"}},
@@ -139,7 +178,11 @@ TEST_F(GuiTest, DialogFilesNameTheChildrenTheirDialogsLookUp)
 TEST_F(GuiTest, WindowBackgroundsAreSizedForTheirLayouts)
 {
     UseGeneratedSystem(true);
-    struct Case { const char* name; int minW, minH; };
+    struct Case
+    {
+        const char* name;
+        int minW, minH;
+    };
     // The right and bottom edges of the furthest rectangle each window places.
     const Case cases[] = {{"InputParametricEQ\\InputParametricEqBg.png", 793, 564},
                           {"xover\\CrossoverBg.png", 797, 637},

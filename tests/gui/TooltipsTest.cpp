@@ -10,8 +10,7 @@
 #include <functional>
 #include <memory>
 
-namespace
-{
+namespace {
 using namespace qx::test;
 
 constexpr int kLingerMs = 60;
@@ -86,7 +85,8 @@ TEST_F(TooltipsTest, EveryMouseEventInsideAWatchedWindowBringsTheTooltipWindow)
     } cases[] = {
         {"entering the window", kOff, false, [](auto& w) { SendMouse(w, kOnWindow); }},
         {"entering it onto a grandchild", kOff, false, [](auto& w) { SendMouse(w, kOnGrandchild); }},
-        {"moving on a child", kOnChild, false, [](auto& w) { SendMouse(w, kOnChild + juce::Point<float>(2.0f, 0.0f)); }},
+        {"moving on a child", kOnChild, false,
+         [](auto& w) { SendMouse(w, kOnChild + juce::Point<float>(2.0f, 0.0f)); }},
         {"a click on a grandchild", kOnGrandchild, false, [](auto& w) { Click(w, kOnGrandchild); }},
         {"the wheel on a child", kOnChild, false, [](auto& w) { Wheel(w, kOnChild); }},
         {"a drag from a child", kOnChild, true,
@@ -148,12 +148,14 @@ TEST_F(TooltipsTest, ATipShownGoesWithTheTooltipWindow)
     // The library's tooltip window looks for the tip under the mouse on its own timer; keep
     // the mouse moving a little on the tipped component until it shows.
     float nudge = 0.0f;
-    const bool shown = RunUntil([&] {
-        nudge = 1.0f - nudge;
-        SendMouse(window, kOnGrandchild + juce::Point<float>(nudge, 0.0f));
-        RunFor(15);
-        return VisibleTooltipWindows() == 1;
-    }, 1500);
+    const bool shown = RunUntil(
+        [&] {
+            nudge = 1.0f - nudge;
+            SendMouse(window, kOnGrandchild + juce::Point<float>(nudge, 0.0f));
+            RunFor(15);
+            return VisibleTooltipWindows() == 1;
+        },
+        1500);
     ASSERT_TRUE(shown);
     EXPECT_TRUE(tips.IsActive());
     EXPECT_TRUE(RunUntil([&] { return !tips.IsActive(); }, 1000));

@@ -7,8 +7,7 @@
 #include "params/XParam.h"
 #include "runtime/XMessage.h"
 
-namespace
-{
+namespace {
 struct IndexParam
 {
     explicit IndexParam(double max)
@@ -39,7 +38,12 @@ std::vector<int> VisibleFor(XView& view, IndexParam& p, int max)
 
 TEST_F(GuiTest, VisibilityItemsFollowTheParameter)
 {
-    struct Case { const char* item; const char* value; std::vector<int> shown; };
+    struct Case
+    {
+        const char* item;
+        const char* value;
+        std::vector<int> shown;
+    };
     const Case cases[] = {
         {"showvaluerange", "2-4", {2, 3, 4}},
         {"showvalue", "0,5", {0, 5}},

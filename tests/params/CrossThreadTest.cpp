@@ -9,8 +9,7 @@
 
 using qxtest::MakeDesc;
 
-namespace
-{
+namespace {
 class CrossThreadTest : public qxtest::ParamTest
 {
 };

@@ -12,8 +12,7 @@
 using qxtest::MakeDesc;
 using qxtest::RecordingWatcher;
 
-namespace
-{
+namespace {
 const char* ChoiceText(XParam*, double value, ParamUserWord)
 {
     static const char* names[] = {"Low", "Mid", "High"};
@@ -208,9 +207,9 @@ TEST_F(GroupTest, StateStreamLayout)
     const int32_t ids[] = {3, 5, 77, 4, -1};
     const XList<uint8_t> plain = g.WriteStateBytes(PSF_VALUES, ids);
     // count, then {named 0, id, flags, float} for Bypass and {named 0, id, flags, string} for Label.
-    const XList<uint8_t> expected = {2, 0, 0, 0,                                   //
+    const XList<uint8_t> expected = {2, 0, 0, 0,                                  //
                                      0, 3, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0x80, 0x3F, //
-                                     0, 4, 0, 0, 0, 4, 0, 0, 0, 8, 0, 'L', 'e', 'f', 't', ' ', 'T', 'o', 'p'};
+                                     0, 4, 0, 0, 0, 4, 0, 0, 0, 8, 0, 'L',  'e',  'f', 't', ' ', 'T', 'o', 'p'};
     EXPECT_EQ(plain, expected);
 
     const int32_t one[] = {3, -1};
@@ -337,7 +336,7 @@ TEST_F(ABGroupTest, SwitchingThereAndBackRestoresTheValues)
     w.Watch(*g.FindParam(0), 0, false);
     selector.SetValue(1, true); // to B: memory B holds the defaults
     EXPECT_EQ(g.FindParam(0)->GetValue(), 0.0);
-    EXPECT_EQ(w.Count(PN_VALUE_EDITED), 1); // the edit path
+    EXPECT_EQ(w.Count(PN_VALUE_EDITED), 1);                                      // the edit path
     EXPECT_EQ(static_cast<StringParam*>(g.FindParam(4))->GetText(), "Left Top"); // texts stay
     g.FindParam(0)->SetValueRaw(5, false);
 

@@ -12,8 +12,7 @@
 
 using qxtest::MakeDesc;
 
-namespace
-{
+namespace {
 constexpr uint32_t kChange = XFourCC("chng");
 
 /** Lives on a looper thread; a change it makes there reaches it directly, and it then waits

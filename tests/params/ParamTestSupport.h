@@ -13,8 +13,7 @@
 #include <functional>
 #include <vector>
 
-namespace qxtest
-{
+namespace qxtest {
 class FakeHost : public IParamHost
 {
 public:

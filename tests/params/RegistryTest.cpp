@@ -7,8 +7,7 @@
 
 using qxtest::MakeDesc;
 
-namespace
-{
+namespace {
 class RegistryTest : public qxtest::ParamTest
 {
 protected:
@@ -27,10 +26,11 @@ TEST_F(RegistryTest, PathsIgnoreCaseAndInnerNodesFindNothing)
         const char* path;
         bool found;
     } cases[] = {
-        {"RegA\\HPFFreq", true},  {"rega\\hpffreq", true}, {"REGA\\HPFFREQ", true},
-        {"RegA\\HPFFreq\\x", true}, // a leaf ends the walk
-        {"RegA", false},          {"RegA\\", false},       {"RegA\\HPF", false},
-        {"", false},              {"Other\\HPFFreq", false},
+        {"RegA\\HPFFreq", true},   {"rega\\hpffreq", true},
+        {"REGA\\HPFFREQ", true},   {"RegA\\HPFFreq\\x", true}, // a leaf ends the walk
+        {"RegA", false},           {"RegA\\", false},
+        {"RegA\\HPF", false},      {"", false},
+        {"Other\\HPFFreq", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindParam(c.path) == &p, c.found) << c.path;
@@ -46,7 +46,7 @@ TEST_F(RegistryTest, TakenPathsAndReRegistering)
     EXPECT_TRUE(second.GetPath().empty());
     EXPECT_EQ(FindParam("RegB\\Gain"), &first);
 
-    EXPECT_FALSE(second.Register("RegB")); // an inner node stands there
+    EXPECT_FALSE(second.Register("RegB"));            // an inner node stands there
     EXPECT_FALSE(second.Register("RegB\\Gain\\Sub")); // a leaf stands in the way
 
     ASSERT_TRUE(first.Register("RegB\\Level")); // moving frees the old path

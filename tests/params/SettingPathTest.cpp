@@ -8,8 +8,7 @@
 using qxtest::MakeDesc;
 using qxtest::RecordingWatcher;
 
-namespace
-{
+namespace {
 class SettingPathTest : public qxtest::ParamTest
 {
 protected:
@@ -24,11 +23,10 @@ TEST_F(SettingPathTest, SetTextAcceptsOnlyPlainNumbers)
         bool accepted;
         double value;
     } cases[] = {
-        {"5", true, 5},       {"-5", true, -5},     {"+7", true, 7},      {"2.", true, 2},
-        {"-2.5", true, -2.5}, {".5", true, 0.5},    {"1e3", false, 0},    {" 5", false, 0},
-        {"5 ", false, 0},     {"5 ms", false, 0},   {"", false, 0},       {"abc", false, 0},
-        {"1.2.3", false, 0},  {"+", false, 0},      {".", false, 0},      {"0x10", false, 0},
-        {"nan", false, 0},    {"inf", false, 0},    {"--1", false, 0},
+        {"5", true, 5},     {"-5", true, -5},  {"+7", true, 7},     {"2.", true, 2},   {"-2.5", true, -2.5},
+        {".5", true, 0.5},  {"1e3", false, 0}, {" 5", false, 0},    {"5 ", false, 0},  {"5 ms", false, 0},
+        {"", false, 0},     {"abc", false, 0}, {"1.2.3", false, 0}, {"+", false, 0},   {".", false, 0},
+        {"0x10", false, 0}, {"nan", false, 0}, {"inf", false, 0},   {"--1", false, 0},
     };
     for (const auto& c : cases)
     {

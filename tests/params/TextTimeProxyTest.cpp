@@ -5,8 +5,7 @@
 using qxtest::MakeDesc;
 using qxtest::RecordingWatcher;
 
-namespace
-{
+namespace {
 class TextParamTest : public qxtest::ParamTest
 {
 };
@@ -59,10 +58,7 @@ TEST_F(TextParamTest, HookedTextMustBeOneOfTheHookTexts)
     EXPECT_EQ(s.GetValue(), 0.0);
 }
 
-bool RefuseTwo(XParam*, double* value, ParamUserWord, int32_t phase)
-{
-    return !(phase == PEP_SET && *value == 2.0);
-}
+bool RefuseTwo(XParam*, double* value, ParamUserWord, int32_t phase) { return !(phase == PEP_SET && *value == 2.0); }
 
 TEST_F(TextParamTest, ValidateHookSeesTheIndexOfAText)
 {

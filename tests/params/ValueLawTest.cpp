@@ -8,8 +8,7 @@
 
 using qxtest::MakeDesc;
 
-namespace
-{
+namespace {
 class ValueLawTest : public qxtest::ParamTest
 {
 };
@@ -199,10 +198,7 @@ TEST_F(LogFrequencyTest, ReadHookKeepsTheStoredGridPoint)
     EXPECT_EQ(p.GetValue(), qx::RoundHalfEven32(grid));
 }
 
-const char* LongShortText(XParam*, double value, ParamUserWord)
-{
-    return value > 0 ? "Crossover|Delay:X|D" : "Plain";
-}
+const char* LongShortText(XParam*, double value, ParamUserWord) { return value > 0 ? "Crossover|Delay:X|D" : "Plain"; }
 
 const char* LabelHookText(XParam*, double, ParamUserWord a, ParamUserWord b)
 {

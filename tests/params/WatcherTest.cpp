@@ -10,8 +10,7 @@
 using qxtest::MakeDesc;
 using qxtest::RecordingWatcher;
 
-namespace
-{
+namespace {
 class WatcherTest : public qxtest::ParamTest
 {
 protected:
@@ -180,8 +179,7 @@ TEST_F(WatcherTest, ConcurrentSettersAndSubscribers)
 }
 } // namespace
 
-namespace
-{
+namespace {
 class ValueReadingWatcher : public XHandler
 {
 public:
@@ -204,8 +202,7 @@ TEST_F(WatcherTest, ParameterIsWholeWhileItsDestructionIsAnnounced)
 }
 } // namespace
 
-namespace
-{
+namespace {
 // A parameter that watches another may be destroyed before or after it, announced or not
 // (during shutdown nobody is told); neither side may keep a subscription to the other.
 struct TeardownCase

@@ -12,10 +12,7 @@ namespace {
 
 using qxtest::Bytes;
 
-Bytes bytesOf(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 class PipeTest : public ::testing::Test
 {

@@ -66,7 +66,9 @@ TEST(DeviceDirectory, CreatesMissingFoldersPrivate)
     ASSERT_TRUE(qx::ensureDeviceDirectory(dir));
     for (const std::string& p : {tmp.path() + "/qorvex", dir})
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::stat(p.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
     }
@@ -127,8 +129,8 @@ TEST(DeviceDirectory, RefusedWhenAnotherUserCouldPlantAUnit)
         mode_t mode;
         bool refused;
     };
-    for (const Case& c : {Case{0700, false}, Case{0755, false}, Case{0500, false}, Case{0770, true},
-                          Case{0720, true}, Case{0702, true}, Case{0777, true}, Case{01777, true}})
+    for (const Case& c : {Case{0700, false}, Case{0755, false}, Case{0500, false}, Case{0770, true}, Case{0720, true},
+                          Case{0702, true}, Case{0777, true}, Case{01777, true}})
     {
         ASSERT_EQ(::chmod(dir.c_str(), c.mode), 0);
         const XString problem = qx::deviceDirectoryProblem(dir);

@@ -3,8 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 class SettingsRegistryTest : public ::testing::Test
 {
 protected:

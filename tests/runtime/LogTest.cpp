@@ -8,8 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace
-{
+namespace {
 class LogFixture : public ::testing::Test
 {
 protected:

@@ -12,11 +12,9 @@
 #include <mutex>
 #include <thread>
 
-namespace
-{
+namespace {
 // Waits (briefly) for a condition set by another thread.
-template <typename F>
-bool eventually(F condition, int ms = 2000)
+template <typename F> bool eventually(F condition, int ms = 2000)
 {
     for (int i = 0; i < ms; ++i)
     {
@@ -131,10 +129,10 @@ TEST(Looper, TimersPeriodicOneShotAndSameTickOrder)
     XLooper looper("timerLooper");
     Recorder handler;
     looper.AddHandler(&handler);
-    looper.AddTimer(&handler, 1, 10);        // periodic
-    looper.AddTimer(&handler, 2, 10, true);  // one-shot, due with 1
-    looper.AddTimer(&handler, 3, 10);        // due with 1 and 2, added last
-    looper.AddTimer(&handler, 4, 5, true);   // due first
+    looper.AddTimer(&handler, 1, 10);       // periodic
+    looper.AddTimer(&handler, 2, 10, true); // one-shot, due with 1
+    looper.AddTimer(&handler, 3, 10);       // due with 1 and 2, added last
+    looper.AddTimer(&handler, 4, 5, true);  // due first
     fakeNow += 9;
     looper.ProcessMessages(false);
     EXPECT_EQ((std::vector<int32_t>{4}), handler.timerIds);

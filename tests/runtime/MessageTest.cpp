@@ -7,8 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 std::vector<uint8_t> flat(const XMessage& m)
 {
     std::vector<uint8_t> bytes(size_t(m.FlattenedSize()));
@@ -231,12 +230,18 @@ TEST(Message, DamagedFlatFormsFailAndLeaveAnEmptyMessage)
     cases.push_back({"only part of the header", std::vector<uint8_t>(base.begin(), base.begin() + 8)});
     {
         auto b = base;
-        b[0] = 0xFF; b[1] = 0xFF; b[2] = 0xFF; b[3] = 0x7F; // total far beyond the bytes given
+        b[0] = 0xFF;
+        b[1] = 0xFF;
+        b[2] = 0xFF;
+        b[3] = 0x7F; // total far beyond the bytes given
         cases.push_back({"oversized total", b});
     }
     {
         auto b = base;
-        b[0] = 0xF0; b[1] = 0xFF; b[2] = 0xFF; b[3] = 0xFF; // negative total
+        b[0] = 0xF0;
+        b[1] = 0xFF;
+        b[2] = 0xFF;
+        b[3] = 0xFF; // negative total
         cases.push_back({"negative total", b});
     }
     {
@@ -246,7 +251,8 @@ TEST(Message, DamagedFlatFormsFailAndLeaveAnEmptyMessage)
     }
     {
         auto b = base;
-        b[28 + 8] = 0xFF; b[28 + 9] = 0xFF;
+        b[28 + 8] = 0xFF;
+        b[28 + 9] = 0xFF;
         cases.push_back({"node larger than the message", b});
     }
     {
@@ -265,7 +271,8 @@ TEST(Message, DamagedFlatFormsFailAndLeaveAnEmptyMessage)
         uint32_t x = 12345;
         for (auto& v : b)
             v = uint8_t(x = x * 1103515245u + 12345u);
-        b[0] = 64; b[1] = b[2] = b[3] = 0;
+        b[0] = 64;
+        b[1] = b[2] = b[3] = 0;
         cases.push_back({"garbage", b});
     }
 

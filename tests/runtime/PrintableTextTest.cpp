@@ -13,12 +13,14 @@ TEST(PrintableText, UnitTextsBecomeUtf8WithControlCharactersEscaped)
     };
     const Case cases[] = {
         {"Monitors", "Monitors"},
-        {"Caf\xE9 \xC5sa", "Caf\xC3\xA9 \xC3\x85sa"},           // Latin-1 letters
-        {"\x1b[2J\x1b[HX", "\\x1b[2J\\x1b[HX"},               // clears a screen when printed raw
-        {XString("ab\0cd", 5), "ab\\x00cd"},                  // a NUL no longer ends the row
-        {"a\x9b" "31mb", "a\\x9b31mb"},                       // C1 introducer of a terminal sequence
+        {"Caf\xE9 \xC5sa", "Caf\xC3\xA9 \xC3\x85sa"}, // Latin-1 letters
+        {"\x1b[2J\x1b[HX", "\\x1b[2J\\x1b[HX"},       // clears a screen when printed raw
+        {XString("ab\0cd", 5), "ab\\x00cd"},          // a NUL no longer ends the row
+        {"a\x9b"
+         "31mb",
+         "a\\x9b31mb"}, // C1 introducer of a terminal sequence
         {"tab\there\r\n\x7f", "tab\\x09here\\x0d\\x0a\\x7f"},
-        {"\xC3\xA9", "\xC3\x83\xC2\xA9"},                      // bytes, not UTF-8: each is a letter
+        {"\xC3\xA9", "\xC3\x83\xC2\xA9"}, // bytes, not UTF-8: each is a letter
     };
     for (const Case& c : cases)
         EXPECT_EQ(qx::PrintableLatin1(c.latin1), c.shown) << c.shown;
@@ -35,14 +37,17 @@ TEST(PrintableText, OtherTextsKeepTheirUtf8AndTakeStrayBytesAsLatin1)
     const Case cases[] = {
         {"unit-\xC3\xA9\xE2\x96\x88", "unit-\xC3\xA9\xE2\x96\x88"}, // UTF-8 stays
         {"f\xE9te", "f\xC3\xA9te"},                                 // a Latin-1 byte among ASCII
-        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\\x80"},                    // an encoded surrogate is no UTF-8
-        {"\xC2\x9B" "2J", "\\x9b2J"},                               // C1 written in UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\\x80"},                  // an encoded surrogate is no UTF-8
+        {"\xC2\x9B"
+         "2J",
+         "\\x9b2J"}, // C1 written in UTF-8
         {"\xF0\x9F\x8E\xB5 x\x1b", "\xF0\x9F\x8E\xB5 x\\x1b"},
-        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                           // overlong form
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"}, // overlong form
     };
     for (const Case& c : cases)
         EXPECT_EQ(qx::PrintableText(c.text), c.shown) << c.shown;
-    EXPECT_EQ(qx::EscapeControls(std::u32string{U'a', char32_t(0xD800), char32_t(0x110000)}), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(qx::EscapeControls(std::u32string{U'a', char32_t(0xD800), char32_t(0x110000)}),
+              "a\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 } // namespace

@@ -10,8 +10,7 @@
 
 #include <atomic>
 
-namespace
-{
+namespace {
 constexpr uint32_t kAsk = XFourCC("ask ");
 constexpr uint32_t kIgnore = XFourCC("ign ");
 constexpr uint32_t kAnswer = XFourCC("ans ");

@@ -81,8 +81,7 @@ TEST(ObjectArray, OwnsDeletesAndDetaches)
     delete kept;
 }
 
-namespace
-{
+namespace {
 struct Listener : XSlotReceiver
 {
     std::vector<int> got;
@@ -158,10 +157,13 @@ TEST(Semaphore, CountsTimesOutAndHonoursTheMaximum)
     EXPECT_TRUE(s.Release());
     EXPECT_TRUE(s.Release());
     EXPECT_FALSE(s.Release()); // past the maximum
-    XSemaphore copy(s);         // shares the count
+    XSemaphore copy(s);        // shares the count
     EXPECT_TRUE(copy.Wait(0));
     EXPECT_EQ(1, s.Count());
-    std::thread t([&] { XSleep(5); s.Release(); });
+    std::thread t([&] {
+        XSleep(5);
+        s.Release();
+    });
     EXPECT_TRUE(s.Wait(0));
     EXPECT_TRUE(s.Wait(-1));
     t.join();

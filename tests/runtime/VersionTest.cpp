@@ -2,7 +2,4 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
-TEST(Version, IsTheProgramVersion)
-{
-    EXPECT_EQ(std::strcmp(qx::versionString(), "1.5.1"), 0);
-}
+TEST(Version, IsTheProgramVersion) { EXPECT_EQ(std::strcmp(qx::versionString(), "1.5.1"), 0); }

@@ -22,8 +22,7 @@
 
 using namespace wintest;
 
-namespace
-{
+namespace {
 class CrossoverWindowTest : public ::testing::Test
 {
 protected:
@@ -66,8 +65,8 @@ struct TypeCase
 
 TEST_F(CrossoverWindowTest, DrawParametersFollowTheOutputsBeforeTheWindowWasEverShown)
 {
-    const TypeCase cases[] = {{0, 0, 0, 1.0},   {1, 8, 7, 1.0},    {2, 4, 3, 0.5},   {4, 4, 3, 0.7},
-                              {9, 4, 3, 2.0},   {11, 14, 13, 1.0}, {12, 18, 17, 1.0}, {13, 20, 19, 1.0},
+    const TypeCase cases[] = {{0, 0, 0, 1.0},    {1, 8, 7, 1.0},    {2, 4, 3, 0.5},    {4, 4, 3, 0.7},
+                              {9, 4, 3, 2.0},    {11, 14, 13, 1.0}, {12, 18, 17, 1.0}, {13, 20, 19, 1.0},
                               {16, 26, 25, 1.0}, {17, 28, 27, 1.0}};
     ASSERT_FALSE(window->IsBuilt());
     for (const TypeCase& c : cases)

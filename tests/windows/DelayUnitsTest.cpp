@@ -10,8 +10,7 @@
 
 using namespace qx::delay;
 
-namespace
-{
+namespace {
 struct Case
 {
     double ms;
@@ -24,15 +23,11 @@ struct Case
 TEST(DelayUnitsTest, ConvertsAtTheSpeedOfSoundOfTheTemperature)
 {
     const Case cases[] = {
-        {10.0, kMetres, 20.0, 3.432, 1e-9},           // c = 343.2 m/s
-        {10.0, kCentimetres, 20.0, 343.2, 1e-9},
-        {12.5, kFeet, 20.0, 14.0747, 1e-4},           // 12.5 x 0.3432 x 3.2808
-        {12.5, kInches, 20.0, 168.896, 1e-3},
-        {10.0, kMicroseconds, 20.0, 10000.0, 1e-9},
-        {10.0, kMilliseconds, 20.0, 10.0, 0.0},
-        {10.0, kMetres, 0.0, 3.31, 1e-9},              // c = 331 m/s
-        {10.0, kMetres, 60.0, 3.676, 1e-9},
-        {-200.0, kMetres, 20.0, -68.64, 1e-9},
+        {10.0, kMetres, 20.0, 3.432, 1e-9},                                          // c = 343.2 m/s
+        {10.0, kCentimetres, 20.0, 343.2, 1e-9}, {12.5, kFeet, 20.0, 14.0747, 1e-4}, // 12.5 x 0.3432 x 3.2808
+        {12.5, kInches, 20.0, 168.896, 1e-3},    {10.0, kMicroseconds, 20.0, 10000.0, 1e-9},
+        {10.0, kMilliseconds, 20.0, 10.0, 0.0},  {10.0, kMetres, 0.0, 3.31, 1e-9}, // c = 331 m/s
+        {10.0, kMetres, 60.0, 3.676, 1e-9},      {-200.0, kMetres, 20.0, -68.64, 1e-9},
     };
     for (const Case& c : cases)
     {

@@ -24,8 +24,7 @@
 
 using namespace wintest;
 
-namespace
-{
+namespace {
 class DelayWindowsTest : public ::testing::Test
 {
 protected:
@@ -45,8 +44,7 @@ protected:
         Set("InputB\\delayTime", 0);
     }
 
-    template <typename W>
-    W& Show(std::unique_ptr<W>& w)
+    template <typename W> W& Show(std::unique_ptr<W>& w)
     {
         w = std::make_unique<W>();
         host.Root().addChildComponent(*w);

@@ -9,8 +9,7 @@
 #include "windows/front/XQX1FrontPanelLEDMeter.h"
 #include "params/tables/ChannelOutput.h"
 
-namespace
-{
+namespace {
 class LEDMeterTest : public ::testing::Test
 {
 protected:
@@ -90,7 +89,8 @@ TEST_F(LEDMeterTest, HeldLightIsDrawnOnlyInVuMode)
         Set("InputA\\inputMeter", -52); // 1 segment lit
         Refresh();
         const juce::Image shot = meter->createComponentSnapshot(meter->getLocalBounds());
-        const juce::Colour lit = shot.getPixelAt(meter->SegmentBounds(0).getCentreX(), meter->SegmentBounds(0).getCentreY());
+        const juce::Colour lit =
+            shot.getPixelAt(meter->SegmentBounds(0).getCentreX(), meter->SegmentBounds(0).getCentreY());
         const juce::Colour held = shot.getPixelAt(seg5.x, seg5.y);
         if (vu == 1)
             EXPECT_EQ(held, lit) << "the held segment is drawn lit";

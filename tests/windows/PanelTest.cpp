@@ -11,8 +11,7 @@
 #include "windows/front/QX1SlavePanel.h"
 #include "windows/front/XQX1FrontPanelLEDMeter.h"
 
-namespace
-{
+namespace {
 /** Parameter notifications to views are delivered on the GUI thread; let them through. */
 void Settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil(20); }
 

@@ -10,8 +10,7 @@
 #include "windows/EditorWindows.h"
 #include "windows/frontpanel/InputParameterLinkWindow.h"
 
-namespace
-{
+namespace {
 class CountingWindow : public SubWindow
 {
 public:

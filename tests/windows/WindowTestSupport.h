@@ -8,8 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace wintest
-{
+namespace wintest {
 /** Runs pending asynchronous work and refreshes every queued control. */
 inline void Settle(int ms = 20)
 {

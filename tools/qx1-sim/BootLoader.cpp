@@ -8,7 +8,10 @@ namespace {
 constexpr int kSectorEraseMs = 20;
 constexpr int kChipEraseMs = 100;
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // Regions a complete update writes: (first sector, first page, page count).
 struct Region
@@ -70,18 +73,10 @@ XList<BootReply> BootLoader::command(uint8_t cmd)
     const FaultSettings& f = faults_.settings;
     switch (cmd)
     {
-    case 0x03:
-        step_ = Step::CtrlAddress;
-        return {ack()};
-    case 0x02:
-        step_ = Step::CtrlVerify;
-        return {ack()};
-    case 0x06:
-        step_ = Step::FlashAddress;
-        return {ack()};
-    case 0x05:
-        step_ = Step::FlashRead;
-        return {ack()};
+    case 0x03: step_ = Step::CtrlAddress; return {ack()};
+    case 0x02: step_ = Step::CtrlVerify; return {ack()};
+    case 0x06: step_ = Step::FlashAddress; return {ack()};
+    case 0x05: step_ = Step::FlashRead; return {ack()};
     case 0x08:
     {
         flash_.eraseAll();
@@ -90,14 +85,9 @@ XList<BootReply> BootLoader::command(uint8_t cmd)
         status.delayMs = kChipEraseMs + f.slowFlashMs;
         return {ack(), status};
     }
-    case 0x09:
-        step_ = Step::EraseSector;
-        return {ack()};
-    case 0x0A:
-        startRequested_ = true;
-        return {ack()};
-    default:
-        return {nak()};
+    case 0x09: step_ = Step::EraseSector; return {ack()};
+    case 0x0A: startRequested_ = true; return {ack()};
+    default: return {nak()};
     }
 }
 

@@ -39,7 +39,17 @@ public:
     /** True after any flash or controller change not yet saved. */
     bool takeDirty();
 
-    enum class Step { Command, CtrlAddress, CtrlData, CtrlVerify, FlashAddress, FlashData, FlashRead, EraseSector };
+    enum class Step
+    {
+        Command,
+        CtrlAddress,
+        CtrlData,
+        CtrlVerify,
+        FlashAddress,
+        FlashData,
+        FlashRead,
+        EraseSector
+    };
     Step step() const { return step_; }
 
 private:

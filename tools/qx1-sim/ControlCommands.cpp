@@ -92,7 +92,7 @@ XString formatValue(const UnitState& st, int w)
     if (wireEntry(w).isFloat)
         o << st.edit.value(w);
     else
-        o << (long long) st.edit.value(w);
+        o << (long long)st.edit.value(w);
     const uint8_t f = st.edit.flags[size_t(w)];
     if (f & kFlagLocked)
         o << " locked";
@@ -118,10 +118,9 @@ XString SimServer::command(const XString& line)
         std::ostringstream o;
         o << "ok mode=" << (mode_ == Mode::BootLoader ? "bootloader" : "application")
           << " attached=" << (sockets.plugged() ? "yes" : "no")
-          << " editor=" << (sockets.sessionActive() ? "connected" : "none")
-          << " preset=" << state_.currentPreset() << " dirty=" << (state_.dirty() ? 1 : 0)
-          << " identity=" << (state_.firmwareCurrent ? "current" : "outdated") << "/"
-          << (state_.identityState().empty() ? "normal" : state_.identityState())
+          << " editor=" << (sockets.sessionActive() ? "connected" : "none") << " preset=" << state_.currentPreset()
+          << " dirty=" << (state_.dirty() ? 1 : 0) << " identity=" << (state_.firmwareCurrent ? "current" : "outdated")
+          << "/" << (state_.identityState().empty() ? "normal" : state_.identityState())
           << " listen=" << state_.edit.value(wire::ListenMode) << " path=" << devicePath();
         return o.str();
     }
@@ -134,8 +133,8 @@ XString SimServer::command(const XString& line)
             char code[8];
             std::snprintf(code, sizeof code, n <= kUserPresetCount ? "U%02d" : "F%02d",
                           n <= kUserPresetCount ? n : n - kUserPresetCount);
-            o << code << " " << (p.empty ? "?" : p.name) << " | " << (p.empty ? "---" : configurationName(int(p.config)))
-              << " | flags " << p.flags << "\n";
+            o << code << " " << (p.empty ? "?" : p.name) << " | "
+              << (p.empty ? "---" : configurationName(int(p.config))) << " | flags " << p.flags << "\n";
         }
         return o.str() + "ok";
     }

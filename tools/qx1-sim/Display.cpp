@@ -9,8 +9,9 @@ namespace qx::sim {
 
 XString configurationName(int config)
 {
-    static const char* const kNames[7] = {"2-Way Stereo + FR", "3-Way Stereo", "4-Way + FR", "5-way + FR",
-                                          "Free Configuration", "3W Stereo-Mono Sub+FR", "4W Stereo-Mono Sub/LF"};
+    static const char* const kNames[7] = {"2-Way Stereo + FR",    "3-Way Stereo",       "4-Way + FR",
+                                          "5-way + FR",           "Free Configuration", "3W Stereo-Mono Sub+FR",
+                                          "4W Stereo-Mono Sub/LF"};
     return config >= 0 && config < 7 ? kNames[config] : "---";
 }
 

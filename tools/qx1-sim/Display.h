@@ -15,7 +15,7 @@ struct DisplayContent
     XString presetCode; // "U03", "F12"
     XString presetName;
     XString configName;
-    XString status;     // right-hand side of the second line, e.g. "COMPARE", "LOCKED"
+    XString status;                // right-hand side of the second line, e.g. "COMPARE", "LOCKED"
     std::array<float, 8> levels{}; // inputs A, B, outputs 1 ... 6
     bool unsaved = false;
 };

@@ -27,8 +27,8 @@ bool parsePagePair(const XString& s, int& a, int& b)
     if (s == "off")
         return (a = b = -1), true;
     const auto colon = s.find(':');
-    return colon != XString::npos && parseInt(s.substr(0, colon), a) && parseInt(s.substr(colon + 1), b) &&
-           a >= 0 && b >= 0;
+    return colon != XString::npos && parseInt(s.substr(0, colon), a) && parseInt(s.substr(colon + 1), b) && a >= 0 &&
+           b >= 0;
 }
 
 bool parsePageOrOff(const XString& s, int& p)
@@ -46,8 +46,8 @@ bool parseNumberFor(const XString& s, int& first, int& second)
     const auto colon = s.find(':');
     if (colon == XString::npos)
         return (first = 0, parseInt(s, second)) && second >= 0 && second <= 255;
-    return parseInt(s.substr(0, colon), first) && parseInt(s.substr(colon + 1), second) && first >= 1 &&
-           second >= 0 && second <= 255;
+    return parseInt(s.substr(0, colon), first) && parseInt(s.substr(colon + 1), second) && first >= 1 && second >= 0 &&
+           second <= 255;
 }
 
 // Hexadecimal bytes ("1b5b324a41"), so that control characters, NUL and Latin-1 can be given

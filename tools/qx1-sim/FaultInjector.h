@@ -9,20 +9,20 @@ namespace qx::sim {
 
 struct FaultSettings
 {
-    int unplugAfterPackets = 0; // 0: never
-    int replugAfterMs = 0;      // after a fault unplug; 0: stay unplugged until "replug"
-    bool noIdentity = false;    // never answer IdentifyRequest
-    bool garbage = false;       // answers are replaced by junk
-    int nakSector = -1, nakPage = -1;           // flash page whose programming is refused
+    int unplugAfterPackets = 0;       // 0: never
+    int replugAfterMs = 0;            // after a fault unplug; 0: stay unplugged until "replug"
+    bool noIdentity = false;          // never answer IdentifyRequest
+    bool garbage = false;             // answers are replaced by junk
+    int nakSector = -1, nakPage = -1; // flash page whose programming is refused
     int nakControllerPage = -1;
-    int corruptSector = -1, corruptPage = -1;   // flash page that reads back wrong
+    int corruptSector = -1, corruptPage = -1; // flash page that reads back wrong
     int corruptControllerPage = -1;
-    int slowFlashMs = 0;        // extra time per flash page program and per erase
-    int dropEvery = 0;          // every Nth answer to the editor is lost; 0: none
+    int slowFlashMs = 0;         // extra time per flash page program and per erase
+    int dropEvery = 0;           // every Nth answer to the editor is lost; 0: none
     int strayCompareWireId = -1; // a CompareValue for this wire id follows each read-everything
-    int presetInfoNumber = -1;  // PresetInfo answers carry this number instead of their own ...
-    int presetInfoFor = 0;      // ... for this preset only; 0: for every preset
-    int presetNameFor = 0;      // preset whose PresetInfo reports presetName (any bytes); 0: none
+    int presetInfoNumber = -1;   // PresetInfo answers carry this number instead of their own ...
+    int presetInfoFor = 0;       // ... for this preset only; 0: for every preset
+    int presetNameFor = 0;       // preset whose PresetInfo reports presetName (any bytes); 0: none
     XString presetName;
     bool identityStateSet = false; // the Identity reports identityState (any bytes)
     XString identityState;

@@ -11,10 +11,7 @@ constexpr float kInputMin = -69, kOutputMin = -96, kReductionMin = -30;
 constexpr float kFullScaleDbu = 21;
 constexpr float kMeterFallDbPerSecond = 48;
 
-float powerSum(float a, float b)
-{
-    return 10.0f * std::log10(std::pow(10.0f, a / 10.0f) + std::pow(10.0f, b / 10.0f));
-}
+float powerSum(float a, float b) { return 10.0f * std::log10(std::pow(10.0f, a / 10.0f) + std::pow(10.0f, b / 10.0f)); }
 
 } // namespace
 
@@ -97,7 +94,8 @@ const MeterReadings& Meters::update(int elapsedMs, const ValueSet& v)
         float& gr = r.gainReduction[size_t(c)];
         const float release = std::max(50.0f, val(out::LimitRelease));
         // Instant attack, release at 10 dB per release time.
-        gr = targetReduction < gr ? targetReduction : std::min(targetReduction, gr + 10.0f * float(elapsedMs) / release);
+        gr =
+            targetReduction < gr ? targetReduction : std::min(targetReduction, gr + 10.0f * float(elapsedMs) / release);
         if (!limiterOn || muted)
             gr = 0;
         float& m = r.output[size_t(c)];

@@ -32,15 +32,9 @@ void PresetMemory::reset()
     }
 }
 
-StoredPreset* PresetMemory::at(int n)
-{
-    return validNumber(n) ? &slots_[size_t(n - 1)] : nullptr;
-}
+StoredPreset* PresetMemory::at(int n) { return validNumber(n) ? &slots_[size_t(n - 1)] : nullptr; }
 
-const StoredPreset* PresetMemory::at(int n) const
-{
-    return validNumber(n) ? &slots_[size_t(n - 1)] : nullptr;
-}
+const StoredPreset* PresetMemory::at(int n) const { return validNumber(n) ? &slots_[size_t(n - 1)] : nullptr; }
 
 XString PresetMemory::reportedName(int n) const
 {

@@ -423,14 +423,9 @@ DisplayContent SimServer::displayContent() const
     c.configName = configurationName(int(state_.edit.value(wire::CurrentConfig)));
     switch (state_.effectiveLock())
     {
-    case LockState::Slaved:
-        c.status = "SLAVE";
-        break;
-    case LockState::Locked:
-        c.status = "LOCKED";
-        break;
-    default:
-        c.status = state_.edit.value(wire::ListenMode) == 0 ? "COMPARE" : "";
+    case LockState::Slaved: c.status = "SLAVE"; break;
+    case LockState::Locked: c.status = "LOCKED"; break;
+    default: c.status = state_.edit.value(wire::ListenMode) == 0 ? "COMPARE" : "";
     }
     const MeterReadings& r = meters_.readings();
     for (int i = 0; i < 2; ++i)

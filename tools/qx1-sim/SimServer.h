@@ -54,7 +54,11 @@ private:
         XString line;
         std::promise<XString> answer;
     };
-    enum class Mode { Application, BootLoader };
+    enum class Mode
+    {
+        Application,
+        BootLoader
+    };
 
     // UnitHost
     void sendPacket(uint8_t id, const XList<uint8_t>& payload, bool answer) override;

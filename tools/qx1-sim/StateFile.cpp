@@ -74,8 +74,8 @@ bool readState(std::istream& in, UnitState& state)
     UnitState s = state;
     s.slaveMode = false;
     uint32_t firmware = 0, lock = 0;
-    bool ok = r.bytes(magic, 8) && std::memcmp(magic, kMagic, 8) == 0 && r.u32(firmware) && r.u32(lock) &&
-              lock <= 2 && r.values(s.edit) && r.values(s.compare);
+    bool ok = r.bytes(magic, 8) && std::memcmp(magic, kMagic, 8) == 0 && r.u32(firmware) && r.u32(lock) && lock <= 2 &&
+              r.values(s.edit) && r.values(s.compare);
     for (int n = 1; ok && n <= kPresetCount; ++n)
     {
         StoredPreset& p = *s.presets.at(n);

@@ -37,13 +37,11 @@ bool UnitProtocol::acceptsChange(int wireId) const
         return false;
     switch (state_.effectiveLock())
     {
-    case LockState::Slaved:
-        return false;
+    case LockState::Slaved: return false;
     case LockState::Locked:
         // A locked-out unit still takes mutes.
         return wireId >= kFirstOutputWireId && (wireId - kFirstOutputWireId) % kOutputStride == out::Mute;
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -175,9 +173,7 @@ void UnitProtocol::handle(const Packet& p)
         host_.sendPacket(msg::PresetStored, PayloadWriter().u8(uint8_t(n)).data(), true);
         return;
     }
-    case msg::EnterBootLoader:
-        host_.enterBootLoader();
-        return;
+    case msg::EnterBootLoader: host_.enterBootLoader(); return;
     case msg::PresetInfoRequest:
     {
         const int n = r.u8();
@@ -242,8 +238,7 @@ void UnitProtocol::handle(const Packet& p)
         }
         return;
     }
-    default:
-        return; // not a message a unit acts on
+    default: return; // not a message a unit acts on
     }
 }
 

@@ -23,8 +23,8 @@ constexpr uint8_t IdentifyRequest = to::IdentifyRequest, LinkWord = to::LinkWord
 // unit to editor (ParamValue shares its id with the editor's)
 constexpr uint8_t Identity = from::Identity, DisplayBlock = from::DisplayBlock, ParamDump = from::ParamDump,
                   ReadAllRequest = from::ReadAllRequest, PresetStored = from::PresetStored,
-                  PresetInfo = from::PresetInfo, PresetFlags = from::PresetFlags,
-                  SlaveLinkState = from::SlaveLinkState, CompareValue = from::CompareValue;
+                  PresetInfo = from::PresetInfo, PresetFlags = from::PresetFlags, SlaveLinkState = from::SlaveLinkState,
+                  CompareValue = from::CompareValue;
 static_assert(to::ParamValue == from::ParamValue);
 } // namespace msg
 
@@ -46,8 +46,7 @@ public:
 class UnitProtocol
 {
 public:
-    UnitProtocol(UnitState& state, FaultInjector& faults, UnitHost& host)
-        : state_(state), faults_(faults), host_(host)
+    UnitProtocol(UnitState& state, FaultInjector& faults, UnitHost& host) : state_(state), faults_(faults), host_(host)
     {
     }
 

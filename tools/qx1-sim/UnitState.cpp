@@ -8,12 +8,9 @@ XString UnitState::identityState() const
 {
     switch (effectiveLock())
     {
-    case LockState::Locked:
-        return "L";
-    case LockState::Slaved:
-        return "S";
-    default:
-        return "";
+    case LockState::Locked: return "L";
+    case LockState::Slaved: return "S";
+    default: return "";
     }
 }
 
@@ -63,7 +60,8 @@ bool UnitState::updateDirty()
     const StoredPreset* p = presets.at(currentPreset());
     // The edited set sits in either memory depending on listen mode; it is unsaved while
     // either memory differs from the stored preset.
-    const bool d = p == nullptr || p->empty || !edit.samePresetValues(p->values) || !compare.samePresetValues(p->values);
+    const bool d =
+        p == nullptr || p->empty || !edit.samePresetValues(p->values) || !compare.samePresetValues(p->values);
     const bool changed = d != dirty();
     edit.setValue(wire::GlobalDirty, d ? 1 : 0);
     return changed;

@@ -8,7 +8,12 @@
 namespace qx::sim {
 
 /** How the unit answers IdentifyRequest. */
-enum class LockState { Normal, Locked, Slaved };
+enum class LockState
+{
+    Normal,
+    Locked,
+    Slaved
+};
 
 constexpr uint32_t kCurrentFirmwareCode = 0x42010501u;
 constexpr uint32_t kOutdatedFirmwareCode = 0x42010400u;

@@ -57,7 +57,7 @@ struct Table
         addFloat(63, "preset\\outputDelayBase", 0, true);
         addInt(64, "preset\\ConfigLEDio", 0);
 
-        static const char* const kBand[10] = {"HPF", "Band1", "Band2", "Band3", "Band4",
+        static const char* const kBand[10] = {"HPF",   "Band1", "Band2", "Band3", "Band4",
                                               "Band5", "Band6", "Band7", "Band8", "Band9"};
         static const int kInType[10] = {4, 0, 2, 2, 2, 2, 2, 2, 2, 1};
         static const float kInFreq[10] = {20, 100, 200, 400, 800, 1600, 2400, 3600, 6400, 8000};

@@ -45,10 +45,9 @@ constexpr int bandFreq(int b) { return 21 + b; }
 constexpr int bandBypass(int b) { return 51 + b; }
 } // namespace in
 namespace out {
-constexpr int Meter = 0, Source = 1, HipassTypeQ = 2, HipassFreq = 3, HipassBypass = 4, LopassTypeQ = 5,
-              LopassFreq = 6, LopassBypass = 7, Polarity = 10, ChEQBypass = 42, Delay = 43, DelayBypass = 44,
-              Mute = 45, GainReduction = 46, LimitThreshold = 47, LimitRelease = 48, LimitBypass = 49,
-              AmpIndex = 50, Gain = 51;
+constexpr int Meter = 0, Source = 1, HipassTypeQ = 2, HipassFreq = 3, HipassBypass = 4, LopassTypeQ = 5, LopassFreq = 6,
+              LopassBypass = 7, Polarity = 10, ChEQBypass = 42, Delay = 43, DelayBypass = 44, Mute = 45,
+              GainReduction = 46, LimitThreshold = 47, LimitRelease = 48, LimitBypass = 49, AmpIndex = 50, Gain = 51;
 constexpr int bandBypass(int n) { return 37 + n - 1; }
 constexpr int bandGain(int n) { return 17 + n - 1; }
 } // namespace out
@@ -57,7 +56,7 @@ struct WireEntry
 {
     bool exists = false;
     bool isFloat = false;
-    bool meter = false;    // a live reading, never stored in a preset
+    bool meter = false;     // a live reading, never stored in a preset
     bool unitOwned = false; // reported by the unit only; a value the editor sends is ignored
     uint32_t defaultRaw = 0;
     XString name; // path as the editor names it, e.g. "Output3\outputMute"

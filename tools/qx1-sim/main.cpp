@@ -44,7 +44,9 @@ int listenControl(const XString& path, XString& error)
         return -1;
     }
     // Only a stale socket may be replaced, never a regular file of the user's.
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
         ::unlink(path.c_str());
     const mode_t old = ::umask(0077);
@@ -87,8 +89,8 @@ bool runLines(SimServer& server, XString& buffer, int replyFd)
         if (answer.back() != '\n')
             answer += '\n';
         [[maybe_unused]] const auto n = ::send(replyFd, answer.data(), answer.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == ENOTSOCK)
-            [[maybe_unused]] const auto m = ::write(replyFd, answer.data(), answer.size());
+        if (n < 0 && errno == ENOTSOCK) [[maybe_unused]]
+            const auto m = ::write(replyFd, answer.data(), answer.size());
     }
     return true;
 }
@@ -112,7 +114,9 @@ int main(int argc, char** argv)
 
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return 1;
-    struct sigaction sa{};
+    struct sigaction sa
+    {
+    };
     sa.sa_handler = onSignal;
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);

@@ -132,16 +132,26 @@ void restore(Context& ctx)
 
 void AddBackupCommands(XList<CommandSpec>& t)
 {
-    t.push_back({"backup", "DIR", "save every user preset as \"User Preset _N.qx1\" files in DIR",
+    t.push_back({"backup",
+                 "DIR",
+                 "save every user preset as \"User Preset _N.qx1\" files in DIR",
                  "The editor's save-all command: each user preset that is not empty is read from the unit\n"
                  "and saved as DIR/User Preset _N.qx1 (N = 1 ... 20). DIR is created when missing.\n"
                  "With --json: {\"folder\", \"files\": [{\"number\", \"location\", \"file\"}]}.",
-                 1, 1, {}, backup});
-    t.push_back({"restore", "DIR", "store \"User Preset _N.qx1\" files of DIR back into user presets N",
+                 1,
+                 1,
+                 {},
+                 backup});
+    t.push_back({"restore",
+                 "DIR",
+                 "store \"User Preset _N.qx1\" files of DIR back into user presets N",
                  "Each file is sent to the unit and stored into its user preset. Overwriting presets that\n"
                  "are not empty needs --yes. Every file is checked before the unit is touched.\n"
                  "With --json: {\"folder\", \"restored\": [{\"number\", \"location\", \"file\"}]}.",
-                 1, 1, {}, restore});
+                 1,
+                 1,
+                 {},
+                 restore});
 }
 
 } // namespace qx::ctl

@@ -13,7 +13,7 @@ struct GlobalSpec
 };
 
 constexpr GlobalSpec kGlobals[] = {
-    {"--device-dir", true}, {"--unit", true}, {"--yes", false}, {"-y", false}, {"--json", false},
+    {"--device-dir", true}, {"--unit", true}, {"--yes", false},  {"-y", false}, {"--json", false},
     {"--quiet", false},     {"-q", false},    {"--help", false}, {"-h", false},
 };
 
@@ -117,8 +117,8 @@ Invocation ParseCommandLine(int argc, const char* const* argv, const XList<Optio
             continue;
         }
         // A lone "-" and negative numbers are arguments ("set Output1\outputGain -6").
-        const bool looksLikeOption = word.size() > 1 && word[0] == '-' &&
-                                     !(std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+        const bool looksLikeOption =
+            word.size() > 1 && word[0] == '-' && !(std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
         if (looksLikeOption)
         {
             const OptionSpec* option = nullptr;

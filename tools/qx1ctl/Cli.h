@@ -37,8 +37,8 @@ public:
 
 struct GlobalOptions
 {
-    XString deviceDir; // empty: the platform's device directory
-    XString unit;      // the unit's folder name; empty: the only unit there is
+    XString deviceDir;  // empty: the platform's device directory
+    XString unit;       // the unit's folder name; empty: the only unit there is
     bool yes = false;   // answer confirmations with yes
     bool json = false;  // machine-readable output
     bool quiet = false; // no progress, no informational lines
@@ -56,8 +56,8 @@ struct OptionSpec
 struct Invocation
 {
     GlobalOptions global;
-    XString command;             // empty: none given
-    XList<XString> args;         // positional arguments after the subcommand
+    XString command;                   // empty: none given
+    XList<XString> args;               // positional arguments after the subcommand
     std::map<XString, XString> values; // subcommand options with a value, by name ("--images")
     std::map<XString, bool> flags;     // subcommand flags that were given
 

@@ -7,7 +7,6 @@
 #include "platform/DeviceDirectory.h"
 #include "runtime/XRuntime.h"
 
-
 namespace qx::ctl {
 
 XString Context::deviceDir() const

@@ -28,9 +28,9 @@ struct Context
 struct CommandSpec
 {
     XString name;
-    XString arguments;   // synopsis after the name: "FILE.qx1", "PATH VALUE"
-    XString summary;     // one line for the command list
-    XString details;     // more lines for the command's --help
+    XString arguments; // synopsis after the name: "FILE.qx1", "PATH VALUE"
+    XString summary;   // one line for the command list
+    XString details;   // more lines for the command's --help
     int minArgs = 0;
     int maxArgs = 0;
     XList<OptionSpec> options;
@@ -42,15 +42,15 @@ const XList<CommandSpec>& Commands();
 const CommandSpec* FindCommand(const XString& name);
 
 /** The families. */
-void AddUnitInfoCommands(XList<CommandSpec>& table);   // devices, identify
-void AddTransferCommands(XList<CommandSpec>& table);   // pull, push
-void AddParamCommands(XList<CommandSpec>& table);      // get, set
-void AddPresetCommands(XList<CommandSpec>& table);     // presets, store, recall, flags, erase
-void AddBackupCommands(XList<CommandSpec>& table);     // backup, restore
-void AddFirmwareCommands(XList<CommandSpec>& table);   // firmware
-void AddMonitorCommands(XList<CommandSpec>& table);    // monitor
-void AddFileCommands(XList<CommandSpec>& table);       // show, diff
-void AddEqCommands(XList<CommandSpec>& table);         // import-eq, export-eq
+void AddUnitInfoCommands(XList<CommandSpec>& table); // devices, identify
+void AddTransferCommands(XList<CommandSpec>& table); // pull, push
+void AddParamCommands(XList<CommandSpec>& table);    // get, set
+void AddPresetCommands(XList<CommandSpec>& table);   // presets, store, recall, flags, erase
+void AddBackupCommands(XList<CommandSpec>& table);   // backup, restore
+void AddFirmwareCommands(XList<CommandSpec>& table); // firmware
+void AddMonitorCommands(XList<CommandSpec>& table);  // monitor
+void AddFileCommands(XList<CommandSpec>& table);     // show, diff
+void AddEqCommands(XList<CommandSpec>& table);       // import-eq, export-eq
 
 /** The whole program: parses, runs, reports; returns the exit code. */
 int RunQx1ctl(int argc, const char* const* argv);

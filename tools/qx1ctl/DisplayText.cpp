@@ -6,8 +6,7 @@ namespace qx::ctl {
 namespace {
 
 // Indexed by lit quadrants: 1 upper left, 2 upper right, 4 lower left, 8 lower right.
-constexpr const char* kQuadrants[16] = {" ", "▘", "▝", "▀", "▖", "▌", "▞", "▛",
-                                        "▗", "▚", "▐", "▜", "▄", "▙", "▟", "█"};
+constexpr const char* kQuadrants[16] = {" ", "▘", "▝", "▀", "▖", "▌", "▞", "▛", "▗", "▚", "▐", "▜", "▄", "▙", "▟", "█"};
 
 } // namespace
 

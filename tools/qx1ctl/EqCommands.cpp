@@ -49,7 +49,8 @@ eq::EqFile readEqFile(const XString& path)
     return r.file;
 }
 
-void report(Context& ctx, const eq::EqChannel& c, const eq::EqFile& file, const eq::FitReport& fit, const XString& target)
+void report(Context& ctx, const eq::EqChannel& c, const eq::EqFile& file, const eq::FitReport& fit,
+            const XString& target)
 {
     if (ctx.out.json())
     {
@@ -117,7 +118,8 @@ void importEq(Context& ctx)
         return;
     }
     if (!ctx.inv.global.yes)
-        throw CommandError(XString("importing replaces the equaliser bands of ") + c.title + " on the unit: needs --yes");
+        throw CommandError(XString("importing replaces the equaliser bands of ") + c.title +
+                           " on the unit: needs --yes");
     UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read);
     unit.requireChangesAccepted();
     XParamGroup& group = groupOf(c);
@@ -168,22 +170,28 @@ void exportEq(Context& ctx)
 
 void AddEqCommands(XList<CommandSpec>& t)
 {
-    t.push_back({"import-eq", "FILE.txt --channel CH", "equaliser filters from Room EQ Wizard or Equalizer APO into a channel",
+    t.push_back({"import-eq",
+                 "FILE.txt --channel CH",
+                 "equaliser filters from Room EQ Wizard or Equalizer APO into a channel",
                  "Reads a Room EQ Wizard \"Filter Settings\" export or an Equalizer APO configuration and fits\n"
                  "each filter to one band of the channel (InputA, InputB: the high-pass band and bands 1 ... 9;\n"
                  "Output1 ... Output6: bands 1 ... 5), on the unit's own steps; the channel's other bands are\n"
                  "bypassed. Lists each band with its largest deviation over 20 Hz ... 20 kHz, and every filter\n"
                  "that did not fit with the reason. Without --file the unit's channel changes (needs --yes).\n"
                  "With --json: {\"channel\", \"target\", \"bands\": [...], \"notImported\": [...]}.",
-                 1, 1,
+                 1,
+                 1,
                  {{"--channel", "CH", "InputA, InputB, Output1 ... Output6"},
                   {"--file", "PRESET.qx1", "change a preset file instead of the unit"},
                   {"--output", "OUT.qx1", "with --file: write the result here instead"}},
                  importEq});
-    t.push_back({"export-eq", "OUT.txt --channel CH", "a channel's equaliser bands as an Equalizer APO configuration",
+    t.push_back({"export-eq",
+                 "OUT.txt --channel CH",
+                 "a channel's equaliser bands as an Equalizer APO configuration",
                  "Writes one \"Filter N:\" line per band (bypassed bands as OFF), from the unit or with --file\n"
                  "from a preset file. Room EQ Wizard reads the same lines.",
-                 1, 1,
+                 1,
+                 1,
                  {{"--channel", "CH", "InputA, InputB, Output1 ... Output6"},
                   {"--file", "PRESET.qx1", "read a preset file instead of the unit"}},
                  exportEq});

@@ -123,16 +123,26 @@ void diff(Context& ctx)
 
 void AddFileCommands(XList<CommandSpec>& t)
 {
-    t.push_back({"show", "FILE.qx1 | N", "every parameter of a preset file (no unit needed); or un-hide preset N",
+    t.push_back({"show",
+                 "FILE.qx1 | N",
+                 "every parameter of a preset file (no unit needed); or un-hide preset N",
                  "Lists each parameter the file sets, by path, with the parameter's own value text.\n"
                  "With a preset number (1 ... 80, U01 ... U20, F01 ... F60) instead of a file, clears the\n"
                  "preset's hidden flag on the unit (the reverse of hide).\n"
                  "With --json: {\"file\", \"parameters\": [{\"path\", \"value\", \"text\"}]}.",
-                 1, 1, {}, show});
-    t.push_back({"diff", "A.qx1 B.qx1", "the parameters that differ between two preset files (no unit needed)",
+                 1,
+                 1,
+                 {},
+                 show});
+    t.push_back({"diff",
+                 "A.qx1 B.qx1",
+                 "the parameters that differ between two preset files (no unit needed)",
                  "One line per differing parameter: path, value text in A -> value text in B.\n"
                  "With --json: {\"a\", \"b\", \"differences\": [{\"path\", \"a\", \"b\"}]}.",
-                 2, 2, {{"--exit-code", nullptr, "exit with 1 when the files differ"}}, diff});
+                 2,
+                 2,
+                 {{"--exit-code", nullptr, "exit with 1 when the files differ"}},
+                 diff});
 }
 
 } // namespace qx::ctl

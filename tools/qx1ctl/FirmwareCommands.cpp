@@ -57,7 +57,9 @@ void firmware(Context& ctx)
     // The new firmware identifies itself once the unit is back.
     DeviceLink& link = unit.link();
     const bool back = unit.pumpUntil(
-        [&] { return link.linkUp() && link.isConnected() && !link.isConnecting() && !link.watcher().isAwaitingIdentity(); },
+        [&] {
+            return link.linkUp() && link.isConnected() && !link.isConnecting() && !link.watcher().isAwaitingIdentity();
+        },
         UnitSession::transferLimitMs() * 4);
     const bool compatible = back && link.watcher().isCompatible();
     if (ctx.out.json())
@@ -80,12 +82,15 @@ void firmware(Context& ctx)
 
 void AddFirmwareCommands(XList<CommandSpec>& t)
 {
-    t.push_back({"firmware", "--images DIR", "update the unit's firmware (needs --yes), with a progress bar",
+    t.push_back({"firmware",
+                 "--images DIR",
+                 "update the unit's firmware (needs --yes), with a progress bar",
                  "Puts the unit into its boot loader, erases its flash, writes the four images of DIR\n"
                  "(DSP code, factory presets, amplifier table, controller firmware) and starts the new\n"
                  "firmware. The images are checked before the unit is touched. Without --save-presets the\n"
                  "whole flash is erased, user presets included.",
-                 0, 0,
+                 0,
+                 0,
                  {{"--images", "DIR", "the folder holding the four firmware images"},
                   {"--save-presets", "DIR", "keep the user presets, and save each into DIR afterwards"}},
                  firmware});

@@ -106,13 +106,15 @@ void monitor(Context& ctx)
 
 void AddMonitorCommands(XList<CommandSpec>& t)
 {
-    t.push_back({"monitor", "", "live meters and the unit's display as text, until interrupted",
+    t.push_back({"monitor",
+                 "",
+                 "live meters and the unit's display as text, until interrupted",
                  "Redraws the unit's display (two pixels per character each way) and the meters of both\n"
                  "inputs and six outputs every interval; Ctrl+C ends. With --json one document per frame:\n"
                  "{\"meters\": {PATH: value}, \"display\": [rows]}.",
-                 0, 0,
-                 {{"--interval", "MS", "time between frames (default 250)"},
-                  {"--count", "N", "stop after N frames"}},
+                 0,
+                 0,
+                 {{"--interval", "MS", "time between frames (default 250)"}, {"--count", "N", "stop after N frames"}},
                  monitor});
 }
 

@@ -8,8 +8,7 @@
 
 namespace qx::ctl {
 
-Output::Output(bool json, bool quiet, std::FILE* out, std::FILE* err)
-    : json_(json), quiet_(quiet), out_(out), err_(err)
+Output::Output(bool json, bool quiet, std::FILE* out, std::FILE* err) : json_(json), quiet_(quiet), out_(out), err_(err)
 {
 }
 

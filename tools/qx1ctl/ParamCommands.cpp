@@ -92,22 +92,28 @@ void set(Context& ctx)
 
 void AddParamCommands(XList<CommandSpec>& t)
 {
-    t.push_back({"get", "PATH", "one parameter's value, e.g. \"Output3\\outputGain\" or \"InputA\\Band3Freq\"",
+    t.push_back({"get",
+                 "PATH",
+                 "one parameter's value, e.g. \"Output3\\outputGain\" or \"InputA\\Band3Freq\"",
                  "Reads every setting from the unit and prints the parameter's value text.\n"
                  "PATH is the parameter's path with backslashes; '/' may stand for '\\'.\n"
                  "With --file the value comes from a preset file instead of the unit.\n"
                  "With --json: {\"path\", \"value\", \"text\"}.",
-                 1, 1,
+                 1,
+                 1,
                  {{"--file", "FILE.qx1", "read the preset file instead of the unit"},
                   {"--value", nullptr, "print the number instead of the value text"}},
                  get});
-    t.push_back({"set", "PATH VALUE", "change one parameter on the unit (then read it back)",
+    t.push_back({"set",
+                 "PATH VALUE",
+                 "change one parameter on the unit (then read it back)",
                  "VALUE is a number in the parameter's own unit (\"-7.5\", \"1000\"), a number with the\n"
                  "unit its text shows (\"-7.5 dB\", \"1.2 kHz\"), or one of the parameter's own value texts\n"
                  "(\"Input B\", \"Linkw 24 dB\", \"-oo dB\"). The change is made as an edit in the editor\n"
                  "(linked channels follow) and checked by reading the unit's settings back.\n"
                  "With --file the preset file is changed instead (or written to --output).",
-                 2, 2,
+                 2,
+                 2,
                  {{"--file", "FILE.qx1", "change a preset file instead of the unit"},
                   {"--output", "OUT.qx1", "with --file: write the result here instead"}},
                  set});

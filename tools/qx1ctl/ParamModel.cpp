@@ -10,8 +10,7 @@
 
 namespace qx::ctl {
 
-ParamModel::ParamModel()
-    : document_(std::make_unique<XParamDoc>()), tree_(std::make_unique<qx::ParamTree>())
+ParamModel::ParamModel() : document_(std::make_unique<XParamDoc>()), tree_(std::make_unique<qx::ParamTree>())
 {
     // The editor's order: the document lists the inputs, the outputs and then the preset header.
     for (XParamGroup* group : tree_->DocumentGroups())

@@ -17,9 +17,9 @@ namespace qx::ctl {
 /** One parameter of a preset as shown to the user. */
 struct ParamEntry
 {
-    XString path;  // "Output3\outputGain"
+    XString path; // "Output3\outputGain"
     double value = 0;
-    XString text;  // the parameter's own value text
+    XString text; // the parameter's own value text
     bool isText = false;
 };
 

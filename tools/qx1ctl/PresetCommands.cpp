@@ -137,14 +137,12 @@ void recall(Context& ctx)
     PresetsManager::instance().nameOf(n, name);
     switch (outcome)
     {
-    case O::Recalled:
-        doneLine(ctx, "recalled " + labelOf(n) + " " + inQuotes(name), n);
-        return;
+    case O::Recalled: doneLine(ctx, "recalled " + labelOf(n) + " " + inQuotes(name), n); return;
     case O::EmptyPreset: throw CommandError("preset " + labelOf(n) + " is empty");
     case O::ConfigurationRefused:
-        throw CommandError(refusal(ctx, "preset " + labelOf(n) + " has another configuration and would reset every setting"));
-    case O::Cancelled:
-        throw CommandError(refusal(ctx, "the unit has unsaved changes that the recall would lose"));
+        throw CommandError(
+            refusal(ctx, "preset " + labelOf(n) + " has another configuration and would reset every setting"));
+    case O::Cancelled: throw CommandError(refusal(ctx, "the unit has unsaved changes that the recall would lose"));
     case O::NoAnswer: throw CommandError("the unit did not report preset " + labelOf(n));
     case O::NoLink: throw CommandError("no unit connected");
     default: throw CommandError("recalling " + labelOf(n) + " did not finish");
@@ -194,9 +192,9 @@ void flagCommand(Context& ctx, int32_t bit, bool on)
     unit.drain();
     unit.watcher().sendPresetFlagsRequest(n);
     int32_t reported = 0;
-    const bool taken = unit.pumpUntil(
-        [&] { return PresetsManager::instance().flagsOf(n, reported) && reported == sent; },
-        UnitSession::transferLimitMs());
+    const bool taken =
+        unit.pumpUntil([&] { return PresetsManager::instance().flagsOf(n, reported) && reported == sent; },
+                       UnitSession::transferLimitMs());
     if (!taken)
         throw CommandError("the unit did not take the change of " + labelOf(n));
     const char* what = bit == PresetsManager::kFlagLocked ? (on ? "locked" : "unlocked") : (on ? "hidden" : "shown");
@@ -212,8 +210,9 @@ void StoreUserPreset(Context& ctx, UnitSession& unit, int32_t n)
     {
         XString name;
         PresetsManager::instance().nameOf(n, name);
-        throw CommandError(refusal(ctx, "user preset " + labelOf(n) + " was not stored" +
-                                            (PresetsManager::isEmptyName(name) ? XString() : ": it holds " + inQuotes(name))));
+        throw CommandError(
+            refusal(ctx, "user preset " + labelOf(n) + " was not stored" +
+                             (PresetsManager::isEmptyName(name) ? XString() : ": it holds " + inQuotes(name))));
     }
     // The unit confirms; the editor then asks for the slot and reads everything back.
     unit.waitForReadAll(before, "storing " + labelOf(n));
@@ -228,24 +227,42 @@ void ShowPresetCommand(Context& ctx) { flagCommand(ctx, PresetsManager::kFlagHid
 void AddPresetCommands(XList<CommandSpec>& t)
 {
     const XString number = "N is 1 ... 80, or U01 ... U20 (user) and F01 ... F60 (factory).";
-    t.push_back({"presets", "", "the unit's 80 presets: location, name, configuration, locked, hidden",
+    t.push_back({"presets",
+                 "",
+                 "the unit's 80 presets: location, name, configuration, locked, hidden",
                  "Presets the unit did not answer for are listed as \"(no answer)\" and make the command fail.\n"
                  "With --json: {\"presets\": [{\"number\", \"location\", \"name\", \"empty\", \"answered\",\n"
                  "\"configuration\", \"configurationIndex\", \"locked\", \"hidden\", \"flags\"}]}.",
-                 0, 0, {}, presets});
-    t.push_back({"store", "N", "store the unit's current settings into user preset N (1 ... 20)",
+                 0,
+                 0,
+                 {},
+                 presets});
+    t.push_back({"store",
+                 "N",
+                 "store the unit's current settings into user preset N (1 ... 20)",
                  "Overwriting a preset that is not empty needs --yes.",
-                 1, 1, {{"--name", "NAME", "name the settings first (\"preset\\programName\")"}}, store});
-    t.push_back({"recall", "N", "recall preset N (1 ... 80) on the unit",
+                 1,
+                 1,
+                 {{"--name", "NAME", "name the settings first (\"preset\\programName\")"}},
+                 store});
+    t.push_back({"recall",
+                 "N",
+                 "recall preset N (1 ... 80) on the unit",
                  number + "\nRecalling while the unit has unsaved changes, or a preset of another configuration\n"
                           "(every setting is reset), needs --yes.",
-                 1, 1, {}, recall});
-    t.push_back({"lock", "N", "lock preset N", number, 1, 1, {},
-                 [](Context& c) { flagCommand(c, PresetsManager::kFlagLocked, true); }});
-    t.push_back({"unlock", "N", "unlock preset N", number, 1, 1, {},
-                 [](Context& c) { flagCommand(c, PresetsManager::kFlagLocked, false); }});
-    t.push_back({"hide", "N", "hide preset N", number, 1, 1, {},
-                 [](Context& c) { flagCommand(c, PresetsManager::kFlagHidden, true); }});
+                 1,
+                 1,
+                 {},
+                 recall});
+    t.push_back({"lock", "N", "lock preset N", number, 1, 1, {}, [](Context& c) {
+                     flagCommand(c, PresetsManager::kFlagLocked, true);
+                 }});
+    t.push_back({"unlock", "N", "unlock preset N", number, 1, 1, {}, [](Context& c) {
+                     flagCommand(c, PresetsManager::kFlagLocked, false);
+                 }});
+    t.push_back({"hide", "N", "hide preset N", number, 1, 1, {}, [](Context& c) {
+                     flagCommand(c, PresetsManager::kFlagHidden, true);
+                 }});
     t.push_back({"erase-user-presets", "", "erase all 20 user presets (needs --yes)", "", 0, 0, {}, eraseUserPresets});
 }
 

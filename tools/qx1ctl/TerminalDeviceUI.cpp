@@ -111,13 +111,10 @@ int TerminalDeviceUI::answerFor(const qx::DialogRequest& r)
     switch (r.kind)
     {
     case qx::DialogKind::Message:
-    case qx::DialogKind::Error:
-        return qx::kDialogYes;
-    case qx::DialogKind::YesNoCancel:
-        return confirm(r.text, qx::kDialogYes, qx::kDialogCancel);
+    case qx::DialogKind::Error: return qx::kDialogYes;
+    case qx::DialogKind::YesNoCancel: return confirm(r.text, qx::kDialogYes, qx::kDialogCancel);
     case qx::DialogKind::OkCancel:
-    case qx::DialogKind::FirmwareUpdate:
-        return confirm(r.text, qx::kDialogYes, qx::kDialogCancel);
+    case qx::DialogKind::FirmwareUpdate: return confirm(r.text, qx::kDialogYes, qx::kDialogCancel);
     }
     return qx::kDialogClosed;
 }

@@ -61,7 +61,6 @@ public:
     /** The linking rules' questions about the document and the link. */
     void setLinkingHooks(LinkingHooks hooks) { linking_->setHooks(std::move(hooks)); }
 
-
 private:
     int answerFor(const qx::DialogRequest& request);
     int confirm(const XString& text, int yes, int no);

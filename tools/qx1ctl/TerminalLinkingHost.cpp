@@ -42,8 +42,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<LinkingAnswers> InstallLinkingAnswers(
-    bool yes, std::function<void(const XString& title, const XString& text, bool answeredYes)> note)
+std::unique_ptr<LinkingAnswers>
+InstallLinkingAnswers(bool yes, std::function<void(const XString& title, const XString& text, bool answeredYes)> note)
 {
     return std::make_unique<TerminalLinkingHost>(yes, std::move(note));
 }

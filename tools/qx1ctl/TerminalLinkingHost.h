@@ -29,7 +29,7 @@ public:
 };
 
 /** `note` hears of every question: its title, text and whether it was answered yes. */
-std::unique_ptr<LinkingAnswers> InstallLinkingAnswers(
-    bool yes, std::function<void(const XString& title, const XString& text, bool answeredYes)> note);
+std::unique_ptr<LinkingAnswers>
+InstallLinkingAnswers(bool yes, std::function<void(const XString& title, const XString& text, bool answeredYes)> note);
 
 } // namespace qx::ctl

@@ -41,7 +41,8 @@ void push(Context& ctx)
     // Read once before connecting: a file that cannot be read leaves the unit alone. Connecting
     // resets the configuration, so the file is read again once the link is up.
     ctx.model.load(file);
-    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Write, UnitSession::kSettingsOnly);
+    UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Write,
+                     UnitSession::kSettingsOnly);
     ctx.model.load(file);
     const XList<ParamEntry> wanted = ctx.model.snapshot();
     if (!unit.device().download(UnitSession::transferLimitMs() * 2))
@@ -73,15 +74,25 @@ void push(Context& ctx)
 
 void AddTransferCommands(XList<CommandSpec>& t)
 {
-    t.push_back({"pull", "FILE.qx1", "read every parameter from the unit into a preset file",
+    t.push_back({"pull",
+                 "FILE.qx1",
+                 "read every parameter from the unit into a preset file",
                  "The editor's upload: the unit's settings are read and saved as a preset file.\n"
                  "With --json: {\"file\", \"parameters\", \"verified\"}.",
-                 1, 1, {}, pull});
-    t.push_back({"push", "FILE.qx1", "send a preset file to the unit, then verify by reading back",
+                 1,
+                 1,
+                 {},
+                 pull});
+    t.push_back({"push",
+                 "FILE.qx1",
+                 "send a preset file to the unit, then verify by reading back",
                  "The editor's download: every parameter of the file goes to the unit; then the unit's\n"
                  "settings are read back and compared parameter by parameter.\n"
                  "With --json: {\"file\", \"parameters\", \"verified\"}.",
-                 1, 1, {}, push});
+                 1,
+                 1,
+                 {},
+                 push});
 }
 
 } // namespace qx::ctl

@@ -82,17 +82,27 @@ void identify(Context& ctx)
 
 void AddUnitInfoCommands(XList<CommandSpec>& t)
 {
-    t.push_back({"devices", "", "the units found in the device directory",
+    t.push_back({"devices",
+                 "",
+                 "the units found in the device directory",
                  "One line per unit: its name and device path. Fails when there is none.\n"
                  "With --json: {\"deviceDir\", \"devices\": [{\"name\", \"path\"}]}.",
-                 0, 0, {}, devices});
-    t.push_back({"identify", "", "the unit's identity code, lock state and compatibility",
+                 0,
+                 0,
+                 {},
+                 devices});
+    t.push_back({"identify",
+                 "",
+                 "the unit's identity code, lock state and compatibility",
                  "Connects without synchronising anything and reports what the unit said.\n"
                  "The identity code is shown in hex (0x42010501 is the firmware qx1ctl works with); the\n"
                  "state is the unit's own text: \"\" normal, \"L\" locked out, \"S\" slaved.\n"
                  "With --json: {\"path\", \"identityCode\", \"identityState\", \"lockState\", \"locked\",\n"
                  "\"slaved\", \"compatible\"}.",
-                 0, 0, {}, identify});
+                 0,
+                 0,
+                 {},
+                 identify});
 }
 
 } // namespace qx::ctl

@@ -184,9 +184,9 @@ void UnitSession::drain()
 void UnitSession::waitForReadAll(int32_t before, const XString& what)
 {
     DeviceLink& l = link();
-    const bool done = pumpUntil(
-        [&] { return !l.linkUp() || (l.readAllFinishedCount() > before && !l.watcher().isReceivingAll()); },
-        transferLimitMs() * 2);
+    const bool done =
+        pumpUntil([&] { return !l.linkUp() || (l.readAllFinishedCount() > before && !l.watcher().isReceivingAll()); },
+                  transferLimitMs() * 2);
     if (!l.linkUp())
         throw CommandError("the unit went away while " + what);
     if (!done)

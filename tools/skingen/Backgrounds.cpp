@@ -4,20 +4,19 @@
 #include "Families.h"
 #include "Paint.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 Canvas& base(Canvas& c)
 {
     auto r = c.area();
     c.g.setGradientFill(juce::ColourGradient(Colour(70, 70, 72), 0, 0, Colour(58, 58, 60), 0, r.getHeight(), false));
     c.g.fillAll();
     juce::Random rnd(int(r.getWidth() * 7 + r.getHeight()));
-    for (int y = 0; y < (int) r.getHeight(); ++y)
+    for (int y = 0; y < (int)r.getHeight(); ++y)
     {
-        c.g.setColour((rnd.nextBool() ? juce::Colours::white : juce::Colours::black).withAlpha(rnd.nextFloat() * 0.025f));
-        c.g.fillRect(0, y, (int) r.getWidth(), 1);
+        c.g.setColour(
+            (rnd.nextBool() ? juce::Colours::white : juce::Colours::black).withAlpha(rnd.nextFloat() * 0.025f));
+        c.g.fillRect(0, y, (int)r.getWidth(), 1);
     }
     return c;
 }
@@ -27,7 +26,8 @@ void plate(Graphics& g, R r, float radius = 4.0f)
 {
     g.setColour(juce::Colours::black.withAlpha(0.35f));
     g.fillRoundedRectangle(r.translated(1.0f, 2.0f), radius);
-    g.setGradientFill(juce::ColourGradient(Colour(66, 67, 70), 0, r.getY(), Colour(48, 49, 52), 0, r.getBottom(), false));
+    g.setGradientFill(
+        juce::ColourGradient(Colour(66, 67, 70), 0, r.getY(), Colour(48, 49, 52), 0, r.getBottom(), false));
     g.fillRoundedRectangle(r, radius);
     g.setColour(juce::Colours::white.withAlpha(0.14f));
     g.drawLine(r.getX() + radius, r.getY() + 0.5f, r.getRight() - radius, r.getY() + 0.5f, 1.0f);
@@ -103,9 +103,9 @@ void inputGeq(SkinWriter& out)
     labelStrip(c.g, R(54, 354, 740, 24));
     // Fader bay: one slot per ISO band, frequencies printed above.
     plate(c.g, R(8, 388, 786, 272), 5.0f);
-    static const char* freqs[] = {"20", "25", "31", "40", "50", "63", "80", "100", "125", "160", "200",
-                                  "250", "315", "400", "500", "630", "800", "1k", "1.2k", "1.6k", "2k",
-                                  "2.5k", "3.1k", "4k", "5k", "6.3k", "8k", "10k", "12k", "16k", "20k"};
+    static const char* freqs[] = {"20",   "25",  "31",  "40",   "50",  "63",  "80",  "100",  "125",  "160", "200",
+                                  "250",  "315", "400", "500",  "630", "800", "1k",  "1.2k", "1.6k", "2k",  "2.5k",
+                                  "3.1k", "4k",  "5k",  "6.3k", "8k",  "10k", "12k", "16k",  "20k"};
     for (int m = 0; m < 31; ++m)
     {
         float x = 15.0f + 24 * m;
@@ -130,7 +130,7 @@ void crossover(SkinWriter& out)
         R p(13.0f + 131 * n, 229, 129, 366);
         plate(c.g, p);
         well(c.g, R(p.getX() + 20, p.getY() + 1, 108, 21), 2.0f, Colour(26, 27, 29)); // name
-        well(c.g, R(p.getX() + 2, p.getY() + 30, 38, 166), 2.0f, Colour(34, 35, 38));  // gain fader
+        well(c.g, R(p.getX() + 2, p.getY() + 30, 38, 166), 2.0f, Colour(34, 35, 38)); // gain fader
         caption(c.g, "GAIN", R(p.getX() + 42, p.getY() + 197, 40, 13), juce::Justification::centredLeft, 9.0f);
         caption(c.g, "POLARITY", R(p.getX() + 6, p.getY() + 222, 120, 13), juce::Justification::centredLeft, 9.5f);
         caption(c.g, "DELAY", R(p.getX() + 6, p.getY() + 257, 120, 13), juce::Justification::centredLeft, 9.5f);
@@ -177,10 +177,10 @@ void outputLevels(SkinWriter& out)
 
     Canvas p(127, 430);
     plate(p.g, R(0.5f, 0.5f, 126, 429), 5.0f);
-    well(p.g, R(19, 1, 105, 21), 2.0f, Colour(26, 27, 29));          // name
-    well(p.g, R(6, 26, 48, 176), 2.0f, Colour(34, 35, 38));           // gain fader
-    well(p.g, R(57, 63, 35, 138), 2.0f, Colour(18, 19, 21));          // output meter
-    well(p.g, R(93, 63, 34 - 1, 138), 2.0f, Colour(18, 19, 21));      // gain reduction
+    well(p.g, R(19, 1, 105, 21), 2.0f, Colour(26, 27, 29));      // name
+    well(p.g, R(6, 26, 48, 176), 2.0f, Colour(34, 35, 38));      // gain fader
+    well(p.g, R(57, 63, 35, 138), 2.0f, Colour(18, 19, 21));     // output meter
+    well(p.g, R(93, 63, 34 - 1, 138), 2.0f, Colour(18, 19, 21)); // gain reduction
     caption(p.g, "OUT", R(57, 48, 35, 12), juce::Justification::centred, 9.0f);
     caption(p.g, "GR", R(93, 48, 33, 12), juce::Justification::centred, 9.0f);
     p.g.setColour(juce::Colours::black.withAlpha(0.35f));
@@ -207,10 +207,10 @@ void systemOverview(SkinWriter& out)
     caption(c.g, "UNIT", R(690, 6, 60, 17), juce::Justification::centredLeft, 9.5f);
 
     const int cols[] = {9, 86, 163, 240, 319, 395, 470, 548, 628, 703};
-    const char* heads[] = {"INPUT", "IN PEQ", "IN GEQ", "IN DELAY", "ROUTING", "X-OVER", "OUT EQ", "OUT DELAY",
-                           "LEVEL", "RESPONSE"};
+    const char* heads[] = {"INPUT",  "IN PEQ", "IN GEQ",    "IN DELAY", "ROUTING",
+                           "X-OVER", "OUT EQ", "OUT DELAY", "LEVEL",    "RESPONSE"};
     for (int i = 0; i < 10; ++i)
-        caption(c.g, heads[i], R((float) cols[i], 38, 72, 14), juce::Justification::centred, 9.5f,
+        caption(c.g, heads[i], R((float)cols[i], 38, 72, 14), juce::Justification::centred, 9.5f,
                 i < 4 ? pal::inputA.interpolatedWith(pal::label, 0.4f) : pal::label);
     // Signal flow lines behind the rows, from the inputs through the outputs.
     for (int row = 0; row < 6; ++row)
@@ -218,9 +218,9 @@ void systemOverview(SkinWriter& out)
         float y = 57 + row * 52 + 24.0f;
         int first = row < 2 ? 0 : 4;
         c.g.setColour(juce::Colours::black.withAlpha(0.45f));
-        c.g.fillRect((float) cols[first] + 36, y, (float) (cols[9] - cols[first]), 2.0f);
+        c.g.fillRect((float)cols[first] + 36, y, (float)(cols[9] - cols[first]), 2.0f);
         c.g.setColour(pal::focus.withAlpha(0.16f));
-        c.g.fillRect((float) cols[first] + 36, y - 1, (float) (cols[9] - cols[first]), 1.0f);
+        c.g.fillRect((float)cols[first] + 36, y - 1, (float)(cols[9] - cols[first]), 1.0f);
     }
     c.g.setColour(juce::Colours::black.withAlpha(0.3f));
     for (int row = 0; row < 6; ++row)
@@ -245,7 +245,7 @@ void frequencyResponse(SkinWriter& out)
     plate(p.g, R(0.5f, 0.5f, 786, 93), 4.0f);
     graphWell(p.g, R(49, 3, 602, 67), 6);
     labelStrip(p.g, R(49, 70, 602, 22));
-    well(p.g, R(656, 3, 30, 66), 2.0f, Colour(30, 31, 34)); // fader
+    well(p.g, R(656, 3, 30, 66), 2.0f, Colour(30, 31, 34));  // fader
     well(p.g, R(653, 70, 36, 19), 2.0f, Colour(22, 23, 25)); // gain field
     well(p.g, R(751, 7, 34, 85), 2.0f, Colour(18, 19, 21));  // meter
     p.g.setColour(juce::Colours::black.withAlpha(0.3f));
@@ -339,15 +339,14 @@ void presets(SkinWriter& out)
     float x = 25;
     for (int i = 0; i < 5; ++i)
     {
-        caption(c.g, heads[i], R(x + 2, 4, widths[i], 16), i < 3 ? juce::Justification::centred
-                                                                 : juce::Justification::centredLeft,
-                i < 2 ? 7.5f : 9.5f);
+        caption(c.g, heads[i], R(x + 2, 4, widths[i], 16),
+                i < 3 ? juce::Justification::centred : juce::Justification::centredLeft, i < 2 ? 7.5f : 9.5f);
         x += widths[i];
     }
     listWell(c.g, R(25, 22, 757, 408));
     save(out, "PresetsWindow\\PresetsWindowBg.png", c);
 }
-}
+} // namespace
 
 void drawBackgrounds(SkinWriter& out)
 {
@@ -364,4 +363,4 @@ void drawBackgrounds(SkinWriter& out)
     contactClosure(out);
     presets(out);
 }
-}
+} // namespace skin

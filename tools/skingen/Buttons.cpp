@@ -3,10 +3,8 @@
 #include "Families.h"
 #include "Paint.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 // A hardware-style key: dark when off; when lit, a coloured lamp strip and caption.
 juce::Image key(int w, int h, const juce::String& caption, bool lit, Colour litColour, float fontPx = 0)
 {
@@ -68,10 +66,10 @@ juce::Image tab(int w, int h, Colour colour, bool selected)
 {
     Canvas c(w, h);
     juce::Path p;
-    p.addRoundedRectangle(0.5f, 0.5f, w - 1.0f, (float) h + 6, 6.0f, 6.0f, true, true, false, false);
+    p.addRoundedRectangle(0.5f, 0.5f, w - 1.0f, (float)h + 6, 6.0f, 6.0f, true, true, false, false);
     auto top = selected ? colour.brighter(0.25f) : Colour(78, 80, 86);
     auto bottom = selected ? colour.darker(0.15f) : Colour(50, 51, 55);
-    c.g.setGradientFill(juce::ColourGradient(top, 0, 0, bottom, 0, (float) h, false));
+    c.g.setGradientFill(juce::ColourGradient(top, 0, 0, bottom, 0, (float)h, false));
     c.g.fillPath(p);
     c.g.setColour(pal::edgeDark);
     c.g.strokePath(p, juce::PathStrokeType(1.0f));
@@ -83,8 +81,8 @@ juce::Image tab(int w, int h, Colour colour, bool selected)
 juce::Image tabBar(int w, int h, Colour colour)
 {
     Canvas c(w, h);
-    c.g.setGradientFill(juce::ColourGradient(colour.darker(0.1f), 0, 0, scaled(colour, 0.45f), 0, (float) h, false));
-    c.g.fillRoundedRectangle(0, 0, (float) w, (float) h, 2.0f);
+    c.g.setGradientFill(juce::ColourGradient(colour.darker(0.1f), 0, 0, scaled(colour, 0.45f), 0, (float)h, false));
+    c.g.fillRoundedRectangle(0, 0, (float)w, (float)h, 2.0f);
     c.g.setColour(juce::Colours::white.withAlpha(0.3f));
     c.g.fillRect(1, 0, w - 2, 1);
     c.g.setColour(juce::Colours::black.withAlpha(0.6f));
@@ -141,10 +139,10 @@ void icon(SkinWriter& out, const juce::String& name, int kind)
 juce::Image plate(int w, int h, const juce::String& caption, Colour ink, float px)
 {
     Canvas c(w, h);
-    text(c.g, caption, R(0, 0, (float) w, (float) h), ink, sans(px, true));
+    text(c.g, caption, R(0, 0, (float)w, (float)h), ink, sans(px, true));
     return c.image;
 }
-}
+} // namespace
 
 void drawButtons(SkinWriter& out)
 {
@@ -156,16 +154,21 @@ void drawButtons(SkinWriter& out)
     out.image("buttons\\inputsLinkedLit.png", key(96, 22, "A = B LINKED", true, pal::focus, 10.0f));
     for (auto block : {"PEQ", "GEQ", "Delay"})
         linkButtons(out, block);
-    struct Range { const char* size; int w, h; float px; };
+    struct Range
+    {
+        const char* size;
+        int w, h;
+        float px;
+    };
     for (auto r : {Range{"Large", 26, 24, 9.5f}, Range{"Medium", 24, 20, 9.0f}, Range{"Small", 22, 18, 8.0f}})
         for (auto db : {24, 12})
         {
             Canvas c(r.w, r.h);
-            bevel(c.g, R(0.5f, 0.5f, r.w - 1.0f, r.h - 1.0f), db == 12 ? Colour(40, 74, 86) : Colour(70, 72, 77),
-                  true, 3.0f);
-            text(c.g, juce::String::fromUTF8("\xc2\xb1") + juce::String(db), R(0, 1, (float) r.w, r.h * 0.55f),
+            bevel(c.g, R(0.5f, 0.5f, r.w - 1.0f, r.h - 1.0f), db == 12 ? Colour(40, 74, 86) : Colour(70, 72, 77), true,
+                  3.0f);
+            text(c.g, juce::String::fromUTF8("\xc2\xb1") + juce::String(db), R(0, 1, (float)r.w, r.h * 0.55f),
                  db == 12 ? pal::focus.brighter(0.3f) : pal::text, condensed(r.px + 1, true));
-            text(c.g, "dB", R(0, r.h * 0.5f, (float) r.w, r.h * 0.45f), pal::label, condensed(r.px - 1.0f));
+            text(c.g, "dB", R(0, r.h * 0.5f, (float)r.w, r.h * 0.45f), pal::label, condensed(r.px - 1.0f));
             out.image(juce::String("buttons\\btnEqRange") + juce::String(db) + r.size + ".png", c.image);
         }
 
@@ -234,7 +237,12 @@ void drawButtons(SkinWriter& out)
         out.image("text\\label" + juce::String(n) + ".png", c.image);
     }
 
-    struct Assign { const char* name; const char* caption; Colour colour; };
+    struct Assign
+    {
+        const char* name;
+        const char* caption;
+        Colour colour;
+    };
     for (auto a : {Assign{"A", "IN A", pal::inputA}, Assign{"B", "IN B", pal::inputB},
                    Assign{"AB", "IN A+B", pal::inputA.interpolatedWith(pal::inputB, 0.5f)}})
     {
@@ -248,9 +256,8 @@ void drawButtons(SkinWriter& out)
     }
     {
         Canvas c(130, 14);
-        text(c.g, "CONNECT LINKED", R(0, 0, 130, 14), pal::label, sans(10.5f, true),
-             juce::Justification::centredLeft);
+        text(c.g, "CONNECT LINKED", R(0, 0, 130, 14), pal::label, sans(10.5f, true), juce::Justification::centredLeft);
         out.image("OutputDelay\\checkConnectLines.png", c.image);
     }
 }
-}
+} // namespace skin

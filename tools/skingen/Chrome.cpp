@@ -3,10 +3,8 @@
 #include "Families.h"
 #include "Paint.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 constexpr int kTitle = 30;
 constexpr int kCap = 14;
 constexpr int kBorder = 3;
@@ -62,7 +60,12 @@ void titlePieces(SkinWriter& out, bool active)
     }
 }
 
-enum class Glyph { close, minimise, restore };
+enum class Glyph
+{
+    close,
+    minimise,
+    restore
+};
 
 void titleButton(SkinWriter& out, Glyph glyph, const juce::String& name)
 {
@@ -187,7 +190,11 @@ void scrollParts(SkinWriter& out)
     }
 
     // The framework's BMP scroll bar set: "L" marks the pressed form.
-    struct Part { const char* name; int dir; }; // dir: 0 up 1 down 2 left 3 right, -1 thumb
+    struct Part
+    {
+        const char* name;
+        int dir;
+    }; // dir: 0 up 1 down 2 left 3 right, -1 thumb
     const Part parts[] = {{"scrollup", 0}, {"scrolldown", 1}, {"scrollleft", 2}, {"scrollright", 3}};
     for (auto p : parts)
         for (bool pressed : {false, true})
@@ -313,7 +320,7 @@ void cursors(SkinWriter& out)
     ibeam("ibeamL.png", true);
     ibeam("ibeamR.png", false);
 }
-}
+} // namespace
 
 void drawChrome(SkinWriter& out)
 {
@@ -326,4 +333,4 @@ void drawChrome(SkinWriter& out)
     scrollParts(out);
     cursors(out);
 }
-}
+} // namespace skin

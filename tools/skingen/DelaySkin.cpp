@@ -5,10 +5,8 @@
 #include "Families.h"
 #include "Paint.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 constexpr int kSpeakerWidth = 46;
 constexpr float kFrontOffset = 13.0f; // front face right of the picture's centre
 constexpr int kOutputRowPitch = 56;
@@ -27,7 +25,8 @@ void plate(Graphics& g, R r, float radius = 4.0f)
 {
     g.setColour(juce::Colours::black.withAlpha(0.35f));
     g.fillRoundedRectangle(r.translated(1.0f, 2.0f), radius);
-    g.setGradientFill(juce::ColourGradient(Colour(66, 67, 70), 0, r.getY(), Colour(48, 49, 52), 0, r.getBottom(), false));
+    g.setGradientFill(
+        juce::ColourGradient(Colour(66, 67, 70), 0, r.getY(), Colour(48, 49, 52), 0, r.getBottom(), false));
     g.fillRoundedRectangle(r, radius);
     g.setColour(juce::Colours::white.withAlpha(0.14f));
     g.drawLine(r.getX() + radius, r.getY() + 0.5f, r.getRight() - radius, r.getY() + 0.5f, 1.0f);
@@ -60,7 +59,8 @@ juce::Image speaker(int w, int h, Colour c)
     auto& g = canvas.g;
     const float front = w / 2.0f + kFrontOffset;
     R cabinet(front - 26.0f, 6.0f, 24.0f, h - 16.0f);
-    g.setGradientFill(juce::ColourGradient(Colour(70, 72, 78), cabinet.getX(), 0, Colour(28, 29, 32), cabinet.getRight(), 0, false));
+    g.setGradientFill(
+        juce::ColourGradient(Colour(70, 72, 78), cabinet.getX(), 0, Colour(28, 29, 32), cabinet.getRight(), 0, false));
     g.fillRoundedRectangle(cabinet, 3.0f);
     g.setColour(c);
     g.drawRoundedRectangle(cabinet.reduced(0.5f), 3.0f, 1.4f);
@@ -87,7 +87,7 @@ juce::Image speaker(int w, int h, Colour c)
         g.strokePath(arc, juce::PathStrokeType(1.1f));
     }
     juce::Path pointer;
-    pointer.addTriangle(front - 4.0f, h - 6.0f, front + 4.0f, h - 6.0f, front, (float) h);
+    pointer.addTriangle(front - 4.0f, h - 6.0f, front + 4.0f, h - 6.0f, front, (float)h);
     g.setColour(c);
     g.fillPath(pointer);
     g.fillRect(front - 0.5f, cabinet.getBottom(), 1.0f, h - 6.0f - cabinet.getBottom());
@@ -113,7 +113,8 @@ juce::Image linkedKnobs(int count, int w, int h)
     R badge(1, 1, 17, 12);
     c.g.setColour(pal::focus);
     c.g.fillRoundedRectangle(badge, 3.0f);
-    text(c.g, "x" + juce::String(count), badge, Colour(10, 20, 24), sans(9.0f, true), juce::Justification::centred, false);
+    text(c.g, "x" + juce::String(count), badge, Colour(10, 20, 24), sans(9.0f, true), juce::Justification::centred,
+         false);
     return c.image;
 }
 
@@ -135,8 +136,14 @@ void topStrip(Graphics& g, float spinX)
     plate(g, R(6, 6, 790, 42), 5.0f);
     caption(g, "UNITS", R(20, 14, 64, 27), juce::Justification::centredRight);
     caption(g, "TEMPERATURE", R(spinX - 100, 14, 94, 25), juce::Justification::centredRight);
-    caption(g, juce::String::fromUTF8("\xc2\xb0" "C"), R(711, 19, 24, 16));
-    caption(g, juce::String::fromUTF8("\xc2\xb0" "F"), R(764, 19, 24, 16));
+    caption(g,
+            juce::String::fromUTF8("\xc2\xb0"
+                                   "C"),
+            R(711, 19, 24, 16));
+    caption(g,
+            juce::String::fromUTF8("\xc2\xb0"
+                                   "F"),
+            R(764, 19, 24, 16));
 }
 
 void ruler(Graphics& g, R r)
@@ -158,7 +165,8 @@ void inputDelay(SkinWriter& out)
         plate(c.g, p);
         c.g.setColour(i == 0 ? pal::inputA : pal::inputB);
         c.g.fillRoundedRectangle(R(p.getX() + 4, p.getY() + 5, 4, p.getHeight() - 10), 2.0f);
-        caption(c.g, "DELAY", R(p.getX() + 14, p.getY() + 27, 100, 12), juce::Justification::centredLeft, 9.0f, pal::dim);
+        caption(c.g, "DELAY", R(p.getX() + 14, p.getY() + 27, 100, 12), juce::Justification::centredLeft, 9.0f,
+                pal::dim);
     }
     save(out, "InputDelay\\InputDelayBg.png", c);
 }
@@ -174,7 +182,8 @@ void outputDelay(SkinWriter& out)
         const float y = float(kOutputFirstRow + kOutputRowPitch * i);
         plate(c.g, R(662, y, kPanelWidth, kOutputRowHeight));
         plate(c.g, R(8, y, 132, kOutputRowHeight));
-        caption(c.g, "OUT " + juce::String(i + 1), R(14, y + 4, 60, 14), juce::Justification::centredLeft, 9.0f, pal::dim);
+        caption(c.g, "OUT " + juce::String(i + 1), R(14, y + 4, 60, 14), juce::Justification::centredLeft, 9.0f,
+                pal::dim);
     }
     save(out, "OutputDelay\\OutputDelayBg.png", c);
 }

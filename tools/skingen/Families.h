@@ -3,8 +3,7 @@
 
 #include "SkinWriter.h"
 
-namespace skin
-{
+namespace skin {
 void drawChrome(SkinWriter& out);      // title bars, window pieces, scroll bars, cursors
 void drawToolbar(SkinWriter& out);     // main toolbar, status bar, desktop tile
 void drawWidgets(SkinWriter& out);     // drop-downs, spin boxes, text fields, check boxes
@@ -14,4 +13,4 @@ void drawFrontPanel(SkinWriter& out);  // qx1DeviceBg.png and the Device pieces
 void drawBackgrounds(SkinWriter& out); // every editor window's background
 void writeDataFiles(SkinWriter& out);  // GlobalColors.dat, GlobalFonts.dat, dialogs
 void drawDelaySkin(SkinWriter& out);   // the delay windows' backgrounds, speakers and tracks
-}
+} // namespace skin

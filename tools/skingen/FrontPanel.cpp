@@ -4,10 +4,8 @@
 #include "Families.h"
 #include "Paint.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 constexpr int kW = 1004, kH = 150;
 constexpr int kStripX = 494, kStripW = 85, kStripY = 3;
 
@@ -22,12 +20,14 @@ juce::Image led(int w, int h, Colour c, bool lit)
 juce::Image ledColumn(int w, int h, int segments, bool lit)
 {
     Canvas c(w, h);
-    float seg = (float) h / segments;
+    float seg = (float)h / segments;
     for (int i = 0; i < segments; ++i)
     {
         int fromBottom = segments - 1 - i;
-        auto col = fromBottom >= segments - 1 ? pal::ledRed : fromBottom >= segments - 3 ? pal::ledYellow : pal::ledGreen;
-        lamp(c.g, R(0, i * seg + 1, (float) w, seg - 2), col, lit);
+        auto col = fromBottom >= segments - 1   ? pal::ledRed
+                   : fromBottom >= segments - 3 ? pal::ledYellow
+                                                : pal::ledGreen;
+        lamp(c.g, R(0, i * seg + 1, (float)w, seg - 2), col, lit);
     }
     return c.image;
 }
@@ -109,7 +109,7 @@ void drawFace(SkinWriter& out)
     g.fillRect(kStripX - 6, 6, 1, kH - 12);
     for (int k = 0; k < 6; ++k)
     {
-        float x = (float) (kStripX + kStripW * k);
+        float x = (float)(kStripX + kStripW * k);
         if (k > 0)
         {
             g.setColour(juce::Colours::black.withAlpha(0.45f));
@@ -127,7 +127,7 @@ void drawFace(SkinWriter& out)
     }
     out.image("qx1DeviceBg.png", c.image);
 }
-}
+} // namespace
 
 void drawFrontPanel(SkinWriter& out)
 {
@@ -203,4 +203,4 @@ void drawFrontPanel(SkinWriter& out)
         out.image(d + "SLAVE_text.png", c.image);
     }
 }
-}
+} // namespace skin

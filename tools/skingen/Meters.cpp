@@ -3,10 +3,8 @@
 #include "Families.h"
 #include "Paint.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 juce::Image ledImage(int w, int h, Colour c, bool lit, bool round = false)
 {
     Canvas canvas(w, h);
@@ -41,7 +39,7 @@ juce::Image cap(int w, int h, bool focus, bool disabled = false)
     Canvas c(w, h);
     R body(1, 0.5f, w - 2.0f, h - 1.0f);
     auto base = disabled ? Colour(70, 70, 72) : Colour(150, 153, 160);
-    c.g.setGradientFill(juce::ColourGradient(base.brighter(0.3f), 0, 0, base.darker(0.6f), 0, (float) h, false));
+    c.g.setGradientFill(juce::ColourGradient(base.brighter(0.3f), 0, 0, base.darker(0.6f), 0, (float)h, false));
     c.g.fillRoundedRectangle(body, 2.0f);
     c.g.setColour(juce::Colours::black.withAlpha(0.35f));
     for (float y = 2.5f; y < h - 2; y += 2.0f)
@@ -53,8 +51,8 @@ juce::Image cap(int w, int h, bool focus, bool disabled = false)
     return c.image;
 }
 
-void faderSet(SkinWriter& out, const juce::String& folder, const juce::String& trackName, int tw, int th,
-              int ticks, const juce::String& knobName, int kh)
+void faderSet(SkinWriter& out, const juce::String& folder, const juce::String& trackName, int tw, int th, int ticks,
+              const juce::String& knobName, int kh)
 {
     out.image(folder + trackName, track(tw, th, ticks));
     out.image(folder + knobName + ".png", cap(tw, kh, false));
@@ -64,8 +62,8 @@ void faderSet(SkinWriter& out, const juce::String& folder, const juce::String& t
 void speaker(Graphics& g, R r, Colour c)
 {
     R box = r.reduced(2.0f, 1.0f).withTrimmedBottom(5.0f);
-    g.setGradientFill(juce::ColourGradient(Colour(58, 59, 63), 0, box.getY(), Colour(26, 27, 29), 0, box.getBottom(),
-                                           false));
+    g.setGradientFill(
+        juce::ColourGradient(Colour(58, 59, 63), 0, box.getY(), Colour(26, 27, 29), 0, box.getBottom(), false));
     g.fillRoundedRectangle(box, 3.0f);
     g.setColour(c);
     g.drawRoundedRectangle(box.reduced(0.5f), 3.0f, 1.4f);
@@ -102,7 +100,7 @@ juce::Image colourBlock(Colour c, int size)
 {
     Canvas canvas(size, size);
     R r(0.5f, 0.5f, size - 1.0f, size - 1.0f);
-    canvas.g.setGradientFill(juce::ColourGradient(c.brighter(0.35f), 0, 0, c.darker(0.35f), 0, (float) size, false));
+    canvas.g.setGradientFill(juce::ColourGradient(c.brighter(0.35f), 0, 0, c.darker(0.35f), 0, (float)size, false));
     canvas.g.fillRoundedRectangle(r, 2.5f);
     canvas.g.setColour(juce::Colours::black.withAlpha(0.7f));
     canvas.g.drawRoundedRectangle(r, 2.5f, 1.0f);
@@ -137,7 +135,7 @@ juce::Image routeImage(bool a, bool b)
     return c.image;
 }
 
-}
+} // namespace
 
 void drawMeters(SkinWriter& out)
 {
@@ -187,4 +185,4 @@ void drawMeters(SkinWriter& out)
         out.image("block\\blockDelaySpeaker" + name + ".png", speakerImage(24, 28, oc.colour));
     }
 }
-}
+} // namespace skin

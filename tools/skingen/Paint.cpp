@@ -1,19 +1,16 @@
 #include "Paint.h"
 
-namespace skin
-{
+namespace skin {
 const OutputColour& outputColour(int index)
 {
     static const OutputColour colours[kOutputColours] = {
-        {"red", Colour(226, 62, 56)},     {"yellow", Colour(236, 206, 52)},
-        {"blue", Colour(62, 122, 236)},   {"magenta", Colour(222, 64, 202)},
-        {"green", Colour(72, 202, 92)},   {"purple", Colour(142, 84, 222)}};
+        {"red", Colour(226, 62, 56)},      {"yellow", Colour(236, 206, 52)}, {"blue", Colour(62, 122, 236)},
+        {"magenta", Colour(222, 64, 202)}, {"green", Colour(72, 202, 92)},   {"purple", Colour(142, 84, 222)}};
     return colours[juce::jlimit(0, kOutputColours - 1, index)];
 }
 
 Canvas::Canvas(int w, int h, bool alpha)
-    : image(alpha ? juce::Image::ARGB : juce::Image::RGB, juce::jmax(1, w), juce::jmax(1, h), true),
-      g(image)
+    : image(alpha ? juce::Image::ARGB : juce::Image::RGB, juce::jmax(1, w), juce::jmax(1, h), true), g(image)
 {
 }
 
@@ -29,7 +26,7 @@ juce::Font mono(float pixels, bool bold) { return face("DejaVu Sans Mono", pixel
 
 Colour scaled(Colour c, float f)
 {
-    auto ch = [f](juce::uint8 v) { return (juce::uint8) juce::jlimit(0, 255, juce::roundToInt(v * f)); };
+    auto ch = [f](juce::uint8 v) { return (juce::uint8)juce::jlimit(0, 255, juce::roundToInt(v * f)); };
     return Colour(ch(c.getRed()), ch(c.getGreen()), ch(c.getBlue()), c.getAlpha());
 }
 
@@ -47,8 +44,8 @@ void bevel(Graphics& g, R r, Colour base, bool raised, float radius)
     if (raised)
     {
         g.setColour(juce::Colours::black.withAlpha(0.25f));
-        g.drawLine(inner.getX() + radius * 0.5f, inner.getBottom(), inner.getRight() - radius * 0.5f,
-                   inner.getBottom(), 1.0f);
+        g.drawLine(inner.getX() + radius * 0.5f, inner.getBottom(), inner.getRight() - radius * 0.5f, inner.getBottom(),
+                   1.0f);
     }
 }
 
@@ -91,8 +88,8 @@ void lamp(Graphics& g, R r, Colour c, bool lit, bool round)
     float gr = juce::jmax(0.5f, radius - 1.0f);
     if (lit)
     {
-        g.setGradientFill(juce::ColourGradient(c.brighter(0.7f), glass.getCentreX(), glass.getCentreY(),
-                                               c.darker(0.1f), glass.getX(), glass.getY(), true));
+        g.setGradientFill(juce::ColourGradient(c.brighter(0.7f), glass.getCentreX(), glass.getCentreY(), c.darker(0.1f),
+                                               glass.getX(), glass.getY(), true));
         g.fillRoundedRectangle(glass, gr);
         g.setColour(juce::Colours::white.withAlpha(0.35f));
         g.fillRoundedRectangle(glass.withHeight(glass.getHeight() * 0.4f).reduced(1.0f, 0.5f), gr);
@@ -107,8 +104,7 @@ void lamp(Graphics& g, R r, Colour c, bool lit, bool round)
     }
 }
 
-void text(Graphics& g, const juce::String& s, R r, Colour c, const juce::Font& f, juce::Justification j,
-          bool shadow)
+void text(Graphics& g, const juce::String& s, R r, Colour c, const juce::Font& f, juce::Justification j, bool shadow)
 {
     g.setFont(f);
     if (shadow)
@@ -136,8 +132,8 @@ void brushed(Graphics& g, R r, Colour base, int seed)
 void screw(Graphics& g, juce::Point<float> c, float radius)
 {
     R r(c.x - radius, c.y - radius, radius * 2, radius * 2);
-    g.setGradientFill(juce::ColourGradient(Colour(170, 172, 176), r.getX(), r.getY(), Colour(70, 72, 76),
-                                           r.getRight(), r.getBottom(), false));
+    g.setGradientFill(juce::ColourGradient(Colour(170, 172, 176), r.getX(), r.getY(), Colour(70, 72, 76), r.getRight(),
+                                           r.getBottom(), false));
     g.fillEllipse(r);
     g.setColour(juce::Colours::black.withAlpha(0.7f));
     g.drawEllipse(r, 1.0f);
@@ -157,4 +153,4 @@ void arrow(Graphics& g, R r, bool up, Colour c)
     g.setColour(c);
     g.fillPath(p);
 }
-}
+} // namespace skin

@@ -4,14 +4,12 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace skin
-{
+namespace skin {
 using juce::Colour;
 using juce::Graphics;
 using R = juce::Rectangle<float>;
 
-namespace pal
-{
+namespace pal {
 inline const Colour window{64, 64, 65};
 inline const Colour panel{50, 51, 54};
 inline const Colour panelHi{78, 80, 85};
@@ -28,10 +26,14 @@ inline const Colour ledYellow{250, 206, 40};
 inline const Colour ledRed{250, 52, 40};
 inline const Colour focus{0, 204, 240};
 inline const Colour display{45, 112, 165};
-}
+} // namespace pal
 
 // The six output colours in the order of the colour index 0..5.
-struct OutputColour { const char* name; Colour colour; };
+struct OutputColour
+{
+    const char* name;
+    Colour colour;
+};
 const OutputColour& outputColour(int index);
 inline constexpr int kOutputColours = 6;
 
@@ -65,4 +67,4 @@ void screw(Graphics& g, juce::Point<float> centre, float radius);
 // Draws an up or down pointing triangle centred in r.
 void arrow(Graphics& g, R r, bool up, Colour c);
 Colour scaled(Colour c, float factor);
-}
+} // namespace skin

@@ -1,7 +1,6 @@
 #include "SkinWriter.h"
 
-namespace skin
-{
+namespace skin {
 static juce::String slashes(const juce::String& s) { return s.replaceCharacter('\\', '/'); }
 
 juce::String SkinWriter::imagePath(const juce::String& name) const
@@ -69,7 +68,8 @@ void SkinWriter::cursor(const juce::String& file, const juce::Image& img)
 
 void SkinWriter::skinText(const juce::String& name, const juce::String& text)
 {
-    files[canonical("Skins/" + skin + "/" + slashes(name))] = juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    files[canonical("Skins/" + skin + "/" + slashes(name))] =
+        juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 void SkinWriter::systemText(const juce::String& name, const juce::String& text)
@@ -128,12 +128,12 @@ juce::MemoryBlock encodeBmp(const juce::Image& img)
     // Uncompressed 24-bit bottom-up BMP, composited over black where transparent.
     const int w = img.getWidth(), h = img.getHeight();
     const int stride = (w * 3 + 3) & ~3;
-    const juce::uint32 dataSize = (juce::uint32) (stride * h);
+    const juce::uint32 dataSize = (juce::uint32)(stride * h);
     juce::MemoryBlock block;
     juce::MemoryOutputStream out(block, false);
     out.writeByte('B');
     out.writeByte('M');
-    out.writeInt((int) (54 + dataSize));
+    out.writeInt((int)(54 + dataSize));
     out.writeInt(0);
     out.writeInt(54);
     out.writeInt(40);
@@ -142,7 +142,7 @@ juce::MemoryBlock encodeBmp(const juce::Image& img)
     out.writeShort(1);
     out.writeShort(24);
     out.writeInt(0);
-    out.writeInt((int) dataSize);
+    out.writeInt((int)dataSize);
     out.writeInt(2835);
     out.writeInt(2835);
     out.writeInt(0);
@@ -153,9 +153,9 @@ juce::MemoryBlock encodeBmp(const juce::Image& img)
         {
             auto c = img.getPixelAt(x, y);
             auto over = juce::Colours::black.overlaidWith(c);
-            out.writeByte((char) over.getBlue());
-            out.writeByte((char) over.getGreen());
-            out.writeByte((char) over.getRed());
+            out.writeByte((char)over.getBlue());
+            out.writeByte((char)over.getGreen());
+            out.writeByte((char)over.getRed());
         }
         for (int pad = w * 3; pad < stride; ++pad)
             out.writeByte(0);
@@ -163,4 +163,4 @@ juce::MemoryBlock encodeBmp(const juce::Image& img)
     out.flush();
     return block;
 }
-}
+} // namespace skin

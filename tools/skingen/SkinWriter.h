@@ -5,8 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 #include <map>
 
-namespace skin
-{
+namespace skin {
 class SkinWriter
 {
 public:
@@ -40,4 +39,4 @@ private:
 };
 
 juce::MemoryBlock encodeBmp(const juce::Image& img);
-}
+} // namespace skin

@@ -5,10 +5,8 @@
 
 #include <functional>
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 constexpr int kBtnW = 42, kBtnH = 32;
 using Icon = std::function<void(Graphics&, R, Colour)>;
 
@@ -181,8 +179,8 @@ void iconResponse(Graphics& g, R r, Colour c)
     stroke(g, p, c, 1.8f);
 }
 
-void toolbarButton(SkinWriter& out, const juce::String& file, const juce::String& caption, const Icon& icon,
-                   bool down, Colour accent)
+void toolbarButton(SkinWriter& out, const juce::String& file, const juce::String& caption, const Icon& icon, bool down,
+                   Colour accent)
 {
     Canvas c(kBtnW, kBtnH);
     R face(1, 1, kBtnW - 2, kBtnH - 2);
@@ -204,7 +202,7 @@ void toolbarButton(SkinWriter& out, const juce::String& file, const juce::String
     out.image("toolbarMain\\" + file, c.image);
     out.alias("toolbarMain\\" + file, file);
 }
-}
+} // namespace
 
 void drawToolbar(SkinWriter& out)
 {
@@ -221,7 +219,14 @@ void drawToolbar(SkinWriter& out)
     }
 
     const Colour none = juce::Colours::transparentBlack;
-    struct Btn { const char* up; const char* down; const char* caption; Icon icon; Colour accent; };
+    struct Btn
+    {
+        const char* up;
+        const char* down;
+        const char* caption;
+        Icon icon;
+        Colour accent;
+    };
     auto tray = [](bool into) { return [into](Graphics& g, R r, Colour c) { iconTray(g, r, c, into); }; };
     const Btn buttons[] = {
         {"toolbarMainNewUp.png", "toolbarMainNewDown.png", "NEW", iconPage, none},
@@ -272,11 +277,11 @@ void drawToolbar(SkinWriter& out)
             for (int x = (y / 8) % 2 ? 8 : 4; x < 64; x += 8)
             {
                 c.g.setColour(juce::Colours::black.withAlpha(0.35f));
-                c.g.fillEllipse((float) x - 1.5f, (float) y - 1.5f, 3.0f, 3.0f);
+                c.g.fillEllipse((float)x - 1.5f, (float)y - 1.5f, 3.0f, 3.0f);
                 c.g.setColour(juce::Colours::white.withAlpha(0.06f));
-                c.g.fillEllipse((float) x - 1.5f, (float) y, 3.0f, 1.5f);
+                c.g.fillEllipse((float)x - 1.5f, (float)y, 3.0f, 1.5f);
             }
         out.image("backgroundTile.png", c.image);
     }
 }
-}
+} // namespace skin

@@ -3,28 +3,27 @@
 #include "Families.h"
 #include "Paint.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 const Colour fieldBase{30, 31, 34};
 
 void dropDown(SkinWriter& out, const juce::String& name, int w, int h, Colour tint = pal::edgeLight,
               bool disabled = false)
 {
     Canvas c(w, h);
-    well(c.g, R(0, 0, (float) w, (float) h - 1), 3.0f, fieldBase.interpolatedWith(tint, tint == pal::edgeLight ? 0.0f : 0.25f));
-    float bw = juce::jmin((float) h + 2.0f, (float) w / 3.0f);
-    R btn((float) w - bw - 1, 1, bw, (float) h - 3);
+    well(c.g, R(0, 0, (float)w, (float)h - 1), 3.0f,
+         fieldBase.interpolatedWith(tint, tint == pal::edgeLight ? 0.0f : 0.25f));
+    float bw = juce::jmin((float)h + 2.0f, (float)w / 3.0f);
+    R btn((float)w - bw - 1, 1, bw, (float)h - 3);
     bevel(c.g, btn, Colour(82, 85, 92), true, 2.5f);
     arrow(c.g, btn.reduced(2.0f), false, disabled ? pal::dim : pal::text);
     if (disabled)
     {
         c.g.setColour(Colour(64, 64, 65).withAlpha(0.72f));
-        c.g.fillRoundedRectangle(R(0, 0, (float) w, (float) h), 3.0f);
+        c.g.fillRoundedRectangle(R(0, 0, (float)w, (float)h), 3.0f);
         c.g.setColour(juce::Colours::black.withAlpha(0.25f));
         for (int x = -h; x < w; x += 6)
-            c.g.drawLine((float) x, (float) h, (float) x + h, 0.0f, 1.0f);
+            c.g.drawLine((float)x, (float)h, (float)x + h, 0.0f, 1.0f);
     }
     out.image(name, c.image);
 }
@@ -32,11 +31,11 @@ void dropDown(SkinWriter& out, const juce::String& name, int w, int h, Colour ti
 void textField(SkinWriter& out, const juce::String& name, int w, int h, bool disabled = false)
 {
     Canvas c(w, h);
-    well(c.g, R(0, 0, (float) w, (float) h - 1), 2.5f, disabled ? Colour(56, 57, 60) : fieldBase);
+    well(c.g, R(0, 0, (float)w, (float)h - 1), 2.5f, disabled ? Colour(56, 57, 60) : fieldBase);
     if (!disabled)
     {
         c.g.setColour(pal::focus.withAlpha(0.12f));
-        c.g.drawRoundedRectangle(R(1.5f, 1.5f, (float) w - 3, (float) h - 4), 2.0f, 1.0f);
+        c.g.drawRoundedRectangle(R(1.5f, 1.5f, (float)w - 3, (float)h - 4), 2.0f, 1.0f);
     }
     out.image(name, c.image);
 }
@@ -46,7 +45,7 @@ void spinnerButtons(SkinWriter& out, const juce::String& name, int w, int h, int
 {
     Canvas c(w, h);
     float half = h / 2.0f;
-    R up(0, 0, (float) w, half), down(0, half, (float) w, half);
+    R up(0, 0, (float)w, half), down(0, half, (float)w, half);
     bevel(c.g, up.reduced(0, 0.5f), pressed == 1 ? Colour(40, 70, 84) : Colour(82, 85, 92), pressed != 1, 2.0f);
     bevel(c.g, down.reduced(0, 0.5f), pressed == 2 ? Colour(40, 70, 84) : Colour(82, 85, 92), pressed != 2, 2.0f);
     arrow(c.g, up.reduced(2.0f, 1.0f), true, pressed == 1 ? pal::focus : pal::text);
@@ -64,7 +63,7 @@ void checkBox(SkinWriter& out, const juce::String& name, int size, bool ticked, 
     if (ticked)
     {
         juce::Path tick;
-        float s = (float) size;
+        float s = (float)size;
         tick.startNewSubPath(s * 0.22f, s * 0.52f);
         tick.lineTo(s * 0.42f, s * 0.74f);
         tick.lineTo(s * 0.80f, s * 0.26f);
@@ -79,7 +78,7 @@ void radio(SkinWriter& out, const juce::String& name, int size, bool on, bool pr
 {
     Canvas c(size, size);
     R ring(0.5f, 0.5f, size - 1.0f, size - 1.0f);
-    c.g.setGradientFill(juce::ColourGradient(Colour(12, 12, 14), 0, 0, Colour(44, 46, 50), 0, (float) size, false));
+    c.g.setGradientFill(juce::ColourGradient(Colour(12, 12, 14), 0, 0, Colour(44, 46, 50), 0, (float)size, false));
     c.g.fillEllipse(ring);
     c.g.setColour(pressed ? pal::focus : pal::edgeLight.withAlpha(0.7f));
     c.g.drawEllipse(ring.reduced(0.5f), 1.0f);
@@ -103,7 +102,7 @@ void plusMinus(SkinWriter& out, const juce::String& name, bool plus, bool lit)
         c.g.fillRect(8.0f, 6.0f, 2.0f, 8.0f);
     out.image(name, c.image);
 }
-}
+} // namespace
 
 void drawWidgets(SkinWriter& out)
 {
@@ -161,4 +160,4 @@ void drawWidgets(SkinWriter& out)
     plusMinus(out, "Widgets\\plusMinusBox\\plusMinusBoxRight.png", true, false);
     plusMinus(out, "Widgets\\plusMinusBox\\plusMinusBoxRightLit.png", true, true);
 }
-}
+} // namespace skin

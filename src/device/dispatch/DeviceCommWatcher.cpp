@@ -56,8 +56,7 @@ struct Candidate
 } // namespace
 
 DeviceCommWatcher::DeviceCommWatcher(HVRPCConnection* connection, qx::UnitDisplayImage* display, bool bindNow)
-    : XHandler(""), HVRPCDispatcher(connection, false),
-      display_(display != nullptr ? *display : qx::unitDisplayImage())
+    : XHandler(""), HVRPCDispatcher(connection, false), display_(display != nullptr ? *display : qx::unitDisplayImage())
 {
     // Bound only now: a packet delivered while the base part was being built would reach
     // members (the display picture among them) that did not exist yet.
@@ -275,15 +274,11 @@ void DeviceCommWatcher::idlePass()
     lastPass = now;
 }
 
-bool DeviceCommWatcher::isReadingFromUnit() const
-{
-    return receivingAll.load() || compareReceiving.load();
-}
+bool DeviceCommWatcher::isReadingFromUnit() const { return receivingAll.load() || compareReceiving.load(); }
 
 bool DeviceCommWatcher::hasUnsentEdit(const XParam* param) const
 {
-    return idleStarted.load() && !ready_.load() && isReadingFromUnit() &&
-           param->GetLastChangeTime() >= lastPass.load();
+    return idleStarted.load() && !ready_.load() && isReadingFromUnit() && param->GetLastChangeTime() >= lastPass.load();
 }
 
 void DeviceCommWatcher::collectChanged(XParamGroup* group, Section section, int32_t channel)
@@ -303,10 +298,7 @@ void DeviceCommWatcher::collectChanged(XParamGroup* group, Section section, int3
 
 // --- senders -----------------------------------------------------------------------------------
 
-void DeviceCommWatcher::sendSimple(uint8_t id)
-{
-    sendMessage(0, id, nullptr);
-}
+void DeviceCommWatcher::sendSimple(uint8_t id) { sendMessage(0, id, nullptr); }
 
 void DeviceCommWatcher::sendUInt8(uint8_t id, uint8_t value)
 {
@@ -362,10 +354,7 @@ void DeviceCommWatcher::queryParam(XParam* param)
     sendParamQuery(wireId < 0 ? 0 : wireId);
 }
 
-void DeviceCommWatcher::sendReadAllParams(HVMsgBuf* reply)
-{
-    sendMessage(0, toUnit::ReadAllParams, nullptr, reply);
-}
+void DeviceCommWatcher::sendReadAllParams(HVMsgBuf* reply) { sendMessage(0, toUnit::ReadAllParams, nullptr, reply); }
 
 void DeviceCommWatcher::sendRecallPreset(int32_t presetNum)
 {
@@ -379,7 +368,10 @@ void DeviceCommWatcher::sendRecallPreset(int32_t presetNum)
     sendModeWord(0);
 }
 
-void DeviceCommWatcher::sendStorePreset(int32_t userPresetNum) { sendUInt8(toUnit::StorePreset, uint8_t(userPresetNum)); }
+void DeviceCommWatcher::sendStorePreset(int32_t userPresetNum)
+{
+    sendUInt8(toUnit::StorePreset, uint8_t(userPresetNum));
+}
 
 void DeviceCommWatcher::sendEnterBootLoader() { sendUInt8(toUnit::EnterBootLoader, 0); }
 
@@ -418,8 +410,9 @@ void DeviceCommWatcher::sendPresetDataRequest(int32_t presetNum)
     sendMessage(0, toUnit::PresetDataRequest, &payload);
     // The ModeWord waits for the unit's answer, not for a fixed time: a transfer that ended, or
     // a link that went, ends the wait.
-    qx::SleepUntil([&] { return compareFinished.load() != before || connection() == nullptr || !connection()->isConnected(); },
-                   qx::linkTiming().modeWordDelayMs, 1);
+    qx::SleepUntil(
+        [&] { return compareFinished.load() != before || connection() == nullptr || !connection()->isConnected(); },
+        qx::linkTiming().modeWordDelayMs, 1);
     sendModeWord(0);
 }
 
@@ -429,10 +422,7 @@ void DeviceCommWatcher::sendBulkMarker(bool start) { sendUInt8(toUnit::BulkMarke
 
 void DeviceCommWatcher::setReadAllStarter(std::function<void()> starter) { readAllStarter = std::move(starter); }
 
-void DeviceCommWatcher::setReadAllFinisher(std::function<void()> finisher)
-{
-    readAllFinisher = std::move(finisher);
-}
+void DeviceCommWatcher::setReadAllFinisher(std::function<void()> finisher) { readAllFinisher = std::move(finisher); }
 
 void DeviceCommWatcher::startReadAll()
 {

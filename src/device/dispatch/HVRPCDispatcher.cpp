@@ -15,10 +15,7 @@ void HVRPCDispatcher::bind()
         connection_->setDispatcher(this);
 }
 
-HVRPCDispatcher::~HVRPCDispatcher()
-{
-    unbind();
-}
+HVRPCDispatcher::~HVRPCDispatcher() { unbind(); }
 
 void HVRPCDispatcher::unbind()
 {

@@ -26,10 +26,8 @@ int32_t Encode(const Address& a)
         return -1;
     switch (a.section)
     {
-    case Section::Global:
-        return a.channel == 0 && a.id < kPresetBase ? a.id : -1;
-    case Section::Preset:
-        return a.channel == 0 && a.id < kInputBase - kPresetBase ? kPresetBase + a.id : -1;
+    case Section::Global: return a.channel == 0 && a.id < kPresetBase ? a.id : -1;
+    case Section::Preset: return a.channel == 0 && a.id < kInputBase - kPresetBase ? kPresetBase + a.id : -1;
     case Section::Input:
         if (a.channel < 0 || a.channel >= kInputChannels || a.id >= kInputStride)
             return -1;
@@ -52,10 +50,8 @@ bool IsNeverSent(const Address& a)
     case Section::Preset:
         // inputDelayBase, outputDelayBase
         return a.id == 10 || a.id == 11;
-    case Section::Input:
-        return a.id == 0; // inputMeter
-    case Section::Output:
-        return a.id == 0 || a.id == 46; // outputMeter, gainReduction
+    case Section::Input: return a.id == 0;                // inputMeter
+    case Section::Output: return a.id == 0 || a.id == 46; // outputMeter, gainReduction
     }
     return false;
 }
@@ -69,12 +65,9 @@ bool IsRegistered(const Address& a)
     case Section::Global:
         return (a.id <= 8) || a.id == 10 || a.id == 11 || a.id == 12 || (a.id >= 14 && a.id <= 26) || a.id == 28 ||
                a.id == 49;
-    case Section::Preset:
-        return a.id <= 12;
-    case Section::Input:
-        return a.id < kInputStride;
-    case Section::Output:
-        return a.id < kOutputStride && a.id != 11; // linkedChannel stays with the editor
+    case Section::Preset: return a.id <= 12;
+    case Section::Input: return a.id < kInputStride;
+    case Section::Output: return a.id < kOutputStride && a.id != 11; // linkedChannel stays with the editor
     }
     return false;
 }

@@ -2,10 +2,7 @@
 
 namespace qx {
 
-UnitDisplayImage::UnitDisplayImage()
-{
-    pixels_.fill(kBackground);
-}
+UnitDisplayImage::UnitDisplayImage() { pixels_.fill(kBackground); }
 
 void UnitDisplayImage::clearUnitArea()
 {

@@ -61,8 +61,7 @@ int FirmwareUpdateDialog::show()
 // --- the update window ---------------------------------------------------------------------
 
 FirmwareUpdateWindow::FirmwareUpdateWindow(qx::HardwareContext& context,
-                                           const std::map<XString, qx::HardwareCommand*>& commands,
-                                           PresetWriter writer)
+                                           const std::map<XString, qx::HardwareCommand*>& commands, PresetWriter writer)
     : ProgressTask("Updating Qorvex Firmware", true, 1), context_(context), commands_(commands),
       writer_(std::move(writer))
 {
@@ -273,7 +272,8 @@ void FirmwareUpdateWindow::readBackUserPresets()
                 const int32_t num = presetNum_;
                 lock.unlock();
                 CopyCompare(true);
-                const XString path = lp::Text(lp::App(qx::AppId::SaveUserPresetPath)) + "/" + UserPresetSavingMananger::fileName(num);
+                const XString path =
+                    lp::Text(lp::App(qx::AppId::SaveUserPresetPath)) + "/" + UserPresetSavingMananger::fileName(num);
                 const bool ok = writer_ && writer_(path) == X_OK;
                 if (!ok)
                     LogStatus("firmware update: could not write %s", qx::PrintableText(path).c_str());

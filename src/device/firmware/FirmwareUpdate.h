@@ -69,7 +69,13 @@ private:
     XString error_;
     int32_t presetNum_ = 0;
     XString presetName;
-    enum class ReadBack { Waiting, NeedsData, Received, Done } readBack = ReadBack::Waiting;
+    enum class ReadBack
+    {
+        Waiting,
+        NeedsData,
+        Received,
+        Done
+    } readBack = ReadBack::Waiting;
     XList<XString> saved_;
 };
 

@@ -45,7 +45,10 @@ namespace {
 class EnterBootloaderCmd : public HardwareCommand
 {
 public:
-    explicit EnterBootloaderCmd(HardwareContext& c) : HardwareCommand(kEnterBootloaderCmd, "Enter Bootloader Mode", false, c) {}
+    explicit EnterBootloaderCmd(HardwareContext& c)
+        : HardwareCommand(kEnterBootloaderCmd, "Enter Bootloader Mode", false, c)
+    {
+    }
     bool run(const UsbBootLoader::Wait& wait) override
     {
         const auto& t = linkTiming();
@@ -68,7 +71,10 @@ public:
 class ExitBootloaderCmd : public HardwareCommand
 {
 public:
-    explicit ExitBootloaderCmd(HardwareContext& c) : HardwareCommand(kExitBootloaderCmd, "Exit Bootloader Mode", true, c) {}
+    explicit ExitBootloaderCmd(HardwareContext& c)
+        : HardwareCommand(kExitBootloaderCmd, "Exit Bootloader Mode", true, c)
+    {
+    }
     bool run(const UsbBootLoader::Wait& wait) override
     {
         const auto& t = linkTiming();

@@ -204,23 +204,12 @@ bool UsbBootLoader::bootLoaderStep(UsbDeviceManager& manager, CFCPipeUSB& pipe)
     XString error;
     switch (r.operation)
     {
-    case kWriteController:
-        error = writeController(pipe, r);
-        break;
-    case kWriteFlash:
-        error = writeFlash(pipe, r);
-        break;
-    case kEraseAll:
-        error = eraseAll(pipe);
-        break;
-    case kEraseSector:
-        error = eraseSector(pipe, r.sector);
-        break;
-    case kStartApplication:
-        error = bootApplication(pipe);
-        break;
-    default:
-        break;
+    case kWriteController: error = writeController(pipe, r); break;
+    case kWriteFlash: error = writeFlash(pipe, r); break;
+    case kEraseAll: error = eraseAll(pipe); break;
+    case kEraseSector: error = eraseSector(pipe, r.sector); break;
+    case kStartApplication: error = bootApplication(pipe); break;
+    default: break;
     }
     {
         XSmartLock lock(manager.lock());
@@ -360,16 +349,11 @@ XString UsbBootLoader::eraseStatus(CFCPipeUSB& pipe)
     {
         switch (ReadReply(pipe))
         {
-        case Reply::Failed:
-            return "USB response to EraseSPIFlash status failed.";
-        case Reply::Ack:
-            return XString();
-        case Reply::Nak:
-            return "EraseSPIFlash status: timed out.";
-        case Reply::Fff:
-            return "EraseSPIFlash status: command failed immediately.";
-        case Reply::Other:
-            break;
+        case Reply::Failed: return "USB response to EraseSPIFlash status failed.";
+        case Reply::Ack: return XString();
+        case Reply::Nak: return "EraseSPIFlash status: timed out.";
+        case Reply::Fff: return "EraseSPIFlash status: command failed immediately.";
+        case Reply::Other: break;
         }
     }
 }

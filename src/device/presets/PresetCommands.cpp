@@ -112,7 +112,8 @@ QX1RecallCmd::Outcome QX1RecallCmd::run(int32_t presetNum)
     lp::Set(lp::App(qx::AppId::recallMemLocation), current);
     if (lp::Value(lp::App(qx::AppId::GlobalDirty)) == 1)
     {
-        const XString text = "Store changes to preset " + lp::Text(lp::App(qx::AppId::CurrentPreset)).substr(0, 32) + " first?";
+        const XString text =
+            "Store changes to preset " + lp::Text(lp::App(qx::AppId::CurrentPreset)).substr(0, 32) + " first?";
         const int answer = Ask(link_, qx::DialogKind::YesNoCancel, "Store Preset...", text, {"Yes", "No", "Cancel"});
         if (answer != qx::kDialogYes && answer != qx::kDialogNo)
         {
@@ -161,8 +162,7 @@ void QX1RecallCmd::recallFromDialog()
     watcher.sendPresetInfoRequest(int32_t(lp::Value(lp::App(qx::AppId::recallMemLocation))));
     // The unit's answer releases the wait; a dropped link or a unit that never answers too.
     qx::WaitResponsive(
-        link_.ui(), [this] { return infoArrived.load() || !link_.linkUp(); }, qx::linkTiming().recallInfoLimitMs,
-        5);
+        link_.ui(), [this] { return infoArrived.load() || !link_.linkUp(); }, qx::linkTiming().recallInfoLimitMs, 5);
     if (watcher.presetHandler() == this)
         watcher.setPresetHandler(nullptr);
 }
@@ -231,8 +231,7 @@ bool QX1SaveAllUserPresetCmd::run(const XString& chosenFolder)
         return false;
     XString folder = chosenFolder;
     const char* home = std::getenv("HOME");
-    if (folder.empty() &&
-        !link_.ui().chooseFolder("Browse for folder", home != nullptr ? home : "/", "*.*", folder))
+    if (folder.empty() && !link_.ui().chooseFolder("Browse for folder", home != nullptr ? home : "/", "*.*", folder))
         return false;
     manager_->setFolder(folder);
     link_.ui().runModalProgress(*manager_);
@@ -242,8 +241,7 @@ bool QX1SaveAllUserPresetCmd::run(const XString& chosenFolder)
 
 // --- erase ---------------------------------------------------------------------------------
 
-EraseFlashUserPresetsCmd::EraseFlashUserPresetsCmd(DeviceLink& link)
-    : XCommand("EraseFlashUserPresetsCmd"), link_(link)
+EraseFlashUserPresetsCmd::EraseFlashUserPresetsCmd(DeviceLink& link) : XCommand("EraseFlashUserPresetsCmd"), link_(link)
 {
 }
 

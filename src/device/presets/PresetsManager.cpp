@@ -103,8 +103,8 @@ XString PresetsManager::label(int32_t index)
 
 XString PresetsManager::configurationName(int32_t config)
 {
-    static const char* const kNames[] = {"2-Way Stereo + FR",  "3-Way Stereo",          "4-Way + FR",
-                                         "5-way + FR",         "Free Configuration",    "3W Stereo-Mono Sub+FR",
+    static const char* const kNames[] = {"2-Way Stereo + FR",    "3-Way Stereo",       "4-Way + FR",
+                                         "5-way + FR",           "Free Configuration", "3W Stereo-Mono Sub+FR",
                                          "4W Stereo-Mono Sub/LF"};
     if (config < 0 || config > 6)
         return "---";

@@ -83,7 +83,7 @@ void UserPresetSavingMananger::run()
             if (percent_ >= 100)
                 break;
             wake.wait_for(lock, std::chrono::milliseconds(timing.progressStepMs),
-                           [this] { return !work_.empty() || percent_ >= 100; });
+                          [this] { return !work_.empty() || percent_ >= 100; });
             if (percent_ >= 100)
                 break;
             if (!work_.empty())
@@ -146,9 +146,7 @@ void UserPresetSavingMananger::perform(const Work& work)
     DeviceCommWatcher& watcher = link_.watcher();
     switch (work.action)
     {
-    case Action::RequestInfo:
-        watcher.sendPresetInfoRequest(work.presetNum);
-        break;
+    case Action::RequestInfo: watcher.sendPresetInfoRequest(work.presetNum); break;
     case Action::RequestData:
     {
         XString name;

@@ -56,10 +56,7 @@ enum class PacketCheck
 };
 
 /** True for verdicts whose packet goes on to its handler. */
-inline bool IsAccepted(PacketCheck c)
-{
-    return c == PacketCheck::Ok || c == PacketCheck::Truncated;
-}
+inline bool IsAccepted(PacketCheck c) { return c == PacketCheck::Ok || c == PacketCheck::Truncated; }
 
 /** Reads the header (missing bytes read as all ones) and judges the whole transfer. */
 PacketCheck CheckPacket(const uint8_t* bytes, size_t size, PacketHeader* header = nullptr);

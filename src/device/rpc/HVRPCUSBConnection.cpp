@@ -15,10 +15,7 @@ HVRPCUSBConnection::HVRPCUSBConnection() : HVRPCUSBConnection(UsbDeviceManager::
 
 HVRPCUSBConnection::HVRPCUSBConnection(UsbDeviceManager& manager) : manager_(manager) {}
 
-HVRPCUSBConnection::~HVRPCUSBConnection()
-{
-    stopThread();
-}
+HVRPCUSBConnection::~HVRPCUSBConnection() { stopThread(); }
 
 XStatus HVRPCUSBConnection::start()
 {
@@ -26,10 +23,7 @@ XStatus HVRPCUSBConnection::start()
     return thread_.Start(this);
 }
 
-bool HVRPCUSBConnection::isConnected() const
-{
-    return manager_.isOpen();
-}
+bool HVRPCUSBConnection::isConnected() const { return manager_.isOpen(); }
 
 int HVRPCUSBConnection::send(const HVMsgBuf& packet, HVMsgBuf* reply)
 {

@@ -9,7 +9,6 @@
 namespace qx {
 namespace {
 
-
 void SwapGroups(XParamGroup* live, XParamGroup* compare, XList<XParam*>& changed)
 {
     if (live == nullptr || compare == nullptr)

@@ -62,7 +62,8 @@ void StepMeter(XParam* p, double step)
 
 DeviceLink::DeviceLink(qx::IDeviceUI& ui) : DeviceLink(ui, UsbDeviceManager::instance()) {}
 
-DeviceLink::DeviceLink(qx::IDeviceUI& ui, UsbDeviceManager& manager) : XHandler("DeviceLink"), ui_(ui), manager_(manager)
+DeviceLink::DeviceLink(qx::IDeviceUI& ui, UsbDeviceManager& manager)
+    : XHandler("DeviceLink"), ui_(ui), manager_(manager)
 {
 }
 
@@ -178,7 +179,8 @@ void DeviceLink::runOffGui(const std::function<void()>& work)
         work();
         return;
     }
-    qx::WaitResponsive(ui_, [&helper] { return helper.HasEnded(); }, -1, 5);
+    qx::WaitResponsive(
+        ui_, [&helper] { return helper.HasEnded(); }, -1, 5);
     helper.WaitForEnd();
 }
 
@@ -388,7 +390,8 @@ bool DeviceLink::waitUntilSettled(int limitMs)
 
 bool DeviceLink::waitUntilSent(int limitMs)
 {
-    return qx::WaitResponsive(ui_, [this] { return manager_.pendingCount() == 0 || !linkUp(); }, limitMs, 1);
+    return qx::WaitResponsive(
+        ui_, [this] { return manager_.pendingCount() == 0 || !linkUp(); }, limitMs, 1);
 }
 
 // --- bulk transfers ------------------------------------------------------------------------
@@ -416,7 +419,8 @@ void DeviceLink::sendAll()
 
 bool DeviceLink::waitForSendAll(int timeoutMs)
 {
-    return qx::WaitResponsive(ui_, [this] { return !sending_.load(); }, timeoutMs, 5);
+    return qx::WaitResponsive(
+        ui_, [this] { return !sending_.load(); }, timeoutMs, 5);
 }
 
 void DeviceLink::bulkSend()
@@ -630,7 +634,8 @@ void DeviceLink::listenModeChanged(int32_t code)
 {
     if (!IsChange(code))
         return;
-    if (lp::Value(lp::App(qx::AppId::confirmchangelistenmode)) == 1 && lp::Value(lp::App(qx::AppId::GlobalDirty)) != 0 &&
+    if (lp::Value(lp::App(qx::AppId::confirmchangelistenmode)) == 1 &&
+        lp::Value(lp::App(qx::AppId::GlobalDirty)) != 0 &&
         lp::Value(lp::App(qx::AppId::CheckSendGetAllIsFromRecall)) != 1 && watcher_)
     {
         swapping = true;
@@ -737,14 +742,9 @@ void DeviceLink::MessageReceived(XMessage* message)
             lp::Notify(lp::App(qx::AppId::currentPresetLockMode), PN_STATE_CHANGED);
         }
         return;
-    case qx::appmsg::kDisplayUpdated:
-        ui_.displayUpdated();
-        return;
-    case kSlaveWindowEnded:
-        endSlaveWindow();
-        return;
-    default:
-        XHandler::MessageReceived(message);
+    case qx::appmsg::kDisplayUpdated: ui_.displayUpdated(); return;
+    case kSlaveWindowEnded: endSlaveWindow(); return;
+    default: XHandler::MessageReceived(message);
     }
 }
 

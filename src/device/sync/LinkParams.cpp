@@ -6,10 +6,7 @@
 
 namespace qx::linkparams {
 
-XParam* Find(const char* path)
-{
-    return ::FindParam("%s", path);
-}
+XParam* Find(const char* path) { return ::FindParam("%s", path); }
 
 XParam* App(int32_t id) { return FindAppParam(id); }
 

@@ -37,8 +37,8 @@ void MasterSlaveGuiThread::run()
         if (qx::linkparams::Value(qx::linkparams::App(id), 0.0) == 0.0)
             counter = 100;
     const auto& timing = qx::linkTiming();
-    qx::SleepUntil([this] { return counter.load() >= 100 || cancelled.load() || !connection_.isConnected(); }, timing.slaveModeLimitMs,
-                   std::min(5, timing.progressStepMs));
+    qx::SleepUntil([this] { return counter.load() >= 100 || cancelled.load() || !connection_.isConnected(); },
+                   timing.slaveModeLimitMs, std::min(5, timing.progressStepMs));
     unwatch();
 }
 

@@ -50,10 +50,7 @@ UsbDeviceManager& UsbDeviceManager::instance()
     return *manager;
 }
 
-UsbDeviceManager::UsbDeviceManager()
-{
-    rxScratch.Reserve(kReceiveSize);
-}
+UsbDeviceManager::UsbDeviceManager() { rxScratch.Reserve(kReceiveSize); }
 
 UsbDeviceManager::~UsbDeviceManager()
 {

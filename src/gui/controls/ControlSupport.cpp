@@ -6,8 +6,7 @@
 
 #include <strings.h>
 
-namespace qx::gui
-{
+namespace qx::gui {
 bool ColourItem(const XMessage& m, const char* name, XRGB* out)
 {
     if (m.HasItem(name, X_RGB_TYPE))

@@ -8,8 +8,7 @@
 
 class XMessage;
 
-namespace qx::gui
-{
+namespace qx::gui {
 /** A colour item: an RGB item, or a text naming a dictionary colour or a literal colour. */
 bool ColourItem(const XMessage& m, const char* name, XRGB* out);
 /** A bool item, or an int32 item (non-zero), or a text "true"/"1". */

@@ -24,7 +24,9 @@ const XList<XPropertyDesc>& XButton::Properties() const
             d.name = name;
             d.typeName = "bool";
             d.get = [field](const XMetaObject& o) { return XVariant(dynamic_cast<const XButton&>(o).*field); };
-            d.set = [field](XMetaObject& o, const XVariant& v) { dynamic_cast<XButton&>(o).*field = std::get<bool>(v); };
+            d.set = [field](XMetaObject& o, const XVariant& v) {
+                dynamic_cast<XButton&>(o).*field = std::get<bool>(v);
+            };
             d.defaultValue = false;
             return d;
         };
@@ -144,7 +146,8 @@ void XButton::Press(const juce::ModifierKeys& mods)
         if (momentary)
             p->SetValue(1.0, true);
         else if (hasMatch)
-            SendControlEvent(X_CTRL_SET, static_cast<float>(p->PositionToValue(static_cast<uint32_t>(std::max(0, matchValue)))));
+            SendControlEvent(X_CTRL_SET,
+                             static_cast<float>(p->PositionToValue(static_cast<uint32_t>(std::max(0, matchValue)))));
         else
             SendControlEvent(X_CTRL_STEP, paramDelta);
     }
@@ -234,7 +237,8 @@ void XButton::DrawLabelText(juce::Graphics& g)
     const XString& text = lit && !litLabel.empty() ? litLabel : label;
     if (text.empty())
         return;
-    juce::Colour colour = lit ? KeyColour("buttonTextLit", ToColour(color3)) : KeyColour("buttonText", ToColour(color2));
+    juce::Colour colour =
+        lit ? KeyColour("buttonTextLit", ToColour(color3)) : KeyColour("buttonText", ToColour(color2));
     if (textColor != XRGB{40, 40, 40, 255})
         colour = lit ? ToColour(color3) : ToColour(textColor);
     g.setColour(colour);
@@ -318,9 +322,8 @@ XStatus XCheckBox::Configure(const XMessage& m)
     FlagItem(m, "isRadio", &isRadio);
     auto& manager = XImageManager::Get();
     images.clear();
-    const char* names[2][3] = {
-        {"widgets\\checkBoxDim.png", "widgets\\checkBoxLit.png", "widgets\\checkBoxPressed.png"},
-        {"widgets\\radioDim.png", "widgets\\radioLit.png", "widgets\\radioPressed.png"}};
+    const char* names[2][3] = {{"widgets\\checkBoxDim.png", "widgets\\checkBoxLit.png", "widgets\\checkBoxPressed.png"},
+                               {"widgets\\radioDim.png", "widgets\\radioLit.png", "widgets\\radioPressed.png"}};
     for (const char* n : names[isRadio ? 1 : 0])
         if (XImage* img = manager.GetImage(n))
             images.push_back(img);
@@ -371,5 +374,6 @@ void XCheckBox::paint(juce::Graphics& g)
     }
     g.setColour(ToColour(textColor));
     g.setFont(EffectiveFont());
-    g.drawFittedText(juce::String(label), getLocalBounds().withTrimmedLeft(textLeft), juce::Justification::centredLeft, 1);
+    g.drawFittedText(juce::String(label), getLocalBounds().withTrimmedLeft(textLeft), juce::Justification::centredLeft,
+                     1);
 }

@@ -30,12 +30,25 @@ public:
     bool IsPressed() const { return pressed; }
     bool HasMatchValue() const { return hasMatch; }
     int32_t MatchValue() const { return matchValue; }
-    void SetMatchValue(int32_t v) { matchValue = v; hasMatch = true; repaint(); }
+    void SetMatchValue(int32_t v)
+    {
+        matchValue = v;
+        hasMatch = true;
+        repaint();
+    }
     void SetMomentary(bool on) { momentary = on; }
     void SetRepeatClick(bool on) { repeatClick = on; }
     /** Label shown while lit (else the label). */
-    void SetLitLabel(const XString& text) { litLabel = text; repaint(); }
-    void SetDrawLabel(bool on) { drawLabel = on; repaint(); }
+    void SetLitLabel(const XString& text)
+    {
+        litLabel = text;
+        repaint();
+    }
+    void SetDrawLabel(bool on)
+    {
+        drawLabel = on;
+        repaint();
+    }
     bool CaresAboutModifiers() const { return caresAboutModifiers; }
     void SetCaresAboutModifiers(bool on) { caresAboutModifiers = on; }
     bool ShouldMoveWhenPressed() const { return shouldMoveWhenPressed; }

@@ -72,7 +72,9 @@ XStatus XComboBox::Configure(const XMessage& m)
         forText.AddRGB("textcolor", c);
     if (Font())
         forText.AddPointer("font", Font());
-    forText.AddString("textjustify", justification == X_JUSTIFY_CENTER ? "center" : justification == X_JUSTIFY_RIGHT ? "right" : "left");
+    forText.AddString("textjustify", justification == X_JUSTIFY_CENTER  ? "center"
+                                     : justification == X_JUSTIFY_RIGHT ? "right"
+                                                                        : "left");
     text->Configure(forText);
     button->SetForeColor(foreColor);
     if (m.HasItem("imagename") || m.HasItem("imageDesc"))

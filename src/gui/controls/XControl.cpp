@@ -18,8 +18,7 @@
 const char* const kPresetLockedTip = "Current Preset is Locked";
 const char* const kParamLockedTip = "This Parameter is Locked";
 
-namespace
-{
+namespace {
 std::mutex gPendingLock;
 std::vector<XControl*> gPending;
 uint32_t gLastRefresh = 0;
@@ -507,7 +506,10 @@ void XControl::DeliverParamChange(int32_t code, XParam* p, int32_t key)
         XParam* expected = p;
         if (param.compare_exchange_strong(expected, nullptr))
             p->RemoveWatcher(this);
-        OnGuiThread([this] { SetPosition(0); ParamBound(nullptr); });
+        OnGuiThread([this] {
+            SetPosition(0);
+            ParamBound(nullptr);
+        });
         return;
     }
     if (code == PN_DESTROYED && p != nullptr && p == disableParam)
@@ -533,9 +535,7 @@ void XControl::ParamChanged(int32_t code, XParam* p, int32_t key)
     }
     switch (code)
     {
-    case X_PARAM_REBIND:
-        SetParam(p);
-        break;
+    case X_PARAM_REBIND: SetParam(p); break;
     case PN_DESTROYED:
         if (p == Param())
         {
@@ -545,9 +545,7 @@ void XControl::ParamChanged(int32_t code, XParam* p, int32_t key)
         }
         break;
     case PN_FLAGS_CHANGED:
-    case PN_STATE_CHANGED:
-        CheckLock();
-        break;
+    case PN_STATE_CHANGED: CheckLock(); break;
     case PN_VALUE_CHANGED:
     case PN_VALUE_EDITED:
         if (p == disableParam)
@@ -555,7 +553,6 @@ void XControl::ParamChanged(int32_t code, XParam* p, int32_t key)
         else if (p == Param())
             Queue();
         break;
-    default:
-        break;
+    default: break;
     }
 }

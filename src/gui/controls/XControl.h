@@ -25,13 +25,13 @@ enum XControlEventKind : int32_t
 };
 
 /** Notifications controls send to the application. */
-constexpr uint32_t X_MSG_VALUE_ENTRY = 1004005;     // knob double click: "param", "pView"
-constexpr uint32_t X_MSG_FOCUS_CHANGED = XFourCC("fpch");// soft focus: "pParam"
-constexpr int32_t X_PARAM_REBIND = 1000005;         // ParamChanged code: rebind to the parameter given
+constexpr uint32_t X_MSG_VALUE_ENTRY = 1004005;           // knob double click: "param", "pView"
+constexpr uint32_t X_MSG_FOCUS_CHANGED = XFourCC("fpch"); // soft focus: "pParam"
+constexpr int32_t X_PARAM_REBIND = 1000005;               // ParamChanged code: rebind to the parameter given
 
 /** The two lock tooltips. */
-extern const char* const kPresetLockedTip;  // "Current Preset is Locked"
-extern const char* const kParamLockedTip;   // "This Parameter is Locked"
+extern const char* const kPresetLockedTip; // "Current Preset is Locked"
+extern const char* const kParamLockedTip;  // "This Parameter is Locked"
 /** Flag bit of a parameter locked on the unit's front panel. */
 constexpr uint32_t X_PARAM_FLAG_LOCKED = 0x80;
 

@@ -15,25 +15,33 @@ const XList<XPropertyDesc>& XPanelView::Properties() const
         d.name = "HeaderTitle";
         d.typeName = "XString";
         d.get = [](const XMetaObject& o) { return XVariant(dynamic_cast<const XPanelView&>(o).headerTitle); };
-        d.set = [](XMetaObject& o, const XVariant& v) { dynamic_cast<XPanelView&>(o).headerTitle = std::get<XString>(v); };
+        d.set = [](XMetaObject& o, const XVariant& v) {
+            dynamic_cast<XPanelView&>(o).headerTitle = std::get<XString>(v);
+        };
         d.defaultValue = XString();
         t.push_back(d);
         d.name = "OpenClickRect";
         d.typeName = "XRect";
         d.get = [](const XMetaObject& o) { return XVariant(dynamic_cast<const XPanelView&>(o).openClickRect); };
-        d.set = [](XMetaObject& o, const XVariant& v) { dynamic_cast<XPanelView&>(o).openClickRect = std::get<XRect>(v); };
+        d.set = [](XMetaObject& o, const XVariant& v) {
+            dynamic_cast<XPanelView&>(o).openClickRect = std::get<XRect>(v);
+        };
         d.defaultValue = XRect{};
         t.push_back(d);
         d.name = "OpenHeight";
         d.typeName = "int";
         d.get = [](const XMetaObject& o) { return XVariant(dynamic_cast<const XPanelView&>(o).openHeight); };
-        d.set = [](XMetaObject& o, const XVariant& v) { dynamic_cast<XPanelView&>(o).openHeight = std::get<int32_t>(v); };
+        d.set = [](XMetaObject& o, const XVariant& v) {
+            dynamic_cast<XPanelView&>(o).openHeight = std::get<int32_t>(v);
+        };
         d.defaultValue = int32_t(100);
         t.push_back(d);
         d.name = "SelectedColor";
         d.typeName = "XRGB";
         d.get = [](const XMetaObject& o) { return XVariant(dynamic_cast<const XPanelView&>(o).selectedColor); };
-        d.set = [](XMetaObject& o, const XVariant& v) { dynamic_cast<XPanelView&>(o).selectedColor = std::get<XRGB>(v); };
+        d.set = [](XMetaObject& o, const XVariant& v) {
+            dynamic_cast<XPanelView&>(o).selectedColor = std::get<XRGB>(v);
+        };
         d.defaultValue = XRGB{90, 110, 140, 255};
         t.push_back(d);
         return t;

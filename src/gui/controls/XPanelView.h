@@ -15,7 +15,11 @@ public:
 
     bool IsOpen() const { return open; }
     void SetOpen(bool on);
-    void SetSelected(bool on) { selected = on; repaint(); }
+    void SetSelected(bool on)
+    {
+        selected = on;
+        repaint();
+    }
     bool IsSelected() const { return selected; }
     int HeaderHeight() const { return headerHeight; }
     int OpenHeight() const { return openHeight; }

@@ -156,7 +156,8 @@ void XPot::paint(juce::Graphics& g)
         const double rad = juce::degreesToRadians(angle);
         const auto c = Center().toFloat();
         const float r = static_cast<float>(Radius());
-        const juce::Point<float> tip(c.x - r * static_cast<float>(std::sin(rad)), c.y + r * static_cast<float>(std::cos(rad)));
+        const juce::Point<float> tip(c.x - r * static_cast<float>(std::sin(rad)),
+                                     c.y + r * static_cast<float>(std::cos(rad)));
         g.setColour(ToColour(foreColor));
         g.drawLine({c, tip}, 2.0f);
     }

@@ -8,14 +8,13 @@
 
 using namespace qx::gui;
 
-namespace
-{
+namespace {
 // thumb, thumb h, up lit, up, down lit, down, left lit, left, right lit, right
 const char* const kImageNames[10] = {
     "winframe\\scrollthumb.bmp",  "winframe\\scrollthumbh.bmp", "winframe\\scrollupL.bmp",   "winframe\\scrollup.bmp",
     "winframe\\scrolldownL.bmp",  "winframe\\scrolldown.bmp",   "winframe\\scrollleftL.bmp", "winframe\\scrollleft.bmp",
     "winframe\\scrollrightL.bmp", "winframe\\scrollright.bmp"};
-}
+} // namespace
 
 XScrollBar::XScrollBar(const XString& name) : XControl(name) {}
 
@@ -45,15 +44,21 @@ void XScrollBar::SetRange(uint32_t t, uint32_t p)
 
 void XScrollBar::SetPosition(uint32_t p) { XControl::SetPosition(std::min(p, MaxPosition())); }
 
-int XScrollBar::ArrowSize() const { return horizontal ? std::min(getHeight(), getWidth() / 3) : std::min(getWidth(), getHeight() / 3); }
+int XScrollBar::ArrowSize() const
+{
+    return horizontal ? std::min(getHeight(), getWidth() / 3) : std::min(getWidth(), getHeight() / 3);
+}
 
 juce::Rectangle<int> XScrollBar::ThumbBounds() const
 {
     const int arrow = ArrowSize();
     const int track = (horizontal ? getWidth() : getHeight()) - 2 * arrow;
-    const int size = total == 0 ? track : std::max(8, static_cast<int>(static_cast<int64_t>(track) * page / std::max<uint32_t>(1, total)));
+    const int size =
+        total == 0 ? track
+                   : std::max(8, static_cast<int>(static_cast<int64_t>(track) * page / std::max<uint32_t>(1, total)));
     const int room = std::max(0, track - std::min(size, track));
-    const int start = arrow + (MaxPosition() == 0 ? 0 : static_cast<int>(static_cast<int64_t>(room) * position / MaxPosition()));
+    const int start =
+        arrow + (MaxPosition() == 0 ? 0 : static_cast<int>(static_cast<int64_t>(room) * position / MaxPosition()));
     return horizontal ? juce::Rectangle<int>(start, 0, std::min(size, track), getHeight())
                       : juce::Rectangle<int>(0, start, getWidth(), std::min(size, track));
 }
@@ -102,7 +107,8 @@ void XScrollBar::mouseDrag(const juce::MouseEvent& e)
         return;
     const int arrow = ArrowSize();
     const auto thumb = ThumbBounds();
-    const int track = (horizontal ? getWidth() : getHeight()) - 2 * arrow - (horizontal ? thumb.getWidth() : thumb.getHeight());
+    const int track =
+        (horizontal ? getWidth() : getHeight()) - 2 * arrow - (horizontal ? thumb.getWidth() : thumb.getHeight());
     if (track <= 0)
         return;
     const int at = (horizontal ? e.x : e.y) - dragOffset - arrow;
@@ -126,7 +132,8 @@ void XScrollBar::paint(juce::Graphics& g)
     {
         g.fillAll(KeyColour("scrollbarBack", ToColour(backColor)));
         g.drawImageAt(back->Image(), 0, 0);
-        g.drawImageAt(fwd->Image(), horizontal ? getWidth() - fwd->Width() : 0, horizontal ? 0 : getHeight() - fwd->Height());
+        g.drawImageAt(fwd->Image(), horizontal ? getWidth() - fwd->Width() : 0,
+                      horizontal ? 0 : getHeight() - fwd->Height());
         g.drawImage(th->Image(), thumb.toFloat());
         return;
     }

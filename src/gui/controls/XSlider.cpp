@@ -260,7 +260,8 @@ void XFaderBar::paint(juce::Graphics& g)
         g.fillRect(bar);
     if (nub)
     {
-        const auto c = IsVertical() ? juce::Point<int>(getWidth() / 2, bar.getY()) : juce::Point<int>(bar.getRight(), getHeight() / 2);
+        const auto c = IsVertical() ? juce::Point<int>(getWidth() / 2, bar.getY())
+                                    : juce::Point<int>(bar.getRight(), getHeight() / 2);
         g.drawImageAt(nub->Image(), c.x - nub->Width() / 2, c.y - nub->Height() / 2);
     }
     DrawText(g);
@@ -324,7 +325,9 @@ void XMeterStick::paint(juce::Graphics& g)
     auto area = getLocalBounds().reduced(effectSize);
     g.setColour(ToColour(peakColor));
     if (IsVertical())
-        g.fillRect(area.getX(), area.getBottom() - static_cast<int>(std::lround(f * area.getHeight())) - 1, area.getWidth(), 2);
+        g.fillRect(area.getX(), area.getBottom() - static_cast<int>(std::lround(f * area.getHeight())) - 1,
+                   area.getWidth(), 2);
     else
-        g.fillRect(area.getX() + static_cast<int>(std::lround(f * area.getWidth())) - 1, area.getY(), 2, area.getHeight());
+        g.fillRect(area.getX() + static_cast<int>(std::lround(f * area.getWidth())) - 1, area.getY(), 2,
+                   area.getHeight());
 }

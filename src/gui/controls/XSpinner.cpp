@@ -56,9 +56,9 @@ XStatus XSpinner::Configure(const XMessage& m)
     textEdit->SetParam(Param());
 
     auto& images = XImageManager::Get();
-    const char* names[4] = {"Widgets\\plusMinusBox\\plusMinusBoxLeft.png", "Widgets\\plusMinusBox\\plusMinusBoxLeftLit.png",
-                            "Widgets\\plusMinusBox\\plusMinusBoxRight.png",
-                            "Widgets\\plusMinusBox\\plusMinusBoxRightLit.png"};
+    const char* names[4] = {
+        "Widgets\\plusMinusBox\\plusMinusBoxLeft.png", "Widgets\\plusMinusBox\\plusMinusBoxLeftLit.png",
+        "Widgets\\plusMinusBox\\plusMinusBoxRight.png", "Widgets\\plusMinusBox\\plusMinusBoxRightLit.png"};
     for (int i = 0; i < 4; ++i)
         pieces[i] = images.GetImage(names[i]);
     resized();

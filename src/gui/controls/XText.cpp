@@ -45,10 +45,11 @@ void XText::paint(juce::Graphics& g)
     const juce::String text(Text());
     g.setFont(EffectiveFont());
     auto area = getLocalBounds().reduced(2, 0);
-    const auto just = multiline ? juce::Justification(JuceJustification().getOnlyHorizontalFlags() |
-                                                      juce::Justification::top)
-                                : JuceJustification();
-    const int lines = multiline ? std::max(1, static_cast<int>(getHeight() / std::max(1.0f, EffectiveFont().getHeight()))) : 1;
+    const auto just = multiline
+                          ? juce::Justification(JuceJustification().getOnlyHorizontalFlags() | juce::Justification::top)
+                          : JuceJustification();
+    const int lines =
+        multiline ? std::max(1, static_cast<int>(getHeight() / std::max(1.0f, EffectiveFont().getHeight()))) : 1;
     if (drawShadow)
     {
         g.setColour(juce::Colours::black.withAlpha(0.6f));
@@ -258,8 +259,11 @@ void XTextEditView::paint(juce::Graphics& g)
         g.setColour(outline);
         g.drawRect(getLocalBounds());
     }
-    const auto area = getLocalBounds().withTrimmedLeft(1 + leftIndent).withTrimmedTop(1 + topIndent)
-                          .withTrimmedRight(3).withTrimmedBottom(1);
+    const auto area = getLocalBounds()
+                          .withTrimmedLeft(1 + leftIndent)
+                          .withTrimmedTop(1 + topIndent)
+                          .withTrimmedRight(3)
+                          .withTrimmedBottom(1);
     g.setFont(EffectiveFont());
     g.setColour(textColour.withMultipliedAlpha(enabled ? 1.0f : 0.5f));
     g.drawText(text, area, justification, true);

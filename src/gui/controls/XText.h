@@ -16,7 +16,11 @@ public:
     XString Text() const;
     void SetText(const XString& text) { SetLabel(text); }
     bool IsMultiline() const { return multiline; }
-    void SetMultiline(bool on) { multiline = on; repaint(); }
+    void SetMultiline(bool on)
+    {
+        multiline = on;
+        repaint();
+    }
 
     void paint(juce::Graphics& g) override;
     void SetPosition(uint32_t position) override;

@@ -17,8 +17,7 @@
 #include <mutex>
 #include <strings.h>
 
-namespace
-{
+namespace {
 XRect gPrevious{0, 0, 0, 0};
 
 // Parameters defined by description files live for the rest of the run; the registry
@@ -358,14 +357,9 @@ void XDescriptionLoader::TakeImmediateKey(const XString& key, const XString& val
         if (ParseInteger(Trim(value), &n))
             arrayBaseIndex = std::clamp(n, -1000000, 1000000);
         break;
-    case XK_SCRATCHSTR:
-        scratch = value;
-        break;
-    case XK_PARAMSCRATCHSTR:
-        paramScratch = value;
-        break;
-    default:
-        break;
+    case XK_SCRATCHSTR: scratch = value; break;
+    case XK_PARAMSCRATCHSTR: paramScratch = value; break;
+    default: break;
     }
 }
 
@@ -462,8 +456,7 @@ void XDescriptionLoader::ProcessBlockAt(const Block& block, int32_t a)
         case XK_ARRAYSIZE:
         case XK_ARRAYBASEINDEX:
         case XK_SCRATCHSTR:
-        case XK_PARAMSCRATCHSTR:
-            break;
+        case XK_PARAMSCRATCHSTR: break;
         case XK_ADDTOVIEW:
         {
             FinishView(a);
@@ -741,21 +734,14 @@ void XDescriptionLoader::AddItem(XMessage& m, const XString& key, const XString&
             m.AddPoint(name, {x, y});
         return;
     }
-    case XK_PARAM:
-        m.AddString(name, FormatWith(value == "%s" ? paramScratch : value, indexed));
-        return;
-    case XK_BASEPATH:
-        m.AddString(name, FormatWith(value, indexed));
-        return;
-    case XK_ITEM:
-        m.AddString(name, FormatWith(value, a));
-        return;
+    case XK_PARAM: m.AddString(name, FormatWith(value == "%s" ? paramScratch : value, indexed)); return;
+    case XK_BASEPATH: m.AddString(name, FormatWith(value, indexed)); return;
+    case XK_ITEM: m.AddString(name, FormatWith(value, a)); return;
     case XK_LABEL:
         m.AddString("label", value);
         m.AddInt32("labelArg", Saturate(indexed));
         return;
-    default:
-        break;
+    default: break;
     }
     if (IsColourKeyword(kw))
     {

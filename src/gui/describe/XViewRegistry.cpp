@@ -14,8 +14,7 @@
 #include <map>
 #include <mutex>
 
-namespace
-{
+namespace {
 XString Lower(const XString& s)
 {
     XString out = s;
@@ -63,36 +62,61 @@ struct Registries
             add(plain, [] { return new XView(); });
 
         const std::pair<const char*, int32_t> kw[] = {
-            {"name", XK_NAME},           {"frame", XK_FRAME},
-            {"framewh", XK_FRAMEWH},     {"textrect", XK_TEXTRECT},
-            {"geometry", XK_GEOMETRY},   {"constraint", XK_CONSTRAINT},
-            {"label", XK_LABEL},         {"imagename", XK_IMAGENAME},
-            {"location", XK_LOCATION},   {"center", XK_CENTER},
-            {"hiliteforecolor", XK_HILITEFORECOLOR}, {"hilitebackcolor", XK_HILITEBACKCOLOR},
-            {"forecolor", XK_FORECOLOR}, {"backcolor", XK_BACKCOLOR},
-            {"textcolor", XK_TEXTCOLOR}, {"textlitcolor", XK_TEXTLITCOLOR},
-            {"effectcolor", XK_EFFECTCOLOR}, {"color1", XK_COLOR1},
-            {"color2", XK_COLOR2},       {"color3", XK_COLOR3},
-            {"color4", XK_COLOR4},       {"colorkey", XK_COLORKEY},
-            {"param", XK_PARAM},         {"basepath", XK_BASEPATH},
-            {"view", XK_VIEW},           {"pushparent", XK_PUSHPARENT},
-            {"popparent", XK_POPPARENT}, {"arraywidth", XK_ARRAYWIDTH},
-            {"arrayheight", XK_ARRAYHEIGHT}, {"arraysize", XK_ARRAYSIZE},
-            {"arrayBaseIndex", XK_ARRAYBASEINDEX}, {"scratchstr", XK_SCRATCHSTR},
-            {"paramscratchstr", XK_PARAMSCRATCHSTR}, {"commandname", XK_COMMANDNAME},
-            {"item", XK_ITEM},           {"menu", XK_MENU},
-            {"createparam", XK_CREATEPARAM}, {"addtoview", XK_ADDTOVIEW},
+            {"name", XK_NAME},
+            {"frame", XK_FRAME},
+            {"framewh", XK_FRAMEWH},
+            {"textrect", XK_TEXTRECT},
+            {"geometry", XK_GEOMETRY},
+            {"constraint", XK_CONSTRAINT},
+            {"label", XK_LABEL},
+            {"imagename", XK_IMAGENAME},
+            {"location", XK_LOCATION},
+            {"center", XK_CENTER},
+            {"hiliteforecolor", XK_HILITEFORECOLOR},
+            {"hilitebackcolor", XK_HILITEBACKCOLOR},
+            {"forecolor", XK_FORECOLOR},
+            {"backcolor", XK_BACKCOLOR},
+            {"textcolor", XK_TEXTCOLOR},
+            {"textlitcolor", XK_TEXTLITCOLOR},
+            {"effectcolor", XK_EFFECTCOLOR},
+            {"color1", XK_COLOR1},
+            {"color2", XK_COLOR2},
+            {"color3", XK_COLOR3},
+            {"color4", XK_COLOR4},
+            {"colorkey", XK_COLORKEY},
+            {"param", XK_PARAM},
+            {"basepath", XK_BASEPATH},
+            {"view", XK_VIEW},
+            {"pushparent", XK_PUSHPARENT},
+            {"popparent", XK_POPPARENT},
+            {"arraywidth", XK_ARRAYWIDTH},
+            {"arrayheight", XK_ARRAYHEIGHT},
+            {"arraysize", XK_ARRAYSIZE},
+            {"arrayBaseIndex", XK_ARRAYBASEINDEX},
+            {"scratchstr", XK_SCRATCHSTR},
+            {"paramscratchstr", XK_PARAMSCRATCHSTR},
+            {"commandname", XK_COMMANDNAME},
+            {"item", XK_ITEM},
+            {"menu", XK_MENU},
+            {"createparam", XK_CREATEPARAM},
+            {"addtoview", XK_ADDTOVIEW},
         };
         for (const auto& [name, number] : kw)
             keywords[Lower(name)] = number;
 
         const std::pair<const char*, int32_t> sym[] = {
-            {"PROPID_PROFILE_TOTAL_MICROS", 1}, {"PROPID_PROFILE_TOTAL_MEASUREMENTS", 2},
-            {"PROPID_PROFILE_AVG_MICROS", 3},   {"PROPID_PROFILE_PEAK_MICROS", 4},
-            {"PROPID_PROFILE_CPU_PERCENT", 5},  {"PROPID_PROFILE_MICROS_PER_SAMPLE", 6},
-            {"PROPID_PROFILE_FRAME_MICROS", 7}, {"CPU_TOTAL_TIME", 1},
-            {"CPU_USER_TIME", 2},               {"CPU_KERNEL_TIME", 3},
-            {"THREAD_PRIORITY", 4},             {"THREAD_CTSW", 5},
+            {"PROPID_PROFILE_TOTAL_MICROS", 1},
+            {"PROPID_PROFILE_TOTAL_MEASUREMENTS", 2},
+            {"PROPID_PROFILE_AVG_MICROS", 3},
+            {"PROPID_PROFILE_PEAK_MICROS", 4},
+            {"PROPID_PROFILE_CPU_PERCENT", 5},
+            {"PROPID_PROFILE_MICROS_PER_SAMPLE", 6},
+            {"PROPID_PROFILE_FRAME_MICROS", 7},
+            {"CPU_TOTAL_TIME", 1},
+            {"CPU_USER_TIME", 2},
+            {"CPU_KERNEL_TIME", 3},
+            {"THREAD_PRIORITY", 4},
+            {"THREAD_CTSW", 5},
         };
         for (const auto& [name, value] : sym)
             symbols[name] = value;

@@ -14,9 +14,9 @@ enum class XMessageKind
 
 struct XMessageDialogOptions
 {
-    XString okLabel;     // empty: "OK" ("Yes" for YesNoCancel)
-    XString cancelLabel; // empty: "Cancel"
-    XString noLabel;     // empty: "No"
+    XString okLabel;         // empty: "OK" ("Yes" for YesNoCancel)
+    XString cancelLabel;     // empty: "Cancel"
+    XString noLabel;         // empty: "No"
     XString descriptionFile; // empty: the kind's own file
     juce::Component* parent = nullptr;
     uint32_t timeoutMs = 0;

@@ -13,18 +13,19 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 juce::Component* gMainWindow = nullptr;
 double gTimeScale = 1.0;
 std::function<XDialogResult(XDialog&)> gAnswerHook;
 std::function<XString(const XString&, const XString&)> gTranslate;
 } // namespace
 
-namespace qx::gui
-{
+namespace qx::gui {
 void SetTranslateText(std::function<XString(const XString&, const XString&)> hook) { gTranslate = std::move(hook); }
-XString TranslateText(const XString& section, const XString& text) { return gTranslate ? gTranslate(section, text) : text; }
+XString TranslateText(const XString& section, const XString& text)
+{
+    return gTranslate ? gTranslate(section, text) : text;
+}
 } // namespace qx::gui
 
 class XDialog::TimeoutTimer : public juce::Timer
@@ -41,7 +42,8 @@ private:
     XDialog& dialog;
 };
 
-XDialog::XDialog(const XString& file, const XString& name) : XPopupWindow(name, X_WIN_NOMDI | X_WIN_MODAL | X_WIN_CANMOVE), descriptionFile(file)
+XDialog::XDialog(const XString& file, const XString& name)
+    : XPopupWindow(name, X_WIN_NOMDI | X_WIN_MODAL | X_WIN_CANMOVE), descriptionFile(file)
 {
     setOpaque(true);
 }
@@ -208,7 +210,8 @@ void XDialog::TimerFired(int32_t timerId)
 
 XOKDialog::XOKDialog(const XString& title, const XString& t, juce::Component* parent, const XString& file,
                      const XString& ok)
-    : XDialog(file.empty() ? XString("Dialogs\\OKDialog.txt") : file, "OKDialog"), titleText(title), text(t), okLabel(ok)
+    : XDialog(file.empty() ? XString("Dialogs\\OKDialog.txt") : file, "OKDialog"), titleText(title), text(t),
+      okLabel(ok)
 {
     parentWindow = parent;
 }
@@ -303,7 +306,8 @@ void XYesNoCancelDialog::WidenButtons()
         XView* b = buttons[i];
         if (!b)
             continue;
-        const int textWidth = static_cast<int>(std::ceil(b->EffectiveFont().getStringWidthFloat(juce::String(b->Label()))));
+        const int textWidth =
+            static_cast<int>(std::ceil(b->EffectiveFont().getStringWidthFloat(juce::String(b->Label()))));
         const int needed = textWidth + 8;
         const int diff = needed - b->getWidth();
         if (diff <= 0)

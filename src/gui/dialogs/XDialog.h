@@ -159,8 +159,7 @@ public:
     static XString DefaultTitle();
 };
 
-namespace qx::gui
-{
+namespace qx::gui {
 /** The application's text hook for the framework's fixed texts (section, text) -> text;
     without one texts pass unchanged. */
 void SetTranslateText(std::function<XString(const XString& section, const XString& text)> hook);

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <mutex>
 
-namespace
-{
+namespace {
 std::mutex gWindowsLock;
 std::vector<XPopupWindow*> gWindows;
 std::function<bool(const juce::KeyPress&)> gGlobalKeys;
@@ -21,12 +20,24 @@ struct OptionWord
     uint32_t option;
 };
 const OptionWord kOptionWords[] = {
-    {"noclose", X_WIN_NOCLOSE},       {"noMDI", X_WIN_NOMDI},           {"nozoom", X_WIN_NOZOOM},
-    {"toolbar", X_WIN_TOOLBAR},       {"canmove", X_WIN_CANMOVE},       {"nohsize", X_WIN_NOHSIZE},
-    {"novsize", X_WIN_NOVSIZE},       {"nosize", X_WIN_NOSIZE},         {"notitle", X_WIN_NOTITLE},
-    {"noframe", X_WIN_NOFRAME},       {"frontmost", X_WIN_FRONTMOST},   {"backmost", X_WIN_BACKMOST},
-    {"hideonclose", X_WIN_HIDEONCLOSE}, {"fullscreen", X_WIN_FULLSCREEN}, {"centeronparent", X_WIN_CENTERONPARENT},
-    {"dualmonitor", X_WIN_DUALMONITOR}, {"nosavewindowpos", X_WIN_NOSAVEWINDOWPOS}, {"modal", X_WIN_MODAL},
+    {"noclose", X_WIN_NOCLOSE},
+    {"noMDI", X_WIN_NOMDI},
+    {"nozoom", X_WIN_NOZOOM},
+    {"toolbar", X_WIN_TOOLBAR},
+    {"canmove", X_WIN_CANMOVE},
+    {"nohsize", X_WIN_NOHSIZE},
+    {"novsize", X_WIN_NOVSIZE},
+    {"nosize", X_WIN_NOSIZE},
+    {"notitle", X_WIN_NOTITLE},
+    {"noframe", X_WIN_NOFRAME},
+    {"frontmost", X_WIN_FRONTMOST},
+    {"backmost", X_WIN_BACKMOST},
+    {"hideonclose", X_WIN_HIDEONCLOSE},
+    {"fullscreen", X_WIN_FULLSCREEN},
+    {"centeronparent", X_WIN_CENTERONPARENT},
+    {"dualmonitor", X_WIN_DUALMONITOR},
+    {"nosavewindowpos", X_WIN_NOSAVEWINDOWPOS},
+    {"modal", X_WIN_MODAL},
     {"dragdrop", X_WIN_DRAGDROP},
 };
 } // namespace
@@ -63,7 +74,10 @@ XList<XPopupWindow*> XPopupWindow::AllWindows()
     return gWindows;
 }
 
-void XPopupWindow::SetGlobalKeyHandler(std::function<bool(const juce::KeyPress&)> handler) { gGlobalKeys = std::move(handler); }
+void XPopupWindow::SetGlobalKeyHandler(std::function<bool(const juce::KeyPress&)> handler)
+{
+    gGlobalKeys = std::move(handler);
+}
 
 uint32_t XPopupWindow::ParseOptions(const XString& words)
 {
@@ -111,7 +125,8 @@ XStatus XPopupWindow::Configure(const XMessage& m)
         else if (auto* d = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
             area = d->userArea;
         if (!area.isEmpty())
-            setTopLeftPosition(std::max(0, area.getCentreX() - getWidth() / 2), std::max(0, area.getCentreY() - getHeight() / 2));
+            setTopLeftPosition(std::max(0, area.getCentreX() - getWidth() / 2),
+                               std::max(0, area.getCentreY() - getHeight() / 2));
     }
     return X_OK;
 }
@@ -192,12 +207,14 @@ void XPopupWindow::AddHotKey(const juce::KeyPress& key, uint32_t what)
 
 bool XPopupWindow::HasHotKey(const juce::KeyPress& key) const
 {
-    return hotKeys.count({key.getKeyCode(), key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers}) != 0;
+    return hotKeys.count(
+               {key.getKeyCode(), key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers}) != 0;
 }
 
 bool XPopupWindow::HandleKey(const juce::KeyPress& key)
 {
-    auto it = hotKeys.find({key.getKeyCode(), key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers});
+    auto it =
+        hotKeys.find({key.getKeyCode(), key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers});
     if (it != hotKeys.end())
     {
         XMessage m(it->second);

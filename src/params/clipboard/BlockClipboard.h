@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace qx
-{
+namespace qx {
 
 constexpr int kClipboardSlots = 9;
 

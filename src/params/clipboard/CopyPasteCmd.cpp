@@ -14,8 +14,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 constexpr int32_t kOutputGainId = 51;
 constexpr int kInputChannels = 2;
@@ -50,29 +49,21 @@ bool ChannelInRange(const qx::ClipboardBlock& block, int32_t channel)
 
 } // namespace
 
-CopyCmd::CopyCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label,
-                 int32_t slot, bool input)
-    : XCommand(commandName), channel_(channel), mask_(mask), label_(label), slot_(slot),
-      input_(input ? 1 : 0)
+CopyCmd::CopyCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label, int32_t slot,
+                 bool input)
+    : XCommand(commandName), channel_(channel), mask_(mask), label_(label), slot_(slot), input_(input ? 1 : 0)
 {
 }
 
-void CopyCmd::Execute(XMessage*)
-{
-    qx::ClipboardHold(slot_, channel_);
-}
+void CopyCmd::Execute(XMessage*) { qx::ClipboardHold(slot_, channel_); }
 
-PasteCmd::PasteCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label,
-                   int32_t slot, bool input)
-    : XCommand(commandName), channel_(channel), mask_(mask), label_(label), slot_(slot),
-      input_(input ? 1 : 0)
+PasteCmd::PasteCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label, int32_t slot,
+                   bool input)
+    : XCommand(commandName), channel_(channel), mask_(mask), label_(label), slot_(slot), input_(input ? 1 : 0)
 {
 }
 
-bool PasteCmd::IsEnabled(XMessage*)
-{
-    return qx::ClipboardEntry(slot_) > 0;
-}
+bool PasteCmd::IsEnabled(XMessage*) { return qx::ClipboardEntry(slot_) > 0; }
 
 bool PasteCmd::InBlock(XParam* param, int32_t id) const
 {
@@ -88,7 +79,8 @@ XString PasteCmd::RefusalReason() const
     if (AppSwitchOn(qx::AppId::currentPresetLockMode))
         return "the current preset is locked";
     // Reads 0 while the unit plays its compare memory ("Compare Mode").
-    if (XParam* compare = qx::FindAppParam(qx::AppId::lockUIForEditCompare); compare != nullptr && compare->GetValue() < 0.5)
+    if (XParam* compare = qx::FindAppParam(qx::AppId::lockUIForEditCompare);
+        compare != nullptr && compare->GetValue() < 0.5)
         return "editing is locked while the compare settings are shown";
     if (XParamGroup* target = ChannelGroup(channel_, IsInput()))
         for (const ParamRec& entry : target->GetEntries())
@@ -124,16 +116,15 @@ void PasteCmd::Execute(XMessage*)
     qx::GetParamTablesHost().SetStatusText(done.c_str());
 }
 
-namespace qx
-{
+namespace qx {
 
 std::unique_ptr<CopyCmd> MakeCopyCmd(int32_t slot, int32_t channel)
 {
     const ClipboardBlock* block = FindClipboardBlock(slot);
     if (block == nullptr || !ChannelInRange(*block, channel))
         return nullptr;
-    return std::make_unique<CopyCmd>(Named(block->copyName, channel), channel, int32_t(block->mask),
-                                     block->copyLabel, slot, block->input);
+    return std::make_unique<CopyCmd>(Named(block->copyName, channel), channel, int32_t(block->mask), block->copyLabel,
+                                     slot, block->input);
 }
 
 std::unique_ptr<PasteCmd> MakePasteCmd(int32_t slot, int32_t channel)

@@ -12,9 +12,8 @@ class XParam;
 /** Remembers its channel in its clipboard slot (every other slot becomes empty). Always enabled. */
 class CopyCmd : public XCommand
 {
-  public:
-    CopyCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label, int32_t slot,
-            bool input);
+public:
+    CopyCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label, int32_t slot, bool input);
 
     void Execute(XMessage* message) override;
     XString Label() const override { return label_; }
@@ -24,7 +23,7 @@ class CopyCmd : public XCommand
     int32_t Slot() const { return slot_; }
     bool IsInput() const { return input_ != 0; }
 
-  private:
+private:
     int32_t channel_;
     int32_t mask_;
     XString label_;
@@ -40,9 +39,8 @@ class CopyCmd : public XCommand
     pasted. */
 class PasteCmd : public XCommand
 {
-  public:
-    PasteCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label, int32_t slot,
-             bool input);
+public:
+    PasteCmd(const XString& commandName, int32_t channel, int32_t mask, const XString& label, int32_t slot, bool input);
 
     void Execute(XMessage* message) override;
     bool IsEnabled(XMessage* message) override;
@@ -56,7 +54,7 @@ class PasteCmd : public XCommand
     int32_t Slot() const { return slot_; }
     bool IsInput() const { return input_ != 0; }
 
-  private:
+private:
     bool InBlock(XParam* param, int32_t id) const;
 
     int32_t channel_;
@@ -66,8 +64,7 @@ class PasteCmd : public XCommand
     uint8_t input_;
 };
 
-namespace qx
-{
+namespace qx {
 
 /** The copy and paste commands of clipboard slot 0 ... 8 for a 0-based channel, named and
     labelled as the system overview shows them; null for a slot or channel out of range. */

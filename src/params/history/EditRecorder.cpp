@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <atomic>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 std::atomic<EditRecorder*> g_current{nullptr};
 std::atomic<int> g_restoring{0};
 

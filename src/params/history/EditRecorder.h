@@ -21,8 +21,7 @@
 
 class XUndoHistory;
 
-namespace qx
-{
+namespace qx {
 
 class EditRecorder : public IParamChangeObserver
 {

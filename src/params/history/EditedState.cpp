@@ -7,19 +7,17 @@
 #include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamIds.h"
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 bool Holds(XParamGroup* group, XParam* param)
 {
     return group != nullptr && param->GetId() >= 0 && group->FindParam(param->GetId()) == param;
 }
 
 const int32_t kUnitSettings[] = {
-    AppId::globalEditMode,  AppId::enableChannelLinking, AppId::globalLockCode,  AppId::globalVuMode,
-    AppId::RS232OrContacts, AppId::MasterSlaveMode,      AppId::MSChanConfig,    AppId::Contact1Preset,
-    AppId::Contact2Preset,  AppId::Contact3Preset,       AppId::Contact4Preset,  AppId::Contact5Preset,
+    AppId::globalEditMode,  AppId::enableChannelLinking, AppId::globalLockCode, AppId::globalVuMode,
+    AppId::RS232OrContacts, AppId::MasterSlaveMode,      AppId::MSChanConfig,   AppId::Contact1Preset,
+    AppId::Contact2Preset,  AppId::Contact3Preset,       AppId::Contact4Preset, AppId::Contact5Preset,
     AppId::Contact6Preset,  AppId::Contact7Preset,       AppId::Contact8Preset,
 };
 } // namespace

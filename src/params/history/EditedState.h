@@ -5,8 +5,7 @@
 
 class XParam;
 
-namespace qx
-{
+namespace qx {
 /** The live channels' parameters, the preset header (not the file's name) and the unit's
     settings the user edits (edit mode, channel linking, contact closures, front-panel
     access); never the editor's own state, meters or the compare memories. */

@@ -3,8 +3,7 @@
 #include "params/history/EditRecorder.h"
 #include "params/linking/LinkingHost.h"
 
-namespace qx
-{
+namespace qx {
 
 ParamEditStep::ParamEditStep(const XString& name, XList<Change> changes, LockCheck locks)
     : XOperation(name), changes_(std::move(changes)), locks_(std::move(locks))

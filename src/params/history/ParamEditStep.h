@@ -11,8 +11,7 @@
 
 class XParam;
 
-namespace qx
-{
+namespace qx {
 
 class ParamEditStep : public XOperation
 {

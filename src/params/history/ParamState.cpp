@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-namespace qx
-{
+namespace qx {
 
 ParamState ParamState::Of(XParam* param)
 {

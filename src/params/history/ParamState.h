@@ -8,8 +8,7 @@
 
 class XParam;
 
-namespace qx
-{
+namespace qx {
 
 struct ParamState
 {

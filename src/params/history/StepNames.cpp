@@ -6,10 +6,8 @@
 #include <cstring>
 #include <utility>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 // Whole names a user knows by another word.
 const std::pair<const char*, const char*> kWholeNames[] = {
     {"CurrentConfig", "Configuration"},
@@ -32,7 +30,7 @@ const std::pair<const char*, const char*> kWholeNames[] = {
 // Single words written out.
 const std::pair<const char*, const char*> kWords[] = {
     {"hipass", "High-Pass"}, {"lopass", "Low-Pass"}, {"xover", "Crossover"}, {"limit", "Limiter"},
-    {"freq", "Freq"}, {"type", "Type"}, {"gain", "Gain"},
+    {"freq", "Freq"},        {"type", "Type"},       {"gain", "Gain"},
 };
 
 bool IsUpper(char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; }

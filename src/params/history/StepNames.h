@@ -6,8 +6,7 @@
 
 class XParam;
 
-namespace qx
-{
+namespace qx {
 /** "Input A", "Output 3" for a channel group name; empty for the global groups. */
 XString ChannelTitle(const XString& groupName);
 /** The parameter's own words ("outputGain" -> "Gain", "band3Freq" -> "Band 3 Freq"). */

@@ -12,8 +12,7 @@
 #include "params/tables/FactoryPresetNames.h"
 #include "params/tables/GlobalParamGroups.h"
 
-namespace
-{
+namespace {
 
 constexpr int kLastUserPreset = 20;
 constexpr uint32_t kResetValuesBit = 0x4;
@@ -93,22 +92,19 @@ void ResetChannels()
 {
     {
         qx::LinkingSuspension suspended;
-        ForEachChannel(
-            [](XABGroup& group)
-            {
-                group.ResetParams(kResetValuesBit);
-                group.ResetMemories();
-                for (const ParamRec& entry : group.GetEntries())
-                    if (entry.param != nullptr)
-                        entry.param->SetFlags(entry.param->GetFlags() &
-                                              ~(qx::kFrontPanelHiddenFlag | qx::kFrontPanelLockedFlag));
-            });
+        ForEachChannel([](XABGroup& group) {
+            group.ResetParams(kResetValuesBit);
+            group.ResetMemories();
+            for (const ParamRec& entry : group.GetEntries())
+                if (entry.param != nullptr)
+                    entry.param->SetFlags(entry.param->GetFlags() &
+                                          ~(qx::kFrontPanelHiddenFlag | qx::kFrontPanelLockedFlag));
+        });
     }
     qx::GetLinkingHost().RefreshFrontPanelAccess();
 }
 
-namespace qx
-{
+namespace qx {
 
 void ConfigurationChanged(int32_t config)
 {

@@ -17,8 +17,7 @@ bool ApplyConfiguration(int32_t config);
     refreshed. */
 void ResetChannels();
 
-namespace qx
-{
+namespace qx {
 
 /** Flag bits a channel reset clears. */
 constexpr uint32_t kFrontPanelHiddenFlag = 0x40;
@@ -36,12 +35,12 @@ void ConfigurationChanged(int32_t config);
     ConfigurationChanged for each value change. Lives on the application's thread. */
 class ConfigurationFollower : public XHandler
 {
-  public:
+public:
     ConfigurationFollower();
     ~ConfigurationFollower() override;
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
 
-  private:
+private:
     XParam* config_ = nullptr;
 };
 

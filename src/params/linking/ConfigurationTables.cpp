@@ -1,9 +1,7 @@
 #include "params/linking/ConfigurationTables.h"
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 
 constexpr int32_t T = kXoverThru;
 constexpr int32_t B = kXoverButter24;

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace qx
-{
+namespace qx {
 
 constexpr int kConfigurationCount = 7;
 constexpr int kConfigurationOutputs = 6;

@@ -5,8 +5,7 @@
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
 
-namespace
-{
+namespace {
 
 void CopyEntry(XParam* from, XParam* to, bool notify)
 {

@@ -13,10 +13,8 @@
 
 #include <atomic>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 
 std::atomic<bool> g_configByUser{false};
 std::atomic<bool> g_editModeByUser{false};
@@ -32,22 +30,10 @@ int CurrentConfig()
 
 } // namespace
 
-void SetConfigChangeByUser(bool on)
-{
-    g_configByUser.store(on);
-}
-bool IsConfigChangeByUser()
-{
-    return g_configByUser.load();
-}
-void SetEditModeChangeByUser(bool on)
-{
-    g_editModeByUser.store(on);
-}
-bool IsEditModeChangeByUser()
-{
-    return g_editModeByUser.load();
-}
+void SetConfigChangeByUser(bool on) { g_configByUser.store(on); }
+bool IsConfigChangeByUser() { return g_configByUser.load(); }
+void SetEditModeChangeByUser(bool on) { g_editModeByUser.store(on); }
+bool IsEditModeChangeByUser() { return g_editModeByUser.load(); }
 
 bool ConfirmConfigurationChange(int32_t newConfig)
 {
@@ -94,11 +80,9 @@ bool EnterStandardEdit()
         ChannelOutput* to = FindOutputByNumber(j);
         if (from == nullptr || to == nullptr)
             continue;
-        CopyGroupValues(*from, *to,
-                        [](XParam*, int32_t id) {
-                            return id >= kFirstLinkCopyId && id <= kLastLinkCopyId &&
-                                   id != kOutLinkedChannelId && id != kOutMuteId;
-                        });
+        CopyGroupValues(*from, *to, [](XParam*, int32_t id) {
+            return id >= kFirstLinkCopyId && id <= kLastLinkCopyId && id != kOutLinkedChannelId && id != kOutMuteId;
+        });
         GetLinkingHost().PostFrontPanelRefresh();
     }
     return true;

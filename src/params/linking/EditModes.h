@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-namespace qx
-{
+namespace qx {
 
 /** Set by the configuration window when the user starts a configuration change there;
     cleared once the change has been applied. Any thread. */

@@ -4,10 +4,8 @@
 #include "params/linking/Configuration.h"
 #include "params/tables/ChannelInput.h"
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 
 constexpr int kBands = 31;
 constexpr uint32_t kAllBands = 0x7FFFFFFF;

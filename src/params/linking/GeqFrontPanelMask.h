@@ -4,8 +4,7 @@
 
 #include "runtime/XHandler.h"
 
-namespace qx
-{
+namespace qx {
 
 /** Brings bit band (0 ... 30) of the input's GEQBandBypassFlag in line with the lock bit of
     that band's switch, then GEQBandBypass's lock bit in line with the whole mask. input is
@@ -16,12 +15,12 @@ bool UpdateGeqFrontPanelBit(const char* input, int band);
     masks current on every notification. Built after the inputs; lives on the application's thread. */
 class GeqFrontPanelMask : public XHandler
 {
-  public:
+public:
     GeqFrontPanelMask();
     ~GeqFrontPanelMask() override;
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
 
-  private:
+private:
     XParam* switches_[62] = {};
 };
 

@@ -4,8 +4,7 @@
 
 #include <utility>
 
-namespace qx
-{
+namespace qx {
 
 void CopyGroupValues(XParamGroup& from, XParamGroup& to, const std::function<bool(XParam*, int32_t)>& select)
 {

@@ -6,8 +6,7 @@
 class XParam;
 class XParamGroup;
 
-namespace qx
-{
+namespace qx {
 
 /** For every entry of from (in order) that select accepts, the entry with the same id in to
     gets SetValue (from's value, notify = true). Hooks of the target may move other values of

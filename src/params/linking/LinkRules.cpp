@@ -20,8 +20,7 @@ bool ChannelLinkingEnabled()
     return linking == nullptr || linking->GetValue() != 0.0;
 }
 
-namespace qx
-{
+namespace qx {
 
 LinkingSuspension::LinkingSuspension()
 {
@@ -33,10 +32,7 @@ LinkingSuspension::LinkingSuspension()
     }
 }
 
-LinkingSuspension::LinkingSuspension(double restoreTo) : LinkingSuspension()
-{
-    restore = restoreTo;
-}
+LinkingSuspension::LinkingSuspension(double restoreTo) : LinkingSuspension() { restore = restoreTo; }
 
 LinkingSuspension::~LinkingSuspension()
 {

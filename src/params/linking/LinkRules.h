@@ -8,21 +8,20 @@ bool InputsLinked();
 /** The master switch of all copying: false only when "QX1\enableChannelLinking" exists and is 0. */
 bool ChannelLinkingEnabled();
 
-namespace qx
-{
+namespace qx {
 
 /** Holds "QX1\enableChannelLinking" at 0 for its lifetime and then restores the value it found
     (or sets restoreTo when given), so that bulk writes do not spill into linked channels. */
 class LinkingSuspension
 {
-  public:
+public:
     LinkingSuspension();
     explicit LinkingSuspension(double restoreTo);
     ~LinkingSuspension();
     LinkingSuspension(const LinkingSuspension&) = delete;
     LinkingSuspension& operator=(const LinkingSuspension&) = delete;
 
-  private:
+private:
     bool present = false;
     double restore = 0.0;
 };

@@ -2,8 +2,7 @@
 
 #include <atomic>
 
-namespace qx
-{
+namespace qx {
 
 const ConfirmationDialog kEditModeChangeDialog = {
     "edit mode change",
@@ -23,8 +22,7 @@ const ConfirmationDialog kConfigurationChangeDialog = {
     "No",
 };
 
-namespace
-{
+namespace {
 
 ILinkingHost g_defaultHost;
 std::atomic<ILinkingHost*> g_host{nullptr};
@@ -37,9 +35,6 @@ ILinkingHost& GetLinkingHost()
     return host != nullptr ? *host : g_defaultHost;
 }
 
-void SetLinkingHost(ILinkingHost* host)
-{
-    g_host.store(host);
-}
+void SetLinkingHost(ILinkingHost* host) { g_host.store(host); }
 
 } // namespace qx

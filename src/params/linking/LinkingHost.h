@@ -10,8 +10,7 @@
 
 class XParam;
 
-namespace qx
-{
+namespace qx {
 
 /** An OK/Cancel question: title, text and the captions of its two buttons. */
 struct ConfirmationDialog
@@ -29,7 +28,7 @@ extern const ConfirmationDialog kConfigurationChangeDialog;
 
 class ILinkingHost
 {
-  public:
+public:
     virtual ~ILinkingHost() = default;
 
     /** Shows the dialog modally; kDialogYes (its yes button) or kDialogCancel (its no button,

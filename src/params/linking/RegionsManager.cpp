@@ -8,8 +8,7 @@
 #include <array>
 #include <cstdio>
 
-namespace qx
-{
+namespace qx {
 
 const RegionRow kRegionRows[kRegionCount] = {
     {"Input Parametric Equalizer / High-Pass Filter", "PEQLock", "PEQVisible", 0x10000},
@@ -22,8 +21,7 @@ const RegionRow kRegionRows[kRegionCount] = {
     {"Limiters and Levels", "OutputLevelLock", "OutputLevelVisible", 0x800000},
 };
 
-namespace
-{
+namespace {
 
 ParamDesc SwitchRow(int32_t id, const char* name, double def)
 {
@@ -56,8 +54,7 @@ std::array<ParamDesc, 2 * kRegionCount + 2> SwitchTable()
 } // namespace
 } // namespace qx
 
-RegionsManager::Region::Region(const XString& name, std::unique_ptr<XParamGroup> group, XParam* visible,
-                               XParam* lock)
+RegionsManager::Region::Region(const XString& name, std::unique_ptr<XParamGroup> group, XParam* visible, XParam* lock)
     : name_(name), group_(std::move(group)), visible_(visible), lock_(lock)
 {
 }
@@ -101,10 +98,7 @@ RegionsManager::Region* RegionsManager::FindRegion(const XString& name) const
     return nullptr;
 }
 
-void RegionsManager::SetSwitchGroup(std::unique_ptr<XParamGroup> group)
-{
-    switches_ = std::move(group);
-}
+void RegionsManager::SetSwitchGroup(std::unique_ptr<XParamGroup> group) { switches_ = std::move(group); }
 
 void RegionsManager::ApplyPresetLock()
 {
@@ -134,8 +128,7 @@ bool BuildRegions()
         group = std::make_unique<XParamGroup>(XString());
 
     int32_t offset = 0;
-    auto walk = [&](XParamGroup* channel)
-    {
+    auto walk = [&](XParamGroup* channel) {
         if (channel == nullptr)
             return;
         for (const ParamRec& entry : channel->GetEntries())
@@ -160,8 +153,8 @@ bool BuildRegions()
             continue; // an empty group is dropped here
         XParam* visible = switches->FindParam(2 * r + 1);
         XParam* lock = switches->FindParam(2 * r);
-        manager.Append(std::make_unique<RegionsManager::Region>(qx::kRegionRows[r].name,
-                                                                std::move(groups[size_t(r)]), visible, lock));
+        manager.Append(std::make_unique<RegionsManager::Region>(qx::kRegionRows[r].name, std::move(groups[size_t(r)]),
+                                                                visible, lock));
     }
     manager.SetSwitchGroup(std::move(switches));
     return true;

@@ -8,8 +8,7 @@
 
 #include <memory>
 
-namespace qx
-{
+namespace qx {
 
 /** One row of the regions table. */
 struct RegionRow
@@ -30,11 +29,11 @@ constexpr uint32_t kPresetLockedFlag = 0x200;
 
 class RegionsManager
 {
-  public:
+public:
     /** A region: its name, its parameters (not owned by its group), its visible and lock switches. */
     class Region
     {
-      public:
+    public:
         Region(const XString& name, std::unique_ptr<XParamGroup> group, XParam* visible, XParam* lock);
 
         const XString& GetName() const { return name_; }
@@ -45,7 +44,7 @@ class RegionsManager
             "QX1\currentPresetLockMode" and notifies 1000008 from each. */
         void ApplyPresetLock();
 
-      private:
+    private:
         XString name_;
         std::unique_ptr<XParamGroup> group_;
         XParam* visible_;
@@ -67,7 +66,7 @@ class RegionsManager
     /** Drops every region and the switch group (the end of the program; tests). */
     void Clear();
 
-  private:
+private:
     RegionsManager() = default;
 
     XList<std::unique_ptr<Region>> regions_;

@@ -2,8 +2,7 @@
 
 #include "params/tables/ParamIds.h"
 
-namespace qx
-{
+namespace qx {
 
 const PackedTextField kPackedTextFields[4] = {
     {PresetId::programName, PresetId::PresetName1, 5, 19},
@@ -28,8 +27,7 @@ const PackedTextField* FindPackedTextByWord(int32_t wordId)
     return nullptr;
 }
 
-namespace
-{
+namespace {
 constexpr char kUnknown = '?';
 
 bool IsPrintable(uint32_t c) { return c >= 0x20 && c < 0x7F; }

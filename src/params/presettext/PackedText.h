@@ -10,8 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace qx
-{
+namespace qx {
 
 /** One text of the preset header and the numbers that carry it to the unit (preset group ids). */
 struct PackedTextField

@@ -6,20 +6,18 @@
 
 #include <cmath>
 
-namespace qx
-{
-namespace
-{
+namespace qx {
+namespace {
 constexpr int32_t kTextKey = 1;
 constexpr int32_t kWordKey = 2;
 
 class WritingScope
 {
-  public:
+public:
     explicit WritingScope(bool& flag) : flag_(flag) { flag_ = true; }
     ~WritingScope() { flag_ = false; }
 
-  private:
+private:
     bool& flag_;
 };
 
@@ -83,7 +81,8 @@ void PresetTextFollower::StoreText(const PackedTextField& field)
         text->SetText(held.c_str(), true);
     const std::vector<uint32_t> words = PackText(held, field.length, field.wordCount);
     for (int32_t i = 0; i < field.wordCount; ++i)
-        if (XParam* word = preset_.FindParam(field.firstWordId + i); word != nullptr && WordValue(word) != words[size_t(i)])
+        if (XParam* word = preset_.FindParam(field.firstWordId + i);
+            word != nullptr && WordValue(word) != words[size_t(i)])
             word->SetValue(double(words[size_t(i)]), true);
 }
 

@@ -12,14 +12,13 @@
 class XParam;
 class XParamGroup;
 
-namespace qx
-{
+namespace qx {
 
 struct PackedTextField;
 
 class PresetTextFollower : public XHandler
 {
-  public:
+public:
     /** Watches the texts and numbers of the preset group (not notified at once). */
     explicit PresetTextFollower(XParamGroup& preset);
     ~PresetTextFollower() override;
@@ -33,7 +32,7 @@ class PresetTextFollower : public XHandler
     /** The numbers into their text. */
     void ReadText(const PackedTextField& field);
 
-  private:
+private:
     XParamGroup& preset_;
     std::vector<XParam*> watched;
     // Set while this follower writes, so that its own writes do not run the other direction.

@@ -45,10 +45,7 @@ CompareChannelInput::CompareChannelInput(int index, const XString& name) : XABGr
 
 CompareChannelInput::~CompareChannelInput() { qx::ForgetChannel(g_compareInputs, this); }
 
-ChannelInput* GetInputChannel(int i)
-{
-    return i >= 0 && i < int(g_inputs.size()) ? g_inputs[size_t(i)] : nullptr;
-}
+ChannelInput* GetInputChannel(int i) { return i >= 0 && i < int(g_inputs.size()) ? g_inputs[size_t(i)] : nullptr; }
 
 CompareChannelInput* GetCompareInputChannel(int i)
 {

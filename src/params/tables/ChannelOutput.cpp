@@ -47,10 +47,7 @@ CompareChannelOutput::CompareChannelOutput(int index, const XString& name) : XAB
 
 CompareChannelOutput::~CompareChannelOutput() { qx::ForgetChannel(g_compareOutputs, this); }
 
-ChannelOutput* GetOutputChannel(int i)
-{
-    return i >= 0 && i < int(g_outputs.size()) ? g_outputs[size_t(i)] : nullptr;
-}
+ChannelOutput* GetOutputChannel(int i) { return i >= 0 && i < int(g_outputs.size()) ? g_outputs[size_t(i)] : nullptr; }
 
 CompareChannelOutput* GetCompareOutputChannel(int i)
 {

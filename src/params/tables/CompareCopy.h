@@ -14,8 +14,7 @@ namespace qx {
 void FillCompareCopy(XParamGroup& compare, const XParamGroup* live, const XString& name);
 
 /** Takes item out of a channel list. */
-template <typename T>
-void ForgetChannel(XList<T*>& list, T* item)
+template <typename T> void ForgetChannel(XList<T*>& list, T* item)
 {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }

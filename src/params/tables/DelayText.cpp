@@ -56,8 +56,8 @@ bool ReadDelay(const char* text, int unit, double celsius, double* milliseconds)
         const char* text;
         int unit; // as the display units; 6: seconds
     };
-    static const Word words[] = {{"ms", 0},     {"us", 1},     {"feet", 2}, {"foot", 2},   {"ft", 2},
-                                 {"inch", 3},   {"inches", 3}, {"in", 3},   {"m", 4},      {"meters", 4},
+    static const Word words[] = {{"ms", 0},     {"us", 1},     {"feet", 2}, {"foot", 2}, {"ft", 2},
+                                 {"inch", 3},   {"inches", 3}, {"in", 3},   {"m", 4},    {"meters", 4},
                                  {"metres", 4}, {"cm", 5},     {"s", 6}};
     if (!word.empty())
     {

@@ -56,10 +56,8 @@ XParam* FromGroup(GroupKind kind, int32_t id)
 XString ProgramVersionText() { return versionString(); }
 
 GlobalParamGroups::GlobalParamGroups()
-    : app(std::make_unique<XParamGroup>("")),
-      preset_(std::make_unique<XParamGroup>("preset")),
-      comparePreset(std::make_unique<XParamGroup>("presetComapreMode")),
-      slave_(std::make_unique<XParamGroup>("slave")),
+    : app(std::make_unique<XParamGroup>("")), preset_(std::make_unique<XParamGroup>("preset")),
+      comparePreset(std::make_unique<XParamGroup>("presetComapreMode")), slave_(std::make_unique<XParamGroup>("slave")),
       version_(std::make_unique<StringParam>())
 {
     // Current from the start: hooks that run while the tables are entered look the groups up.

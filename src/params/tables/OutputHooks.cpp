@@ -198,7 +198,8 @@ const ParamHooks kOutHooksSlope = {SlopeText, 0, OutputLinkCopy};
 const ParamHooks kOutHooksLink = {nullptr, 0, OutputLinkCopy};
 const ParamHooks kOutHooksGain = {GainText, 0, OutputLinkCopy};
 const ParamHooks kOutHooksMute = {nullptr, 0, MuteLink};
-const ParamHooks kOutHooksThreshold = {.format = ThresholdText, .validate = ThresholdEdit, .textReader = ThresholdFromText};
+const ParamHooks kOutHooksThreshold = {
+    .format = ThresholdText, .validate = ThresholdEdit, .textReader = ThresholdFromText};
 const ParamHooks kOutHooksAmplifier = {AmplifierText, 0, AmplifierChange};
 
 } // namespace qx

@@ -318,11 +318,20 @@ inline constexpr int32_t slavedChanConfig = 110;
 
 /** Band fields of the input's ten filters (band 0 is the high-pass, 1..9 the parametric bands)
     and of the output's five bands (1..5); ids follow the tables' numbering. */
-enum class BandField { Type, Freq, Q, Slope, Gain, Bypass };
+enum class BandField
+{
+    Type,
+    Freq,
+    Q,
+    Slope,
+    Gain,
+    Bypass
+};
 
 constexpr int32_t InputBandId(BandField field, int band)
 {
-    switch (field) {
+    switch (field)
+    {
     case BandField::Type: return InputId::HPFType + band;
     case BandField::Gain: return InputId::HPFGain + band;
     case BandField::Freq: return InputId::HPFFreq + band;
@@ -339,7 +348,8 @@ constexpr int32_t InputGeqSwitchId(int m) { return InputId::GEQbypass01 + m; }
 
 constexpr int32_t OutputBandId(BandField field, int band)
 {
-    switch (field) {
+    switch (field)
+    {
     case BandField::Type: return OutputId::band1Type + band - 1;
     case BandField::Gain: return OutputId::band1Gain + band - 1;
     case BandField::Freq: return OutputId::band1Freq + band - 1;

@@ -15,10 +15,7 @@ std::atomic<IParamTablesHost*> g_host{nullptr};
 
 } // namespace
 
-bool IParamTablesHost::GetPresetEntry(int32_t /*presetNumber*/, XString& /*name*/, int32_t& /*flags*/)
-{
-    return false;
-}
+bool IParamTablesHost::GetPresetEntry(int32_t /*presetNumber*/, XString& /*name*/, int32_t& /*flags*/) { return false; }
 
 void IParamTablesHost::SetStatusText(const char* message)
 {

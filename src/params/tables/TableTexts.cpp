@@ -14,8 +14,7 @@
 namespace qx {
 namespace {
 
-template <size_t N>
-const char* PickName(const char* const (&names)[N], double value, const char* otherwise)
+template <size_t N> const char* PickName(const char* const (&names)[N], double value, const char* otherwise)
 {
     // Values are truncated first, so 2.9 names entry 2; anything outside the list falls through.
     const double truncated = static_cast<double>(static_cast<long long>(value));
@@ -24,8 +23,7 @@ const char* PickName(const char* const (&names)[N], double value, const char* ot
     return names[static_cast<size_t>(truncated)];
 }
 
-template <typename... Args>
-const char* Print(char* buffer, size_t size, const char* format, Args... args)
+template <typename... Args> const char* Print(char* buffer, size_t size, const char* format, Args... args)
 {
     std::snprintf(buffer, size, format, args...);
     return buffer;
@@ -36,12 +34,12 @@ constexpr const char* kEqTypes[] = {"LOSLV", "HISLV", "PEQ", "LOPASS", "HIPASS",
 constexpr const char* kSlopes[] = {"6 dB/oct", "12 dB/oct"};
 constexpr const char* kSources[] = {"Input A", "Input B", "Input A+B"};
 constexpr const char* kCrossoverTypes[] = {
-    "THRU",          "6 dB",         "12 dB Q=0.5",  "12 dB Q=0.6", "12 dB Q=0.7",  "12 dB Q=0.8",
-    "12 dB Q=1.0",   "12 dB Q=1.2",  "12 dB Q=1.5",  "12 dB Q=2.0", "Bessel 12 dB", "Butter 12 dB",
-    "Linkw 12 dB",   "Bessel 18 dB", "Butter 18 dB", "Bessel 24 dB", "Butter 24 dB", "Linkw 24 dB"};
+    "THRU",        "6 dB",         "12 dB Q=0.5",  "12 dB Q=0.6",  "12 dB Q=0.7",  "12 dB Q=0.8",
+    "12 dB Q=1.0", "12 dB Q=1.2",  "12 dB Q=1.5",  "12 dB Q=2.0",  "Bessel 12 dB", "Butter 12 dB",
+    "Linkw 12 dB", "Bessel 18 dB", "Butter 18 dB", "Bessel 24 dB", "Butter 24 dB", "Linkw 24 dB"};
 constexpr const char* kPolarities[] = {"NORMAL", "INVERTED"};
-constexpr const char* kConfigurations[] = {"2-Way Stereo + FR",  "3-Way Stereo",          "4-Way + FR",
-                                           "5-way + FR",         "Free Configuration",    "3W Stereo-Mono Sub+FR",
+constexpr const char* kConfigurations[] = {"2-Way Stereo + FR",    "3-Way Stereo",       "4-Way + FR",
+                                           "5-way + FR",           "Free Configuration", "3W Stereo-Mono Sub+FR",
                                            "4W Stereo-Mono Sub/LF"};
 constexpr const char* kTempUnits[] = {"Fahrenheit", "Celsius"};
 constexpr const char* kDelayUnits[] = {"Milliseconds", "Microseconds", "Feet", "Inches", "Meters", "Centimeters"};
@@ -80,10 +78,7 @@ const char* OneDecimalText(XParam*, double value, ParamUserWord)
 }
 
 const char* SourceText(XParam*, double value, ParamUserWord) { return PickName(kSources, value, "N/A"); }
-const char* CrossoverTypeText(XParam*, double value, ParamUserWord)
-{
-    return PickName(kCrossoverTypes, value, "N/A");
-}
+const char* CrossoverTypeText(XParam*, double value, ParamUserWord) { return PickName(kCrossoverTypes, value, "N/A"); }
 const char* PolarityText(XParam*, double value, ParamUserWord) { return PickName(kPolarities, value, "----"); }
 
 const char* GainText(XParam*, double value, ParamUserWord)
@@ -148,23 +143,14 @@ bool ThresholdFromText(XParam*, const char* text, double* value)
     return true;
 }
 
-const char* AmplifierText(XParam*, double value, ParamUserWord)
-{
-    return AmplifierName(static_cast<int>(value));
-}
+const char* AmplifierText(XParam*, double value, ParamUserWord) { return AmplifierName(static_cast<int>(value)); }
 
-const char* ConfigurationName(int config)
-{
-    return PickName(kConfigurations, static_cast<double>(config), "---");
-}
+const char* ConfigurationName(int config) { return PickName(kConfigurations, static_cast<double>(config), "---"); }
 
 const char* ConfigurationText(XParam*, double value, ParamUserWord) { return PickName(kConfigurations, value, "---"); }
 const char* TempUnitText(XParam*, double value, ParamUserWord) { return PickName(kTempUnits, value, "---"); }
 const char* DelayUnitText(XParam*, double value, ParamUserWord) { return PickName(kDelayUnits, value, "---"); }
-const char* ThresholdUnitText(XParam*, double value, ParamUserWord)
-{
-    return PickName(kThresholdUnits, value, "---");
-}
+const char* ThresholdUnitText(XParam*, double value, ParamUserWord) { return PickName(kThresholdUnits, value, "---"); }
 const char* MasterSlaveText(XParam*, double value, ParamUserWord)
 {
     return static_cast<long long>(value) == 0 ? "Master" : "Slave";

@@ -7,12 +7,12 @@
 namespace qx {
 
 // Inputs and output equalisers
-const char* FilterTypeText(XParam*, double value, ParamUserWord);   // input band types
-const char* EqTypeText(XParam*, double value, ParamUserWord);       // output band types
+const char* FilterTypeText(XParam*, double value, ParamUserWord); // input band types
+const char* EqTypeText(XParam*, double value, ParamUserWord);     // output band types
 const char* SlopeText(XParam*, double value, ParamUserWord);
-const char* FrequencyText(XParam*, double value, ParamUserWord);    // "%.0f Hz"
-const char* TwoDecimalsText(XParam*, double value, ParamUserWord);  // "%.2f"
-const char* OneDecimalText(XParam*, double value, ParamUserWord);   // "%.1f"
+const char* FrequencyText(XParam*, double value, ParamUserWord);   // "%.0f Hz"
+const char* TwoDecimalsText(XParam*, double value, ParamUserWord); // "%.2f"
+const char* OneDecimalText(XParam*, double value, ParamUserWord);  // "%.1f"
 
 // Outputs
 const char* SourceText(XParam*, double value, ParamUserWord);

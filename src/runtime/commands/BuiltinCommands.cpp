@@ -67,10 +67,7 @@ UndoableCommand::UndoableCommand(const XString& commandName)
 {
 }
 
-bool UndoableCommand::IsEnabled(XMessage*)
-{
-    return XUndoHistory::Get() != nullptr;
-}
+bool UndoableCommand::IsEnabled(XMessage*) { return XUndoHistory::Get() != nullptr; }
 
 void UndoableCommand::Execute(XMessage* message)
 {
@@ -83,16 +80,12 @@ void UndoableCommand::Execute(XMessage* message)
     history->Perform(std::move(operation));
 }
 
-std::unique_ptr<UndoableCommand> TopUndoCommand::CreateOperation() const
-{
-    return std::make_unique<TopUndoCommand>();
-}
+std::unique_ptr<UndoableCommand> TopUndoCommand::CreateOperation() const { return std::make_unique<TopUndoCommand>(); }
 
 XList<std::unique_ptr<XCommand>> RegisterBuiltinCommands(XCommandManager& manager)
 {
     XList<std::unique_ptr<XCommand>> commands;
-    auto add = [&](std::unique_ptr<XCommand> command, const char* key)
-    {
+    auto add = [&](std::unique_ptr<XCommand> command, const char* key) {
         manager.Register(command.get(), "Global", key);
         commands.push_back(std::move(command));
     };

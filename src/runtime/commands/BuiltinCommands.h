@@ -12,7 +12,7 @@ class XCommandManager;
 /** Posts X_QUIT_APPLICATION to the application (which asks for confirmation). */
 class QuitCommand : public XCommand
 {
-  public:
+public:
     QuitCommand() : XCommand("quit") {}
     void Execute(XMessage* message) override;
     XString Label() const override { return "Quit"; }
@@ -20,7 +20,7 @@ class QuitCommand : public XCommand
 
 class UndoLastCommand : public XCommand
 {
-  public:
+public:
     UndoLastCommand() : XCommand("undo") {}
     void Execute(XMessage* message) override;
     XString Label() const override;
@@ -30,7 +30,7 @@ class UndoLastCommand : public XCommand
 
 class RedoLastCommand : public XCommand
 {
-  public:
+public:
     RedoLastCommand() : XCommand("redo") {}
     void Execute(XMessage* message) override;
     XString Label() const override;
@@ -40,7 +40,7 @@ class RedoLastCommand : public XCommand
 
 class ClearHistoryCommand : public XCommand
 {
-  public:
+public:
     ClearHistoryCommand() : XCommand("clearhistory") {}
     void Execute(XMessage* message) override;
     XString Label() const override { return "Clear History"; }
@@ -50,14 +50,14 @@ class ClearHistoryCommand : public XCommand
 /** A command whose every run is recorded as an operation of its own class in the undo history. */
 class UndoableCommand : public XCommand, public XOperation
 {
-  public:
+public:
     explicit UndoableCommand(const XString& commandName);
     /** With a history installed: a fresh operation of the same class gets the message and runs;
         it is recorded unless it reports that nothing is to be recorded. */
     void Execute(XMessage* message) override;
     bool IsEnabled(XMessage* message) override;
 
-  protected:
+protected:
     /** A fresh operation of the concrete class. */
     virtual std::unique_ptr<UndoableCommand> CreateOperation() const = 0;
     /** Runs once with the triggering message; false when nothing is to be recorded. */
@@ -67,11 +67,11 @@ class UndoableCommand : public XCommand, public XOperation
 /** Marks a point in the undo history; doing, undoing and redoing it change nothing. */
 class TopUndoCommand : public UndoableCommand
 {
-  public:
+public:
     TopUndoCommand() : UndoableCommand("topundo") {}
     XString Label() const override { return "Top Level"; }
 
-  protected:
+protected:
     std::unique_ptr<UndoableCommand> CreateOperation() const override;
     bool Run(XMessage*) override { return true; }
 };

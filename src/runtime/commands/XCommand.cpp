@@ -2,7 +2,4 @@
 
 #include "runtime/commands/XKeyText.h"
 
-XString XCommand::ShortcutText() const
-{
-    return XCapitaliseShortcut(shortcut);
-}
+XString XCommand::ShortcutText() const { return XCapitaliseShortcut(shortcut); }

@@ -8,7 +8,7 @@ class XMessage;
 
 class XCommand
 {
-  public:
+public:
     explicit XCommand(const XString& commandName) : name(commandName) {}
     virtual ~XCommand() = default;
     XCommand(const XCommand&) = delete;

@@ -8,8 +8,7 @@
 #include <atomic>
 #include <cctype>
 
-namespace
-{
+namespace {
 
 std::atomic<XCommandManager*> g_manager{nullptr};
 
@@ -43,10 +42,7 @@ XCommandManager::~XCommandManager()
     g_manager.compare_exchange_strong(self, nullptr);
 }
 
-XCommandManager* XCommandManager::Get()
-{
-    return g_manager.load();
-}
+XCommandManager* XCommandManager::Get() { return g_manager.load(); }
 
 XStatus XCommandManager::Register(XCommand* command, const XString& contextName, const XString& keyText)
 {

@@ -28,13 +28,13 @@ struct XKeyPressMapping
 /** The keys of one context, searched in the order they were added. */
 class XKeyPressMappingSet
 {
-  public:
+public:
     void Add(const XKeyPressMapping& mapping) { mappings_.push_back(mapping); }
     /** The first mapping for that key, or null. */
     const XKeyPressMapping* Find(const XKeyDescriptor& key) const;
     const XList<XKeyPressMapping>& Mappings() const { return mappings_; }
 
-  private:
+private:
     XList<XKeyPressMapping> mappings_;
 };
 
@@ -48,7 +48,7 @@ struct CmdContext
 
 class XCommandManager
 {
-  public:
+public:
     /** The first manager created becomes the process-wide one. */
     XCommandManager();
     ~XCommandManager();
@@ -86,7 +86,7 @@ class XCommandManager
         missing, finds the command and runs it when enabled. False when nothing ran. */
     bool RunCommand(XMessage* message, void* mainView);
 
-  private:
+private:
     std::map<XString, std::unique_ptr<CmdContext>> contexts_; // by lower-case name
     XList<CmdContext*> contextOrder;
     XList<XCommand*> commands_;

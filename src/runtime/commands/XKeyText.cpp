@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 
 struct NamedKey
 {
@@ -15,17 +14,13 @@ struct NamedKey
 
 // Formatting writes these names; parsing accepts them in any case.
 constexpr NamedKey kNamedKeys[] = {
-    {"spacebar", XKeyCode::Space}, {"return", XKeyCode::Return},
-    {"escape", XKeyCode::Escape},  {"backspace", XKeyCode::Backspace},
-    {"page up", XKeyCode::PageUp}, {"page down", XKeyCode::PageDown},
-    {"left", XKeyCode::Left},      {"right", XKeyCode::Right},
-    {"up", XKeyCode::Up},          {"down", XKeyCode::Down},
-    {"home", XKeyCode::Home},      {"end", XKeyCode::End},
-    {"delete", XKeyCode::Delete},  {"insert", XKeyCode::Insert},
-    {"tab", XKeyCode::Tab},        {"play", XKeyCode::Play},
-    {"stop", XKeyCode::Stop},      {"fast forward", XKeyCode::FastForward},
-    {"rewind", XKeyCode::Rewind},  {"Plus", XKeyCode::Plus},
-    {"Minus", XKeyCode::Minus},
+    {"spacebar", XKeyCode::Space},      {"return", XKeyCode::Return},  {"escape", XKeyCode::Escape},
+    {"backspace", XKeyCode::Backspace}, {"page up", XKeyCode::PageUp}, {"page down", XKeyCode::PageDown},
+    {"left", XKeyCode::Left},           {"right", XKeyCode::Right},    {"up", XKeyCode::Up},
+    {"down", XKeyCode::Down},           {"home", XKeyCode::Home},      {"end", XKeyCode::End},
+    {"delete", XKeyCode::Delete},       {"insert", XKeyCode::Insert},  {"tab", XKeyCode::Tab},
+    {"play", XKeyCode::Play},           {"stop", XKeyCode::Stop},      {"fast forward", XKeyCode::FastForward},
+    {"rewind", XKeyCode::Rewind},       {"Plus", XKeyCode::Plus},      {"Minus", XKeyCode::Minus},
 };
 
 struct ModifierWord
@@ -94,8 +89,7 @@ WordKind ReadWord(const XString& word, uint32_t& modifiers, int32_t& key)
             key = k.code;
             return WordKind::Key;
         }
-    if (word.size() >= 2 && word.size() <= 3 && word[0] == 'f' &&
-        std::isdigit(static_cast<unsigned char>(word[1])) &&
+    if (word.size() >= 2 && word.size() <= 3 && word[0] == 'f' && std::isdigit(static_cast<unsigned char>(word[1])) &&
         (word.size() == 2 || std::isdigit(static_cast<unsigned char>(word[2]))))
     {
         const int n = std::atoi(word.c_str() + 1);
@@ -130,14 +124,12 @@ bool ReadPart(const XString& part, uint32_t& modifiers, int32_t& key, int& keys)
     int32_t found = 0;
     switch (ReadWord(part, modifiers, found))
     {
-    case WordKind::Modifier:
-        return true;
+    case WordKind::Modifier: return true;
     case WordKind::Key:
         key = found;
         ++keys;
         return true;
-    case WordKind::Unknown:
-        break;
+    case WordKind::Unknown: break;
     }
     if (part.find(' ') == XString::npos)
         return false;
@@ -154,10 +146,7 @@ bool ReadPart(const XString& part, uint32_t& modifiers, int32_t& key, int& keys)
     return true;
 }
 
-bool IsAsciiLetter(int32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 } // namespace
 

@@ -19,8 +19,7 @@ enum XKeyModifier : uint32_t
 };
 
 /** Key codes of the named keys. */
-namespace XKeyCode
-{
+namespace XKeyCode {
 constexpr int32_t kExtended = 0x10000000;
 constexpr int32_t Backspace = 8;
 constexpr int32_t Tab = 9;

@@ -4,8 +4,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace
-{
+namespace {
 
 std::atomic<XUndoHistory*> g_history{nullptr};
 
@@ -185,12 +184,6 @@ void XUndoHistory::Tell(const Event& event)
         listener_(event);
 }
 
-XUndoHistory* XUndoHistory::Get()
-{
-    return g_history.load();
-}
+XUndoHistory* XUndoHistory::Get() { return g_history.load(); }
 
-void XUndoHistory::Install(XUndoHistory* history)
-{
-    g_history.store(history);
-}
+void XUndoHistory::Install(XUndoHistory* history) { g_history.store(history); }

@@ -14,7 +14,7 @@
 /** Something that can be done, undone and redone. */
 class XOperation
 {
-  public:
+public:
     /** Type codes of operations. */
     static constexpr int32_t kElementType = 7;
     static constexpr int32_t kUndoableCommandType = 30;
@@ -37,7 +37,7 @@ class XOperation
     /** Milliseconds since 1 January 1970, local time, at creation. */
     int64_t CreationTime() const { return created; }
 
-  private:
+private:
     XString name_;
     int32_t type;
     bool done_ = false;
@@ -46,7 +46,7 @@ class XOperation
 
 class XUndoHistory
 {
-  public:
+public:
     /** What a listener hears after the history changed (or refused to). */
     struct Event
     {
@@ -59,8 +59,8 @@ class XUndoHistory
             Refused, // an undo or redo was refused; reason says why, both stacks are unchanged
         };
         Kind kind;
-        XString name;   // the operation's name (empty for Cleared)
-        XString reason; // Refused only
+        XString name;      // the operation's name (empty for Cleared)
+        XString reason;    // Refused only
         bool redo = false; // Refused only: a redo was asked for
     };
 
@@ -97,7 +97,7 @@ class XUndoHistory
     static XUndoHistory* Get();
     static void Install(XUndoHistory* history);
 
-  private:
+private:
     struct Entry
     {
         std::unique_ptr<XOperation> operation;

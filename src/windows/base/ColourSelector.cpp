@@ -7,9 +7,9 @@
 #include <cmath>
 
 const char* const ColourSelector::kNames[kColours] = {"Red", "Yellow", "Blue", "Magenta", "Green", "Purple"};
-const char* const ColourSelector::kImages[kColours] = {"colorblocks\\red.png",     "colorblocks\\yellow.png",
-                                                       "colorblocks\\blue.png",    "colorblocks\\magenta.png",
-                                                       "colorblocks\\green.png",   "colorblocks\\purple.png"};
+const char* const ColourSelector::kImages[kColours] = {"colorblocks\\red.png",   "colorblocks\\yellow.png",
+                                                       "colorblocks\\blue.png",  "colorblocks\\magenta.png",
+                                                       "colorblocks\\green.png", "colorblocks\\purple.png"};
 
 ColourSelector::ColourSelector(const XString& name) : XControl(name)
 {

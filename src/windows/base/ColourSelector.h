@@ -8,8 +8,8 @@ class ColourSelector : public XControl
 {
 public:
     static constexpr int kColours = 6;
-    static const char* const kNames[kColours];      // "Red" ... "Purple"
-    static const char* const kImages[kColours];     // "colorblocks\red.png" ...
+    static const char* const kNames[kColours];  // "Red" ... "Purple"
+    static const char* const kImages[kColours]; // "colorblocks\red.png" ...
 
     explicit ColourSelector(const XString& name);
 

@@ -11,8 +11,7 @@
 
 using namespace qx::delay;
 
-namespace
-{
+namespace {
 // Text and spin step of each unit's parameter. A step is never smaller than the delay's own
 // 0.02 ms grid, so that every click moves the delay.
 struct UnitLaw

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qx::delay
-{
+namespace qx::delay {
 bool IsKnownUnit(int32_t unit) { return unit >= 0 && unit < kUnitCount; }
 
 int32_t UnitOf(double unitsValue)

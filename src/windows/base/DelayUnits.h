@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-namespace qx::delay
-{
+namespace qx::delay {
 /** The values of "global\InDelayUnits", "global\XOverDelayUnits" and "global\OutDelayUnits". */
 enum Unit : int32_t
 {

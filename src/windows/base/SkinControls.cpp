@@ -6,8 +6,7 @@
 #include "runtime/XMessage.h"
 #include "windows/base/SkinImages.h"
 
-namespace qx::win
-{
+namespace qx::win {
 XButton* AddImageButton(XView& parent, const char* name, const XString& first, const XString& second, int x, int y)
 {
     auto* b = new XButton(name);

@@ -10,8 +10,7 @@ class XButton;
 class XPict;
 class XView;
 
-namespace qx::win
-{
+namespace qx::win {
 /** A button showing `first` at value 0 and `second` (if any) at value 1, at (x, y). */
 XButton* AddImageButton(XView& parent, const char* name, const XString& first, const XString& second, int x, int y);
 /** A picture that never takes the mouse; image index 0 shown first. */

@@ -9,8 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace qx::win
-{
+namespace qx::win {
 XImage* Image(const XString& name) { return XImageManager::Get().GetImage(name); }
 
 XParam* Param(const char* format, ...)

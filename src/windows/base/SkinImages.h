@@ -7,8 +7,7 @@ class XImage;
 class XParam;
 class XFont;
 
-namespace qx::win
-{
+namespace qx::win {
 /** The skin image of that name, or null when the skin lacks it. */
 XImage* Image(const XString& name);
 /** The parameter at a printf-style path, or null. */

@@ -9,10 +9,8 @@
 #include "runtime/XMessage.h"
 #include "windows/base/SkinImages.h"
 
-namespace qx::win
-{
-namespace
-{
+namespace qx::win {
+namespace {
 juce::Rectangle<int> ImageBounds(const char* image, int x, int y, int fallbackW, int fallbackH)
 {
     const XImage* img = Image(image);
@@ -30,8 +28,8 @@ XPict* AddPicture(XView& parent, const char* image, int x, int y)
     return pict;
 }
 
-XText* AddCaption(XView& parent, const XString& text, juce::Rectangle<int> bounds, const char* font,
-                  const XRGB& colour, int32_t justify)
+XText* AddCaption(XView& parent, const XString& text, juce::Rectangle<int> bounds, const char* font, const XRGB& colour,
+                  int32_t justify)
 {
     auto* caption = new XText("Caption");
     caption->SetTransparent(true);
@@ -46,8 +44,7 @@ XText* AddCaption(XView& parent, const XString& text, juce::Rectangle<int> bound
     return caption;
 }
 
-XComboBox* AddDropDown(XView& parent, const char* image, int x, int y, XParam* param, const char* font,
-                       XComboBox* box)
+XComboBox* AddDropDown(XView& parent, const char* image, int x, int y, XParam* param, const char* font, XComboBox* box)
 {
     if (box == nullptr)
         box = new XComboBox("DropDown");
@@ -65,8 +62,7 @@ XComboBox* AddDropDown(XView& parent, const char* image, int x, int y, XParam* p
     return box;
 }
 
-XTextEditView* AddTextField(XView& parent, const char* image, int x, int y, XParam* param, const char* font,
-                            int inset)
+XTextEditView* AddTextField(XView& parent, const char* image, int x, int y, XParam* param, const char* font, int inset)
 {
     XPict* back = AddPicture(parent, image, x, y);
     auto* field = new XTextEditView("TextField");

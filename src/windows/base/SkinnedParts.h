@@ -16,14 +16,13 @@ class XText;
 class XTextEditView;
 class XView;
 
-namespace qx::win
-{
+namespace qx::win {
 /** A picture at its natural size that lets clicks through. */
 XPict* AddPicture(XView& parent, const char* image, int x, int y);
 
 /** A fixed text: font key, colour, justification (X_JUSTIFY_...). */
-XText* AddCaption(XView& parent, const XString& text, juce::Rectangle<int> bounds, const char* font,
-                  const XRGB& colour, int32_t justify);
+XText* AddCaption(XView& parent, const XString& text, juce::Rectangle<int> bounds, const char* font, const XRGB& colour,
+                  int32_t justify);
 
 /** A drop-down over its picture (the picture's size) at x, y, its text in widgetText; box is
     the drop-down to place (a new XComboBox when null). */

@@ -4,8 +4,7 @@
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
 
-namespace
-{
+namespace {
 constexpr int kDefaultArrowWidth = 14;
 }
 

@@ -8,8 +8,7 @@ class SpinBox;
 class XParam;
 class XView;
 
-namespace qx::win
-{
+namespace qx::win {
 struct SpinLook
 {
     const char* field;      // text field picture

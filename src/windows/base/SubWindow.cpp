@@ -9,8 +9,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 std::function<void(SubWindow&)>& AfterFirstBuild()
 {
     static std::function<void(SubWindow&)> hook;

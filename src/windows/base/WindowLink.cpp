@@ -7,10 +7,8 @@
 #include "params/XParamGroup.h"
 #include "params/tables/GlobalParamGroups.h"
 
-namespace qx::win
-{
-namespace
-{
+namespace qx::win {
+namespace {
 DeviceLink*& Link()
 {
     static DeviceLink* link = nullptr;

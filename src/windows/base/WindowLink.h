@@ -9,8 +9,7 @@
 
 class DeviceLink;
 
-namespace qx::win
-{
+namespace qx::win {
 /** The link the windows talk through (null: none, e.g. at shutdown). */
 void SetDeviceLink(DeviceLink* link);
 DeviceLink* CurrentDeviceLink();

@@ -10,8 +10,7 @@
 #include "runtime/XMessage.h"
 #include "windows/base/SkinImages.h"
 
-namespace qx::win
-{
+namespace qx::win {
 XPict* AddPicture(XView& parent, const XString& image, int x, int y)
 {
     auto* pict = new XPict("Picture", Image(image));
@@ -23,7 +22,8 @@ XPict* AddPicture(XView& parent, const XString& image, int x, int y)
     return pict;
 }
 
-XButton* AddImageButton(XView& parent, const XString& name, const XString& dim, const XString& lit, XParam* param, int x, int y)
+XButton* AddImageButton(XView& parent, const XString& name, const XString& dim, const XString& lit, XParam* param,
+                        int x, int y)
 {
     auto* b = new XButton(name);
     XMessage m;

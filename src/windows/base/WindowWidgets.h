@@ -13,12 +13,12 @@ class XPict;
 class XText;
 class XView;
 
-namespace qx::win
-{
+namespace qx::win {
 /** A picture at (x, y) in its image's size; it lets clicks through. */
 XPict* AddPicture(XView& parent, const XString& image, int x, int y);
 /** A button with its dim and lit pictures at (x, y), bound to param (may be null). */
-XButton* AddImageButton(XView& parent, const XString& name, const XString& dim, const XString& lit, XParam* param, int x, int y);
+XButton* AddImageButton(XView& parent, const XString& name, const XString& dim, const XString& lit, XParam* param,
+                        int x, int y);
 /** A drop-down on its picture, its text in font and colour, bound to param. */
 XComboBox* AddDropDown(XView& parent, const XString& name, juce::Rectangle<int> frame, const XString& image,
                        const char* fontKey, juce::Colour text, XParam* param);

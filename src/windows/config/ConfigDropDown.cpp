@@ -6,8 +6,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 bool FollowedByApplication(XParam& config)
 {
     for (const WatcherData& w : config.GetWatchers())

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace qx::ConfigWindowId
-{
+namespace qx::ConfigWindowId {
 inline constexpr int32_t kOutputCount = 6;
 inline constexpr int32_t kBandCount = 4;
 /** Bands of a lamp row, left to right. */

@@ -2,8 +2,7 @@
 // Where the configuration window's pieces sit (window coordinates, that is background picture
 // coordinates). The routing, destination and light rows share one row grid.
 
-namespace qx::ConfigLayout
-{
+namespace qx::ConfigLayout {
 inline constexpr int kTitleY = 17;
 inline constexpr int kTitleHeight = 20;
 /** Top of output row k's band (30 pixels high). */

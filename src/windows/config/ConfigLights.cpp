@@ -10,19 +10,13 @@
 
 using namespace qx::ConfigWindowId;
 
-namespace
-{
+namespace {
 constexpr uint32_t S = 1u << Sub, L = 1u << Lo, M = 1u << Mid, H = 1u << Hi;
 
 // Outputs 1 ... 6 of configurations 0 ... 6.
 constexpr uint32_t kTable[7][kOutputCount] = {
-    {L, H, 0, L, H, 0},
-    {S, L | M, H, S, L | M, H},
-    {S, L, M, H, 0, 0},
-    {S, L, L | M, M, H, 0},
-    {0, 0, 0, 0, 0, 0},
-    {S, L | M, M | H, 0, L | M, M | H},
-    {S, L, M, H, M, H},
+    {L, H, 0, L, H, 0}, {S, L | M, H, S, L | M, H},         {S, L, M, H, 0, 0}, {S, L, L | M, M, H, 0},
+    {0, 0, 0, 0, 0, 0}, {S, L | M, M | H, 0, L | M, M | H}, {S, L, M, H, M, H},
 };
 
 const ParamDesc kLightTable[] = {

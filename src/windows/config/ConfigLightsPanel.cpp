@@ -8,8 +8,7 @@
 
 using qx::ConfigLayout::RowTop;
 
-namespace
-{
+namespace {
 constexpr int kFirstLampX = 716;
 constexpr int kLampPitch = 18;
 constexpr int kLampSize = 12;
@@ -24,8 +23,7 @@ ConfigLightsPanel::ConfigLightsPanel(juce::Rectangle<int> windowArea, const Conf
 
     const char* const bands[kBandCount] = {"Sub", "Lo", "Mid", "Hi"};
     for (int b = 0; b < kBandCount; ++b)
-        qx::win::AddCaption(*this, bands[b],
-                            {kFirstLampX + kLampSize / 2 - 12 + kLampPitch * b, 45, 24, 11}, "tiny",
+        qx::win::AddCaption(*this, bands[b], {kFirstLampX + kLampSize / 2 - 12 + kLampPitch * b, 45, 24, 11}, "tiny",
                             {220, 220, 220, 255}, X_JUSTIFY_CENTER);
 
     const juce::Colour dim = qx::gui::KeyColour("windowTextDim", juce::Colour(150, 152, 156));
@@ -36,10 +34,9 @@ ConfigLightsPanel::ConfigLightsPanel(juce::Rectangle<int> windowArea, const Conf
                             "smallbold", {dim.getRed(), dim.getGreen(), dim.getBlue(), 255}, X_JUSTIFY_LEFT);
         for (int b = 0; b < kBandCount; ++b)
         {
-            lamps[k][b] = qx::win::AddPictureButton(*this, "block\\blockLedDim.png", "block\\blockLedYellow.png",
-                                                    kFirstLampX + kLampPitch * b,
-                                                    top + (qx::ConfigLayout::kRowHeight - kLampSize) / 2,
-                                                    lights.Light(k, b));
+            lamps[k][b] = qx::win::AddPictureButton(
+                *this, "block\\blockLedDim.png", "block\\blockLedYellow.png", kFirstLampX + kLampPitch * b,
+                top + (qx::ConfigLayout::kRowHeight - kLampSize) / 2, lights.Light(k, b));
             lamps[k][b]->setInterceptsMouseClicks(false, false);
         }
     }

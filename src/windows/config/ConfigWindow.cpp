@@ -18,13 +18,13 @@
 #include "windows/config/ProgramPanel.h"
 #include "windows/config/RoutingPanel.h"
 
-namespace
-{
+namespace {
 constexpr int32_t kEditModeKey = 0x65646d64; // 'edmd'
 const XRGB kTitleColour{179, 179, 179, 255};
 } // namespace
 
-ConfigWindow::ConfigWindow() : SubWindow(kTitle, "Configuration\\configbg.png"), lights(std::make_unique<ConfigLights>())
+ConfigWindow::ConfigWindow()
+    : SubWindow(kTitle, "Configuration\\configbg.png"), lights(std::make_unique<ConfigLights>())
 {
     if (qx::GlobalParamGroups* groups = qx::GlobalParamGroups::Current())
     {
@@ -55,7 +55,8 @@ void ConfigWindow::Build()
     {
         const char* text;
         int x;
-    } titles[] = {{"PROGRAM", 11}, {"CONFIGURATION", 175}, {"ROUTING", 344}, {"DESTINATION", 501}, {"CONFIG LEDS", 659}};
+    } titles[] = {
+        {"PROGRAM", 11}, {"CONFIGURATION", 175}, {"ROUTING", 344}, {"DESTINATION", 501}, {"CONFIG LEDS", 659}};
     for (const auto& t : titles)
         qx::win::AddCaption(area, t.text, {t.x, qx::ConfigLayout::kTitleY, 150, qx::ConfigLayout::kTitleHeight},
                             "dialogLabel", kTitleColour, X_JUSTIFY_LEFT);

@@ -17,8 +17,7 @@ class ProgramPanel;
 class RoutingPanel;
 class XText;
 
-namespace qx
-{
+namespace qx {
 class PresetTextFollower;
 }
 

@@ -8,8 +8,7 @@
 #include "windows/config/ConfigDropDown.h"
 #include "windows/config/EditModeButton.h"
 
-namespace
-{
+namespace {
 constexpr const char* kDropDownImage = "Configuration\\DropDownMedium.png";
 constexpr int kLeft = 179;
 constexpr int kButtonLeft = 208;

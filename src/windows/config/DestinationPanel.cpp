@@ -14,9 +14,9 @@
 
 using qx::ConfigLayout::RowTop;
 
-namespace
-{
-const char* const kColourNames[DestinationPanel::kColourCount] = {"red", "yellow", "blue", "magenta", "green", "purple"};
+namespace {
+const char* const kColourNames[DestinationPanel::kColourCount] = {"red",     "yellow", "blue",
+                                                                  "magenta", "green",  "purple"};
 constexpr int32_t kLabelKey = 1;
 } // namespace
 
@@ -35,8 +35,8 @@ DestinationPanel::DestinationPanel(juce::Rectangle<int> windowArea) : XView("Des
         XParam* colour = GetPresetParam(qx::PresetId::ColorChan1 + k);
         for (int c = 0; c < kColourCount; ++c)
         {
-            blocks[k][c] = qx::win::AddPicture(*this, ("colorblocks\\" + XString(kColourNames[c]) + ".png").c_str(),
-                                               527, top + 7);
+            blocks[k][c] =
+                qx::win::AddPicture(*this, ("colorblocks\\" + XString(kColourNames[c]) + ".png").c_str(), 527, top + 7);
             blocks[k][c]->SetShowParam(colour, c);
         }
         names[k] = qx::win::AddTextField(*this, "widget\\SpinnerTextFieldLarge.png", 554, top + 2,

@@ -6,8 +6,8 @@
 void EditModeButton::mouseDown(const juce::MouseEvent& e)
 {
     XParam* mode = Param();
-    const bool differs = mode != nullptr && HasMatchValue() &&
-                         int32_t(mode->ValueToPosition(mode->GetValue())) != MatchValue();
+    const bool differs =
+        mode != nullptr && HasMatchValue() && int32_t(mode->ValueToPosition(mode->GetValue())) != MatchValue();
     if (differs)
         qx::SetEditModeChangeByUser(true);
     XButton::mouseDown(e);

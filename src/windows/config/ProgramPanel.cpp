@@ -7,8 +7,7 @@
 #include "windows/base/SkinImages.h"
 #include "windows/base/SkinnedParts.h"
 
-namespace
-{
+namespace {
 constexpr const char* kFieldImage = "Configuration\\SpinnerTextFieldLong.png";
 constexpr int kLeft = 23;
 constexpr int kFirstFieldY = 62;

@@ -12,8 +12,7 @@
 #include "windows/contact/SlaveChannels.h"
 
 ContactClosureWindow::ContactClosureWindow()
-    : SubWindow(kTitle, "RS232Configuration\\RS232ConfiguarionBg.png"),
-      states(std::make_unique<ContactStates>()),
+    : SubWindow(kTitle, "RS232Configuration\\RS232ConfiguarionBg.png"), states(std::make_unique<ContactStates>()),
       slaves(std::make_unique<SlaveChannels>())
 {
 }

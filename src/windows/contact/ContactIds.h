@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace qx::ContactWindowId
-{
+namespace qx::ContactWindowId {
 inline constexpr int32_t kContactCount = 8;
 /** ContactState1 ... ContactState8: 1 while the contact is open. */
 inline constexpr int32_t ContactState1 = 0;

@@ -8,8 +8,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 const char* StateText(XParam*, double value, ParamUserWord) { return value != 0.0 ? "OPEN" : "CLOSED"; }
 
 const ParamHooks kStateHooks{StateText};

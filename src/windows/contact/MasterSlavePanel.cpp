@@ -25,8 +25,8 @@ MasterSlavePanel::MasterSlavePanel(juce::Rectangle<int> windowArea, const SlaveC
     for (int i = 0; i < kChannelCount; ++i)
     {
         const int x = 42 + 41 * i;
-        boxes[i] = qx::win::AddPictureButton(*this, "widget\\CheckboxUnchecked.png", "widget\\CheckboxChecked.png",
-                                             x, 389, channels.Channel(i));
+        boxes[i] = qx::win::AddPictureButton(*this, "widget\\CheckboxUnchecked.png", "widget\\CheckboxChecked.png", x,
+                                             389, channels.Channel(i));
         boxes[i]->setBounds(x, 389, 13, 13);
         // Takes the clicks meant for the box while it shows.
         overlays[i] = new XPict("SlaveChannelCover", qx::win::Image("widget\\checkboxDisabledOverlay.png"));

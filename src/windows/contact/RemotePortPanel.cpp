@@ -11,9 +11,10 @@ RemotePortPanel::RemotePortPanel(juce::Rectangle<int> windowArea) : XView("Remot
     setBounds(windowArea);
     setInterceptsMouseClicks(false, true);
     XParam* port = GetAppParam(qx::AppId::RS232OrContacts);
-    rs232 = qx::win::AddPictureButton(*this, "widget\\RadioUnchecked2.png", "widget\\RadioChecked2.png", 67, 34, port, 1);
+    rs232 =
+        qx::win::AddPictureButton(*this, "widget\\RadioUnchecked2.png", "widget\\RadioChecked2.png", 67, 34, port, 1);
     rs232->setName("RS-232");
-    contacts = qx::win::AddPictureButton(*this, "widget\\RadioUnchecked2.png", "widget\\RadioChecked2.png", 224, 34,
-                                         port, 0);
+    contacts =
+        qx::win::AddPictureButton(*this, "widget\\RadioUnchecked2.png", "widget\\RadioChecked2.png", 224, 34, port, 0);
     contacts->setName("Contact Closures");
 }

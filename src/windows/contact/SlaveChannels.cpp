@@ -6,8 +6,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 XParam* MaskParam()
 {
     XParam* p = GetAppParam(qx::AppId::MSChanConfig);

@@ -18,8 +18,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace
-{
+namespace {
 constexpr int kPanelLeft = 13, kPanelPitch = 131, kPanelTop = 229;
 const juce::Rectangle<int> kGraphArea{33, 10, 760, 190};
 // The label strip of the graph background sits 2 pixels higher than its default gap puts it,

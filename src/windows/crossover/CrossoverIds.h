@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-namespace qx::CrossoverId
-{
+namespace qx::CrossoverId {
 /** Output n = 1 ... 6: draw type and draw Q of its high-pass and low-pass filter. */
 constexpr int32_t HPFTypeCh(int n) { return 100 * n + 0; }
 constexpr int32_t HPFQCh(int n) { return 100 * n + 1; }

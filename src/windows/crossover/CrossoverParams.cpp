@@ -14,10 +14,16 @@
 
 using namespace qx::CrossoverId;
 
-namespace
-{
+namespace {
 // Watcher keys: output index * 8 + field.
-enum Field { kHighType = 0, kLowType = 1, kHighFreq = 2, kLowFreq = 3, kLinked = 4 };
+enum Field
+{
+    kHighType = 0,
+    kLowType = 1,
+    kHighFreq = 2,
+    kLowFreq = 3,
+    kLinked = 4
+};
 int32_t Key(int index, Field f) { return index * 8 + f; }
 
 XString Path(const char* format, int n)
@@ -61,12 +67,13 @@ CrossoverParams::CrossoverParams() : XParamGroup("crossover")
             w.lowFreq = out->FindParam(qx::OutputId::lopassFreq);
             w.linked = out->FindParam(qx::OutputId::linkedChannel);
         }
-        delays.push_back(std::make_unique<DelayUnitParams>(
-            out != nullptr ? out->FindParam(qx::OutputId::xoverDelayTime) : nullptr,
-            std::array<XString, qx::delay::kUnitCount>{XString(), Path("crossover\\delayMicrosecCh%d", n),
-                                                       Path("crossover\\delayFtCh%d", n), Path("crossover\\delayInCh%d", n),
-                                                       Path("crossover\\delayMtCh%d", n), Path("crossover\\delayCmCh%d", n)},
-            *this, DelayUnit(n, 0)));
+        delays.push_back(
+            std::make_unique<DelayUnitParams>(out != nullptr ? out->FindParam(qx::OutputId::xoverDelayTime) : nullptr,
+                                              std::array<XString, qx::delay::kUnitCount>{
+                                                  XString(), Path("crossover\\delayMicrosecCh%d", n),
+                                                  Path("crossover\\delayFtCh%d", n), Path("crossover\\delayInCh%d", n),
+                                                  Path("crossover\\delayMtCh%d", n), Path("crossover\\delayCmCh%d", n)},
+                                              *this, DelayUnit(n, 0)));
     }
     UpdateAll();
     for (int i = 0; i < kOutputs; ++i)
@@ -86,7 +93,8 @@ CrossoverParams::~CrossoverParams()
     XParam::RemoveWatcherEverywhere(this);
 }
 
-XParam* CrossoverParams::AddRow(int32_t id, const char* path, int type, double min, double max, double def, int32_t steps)
+XParam* CrossoverParams::AddRow(int32_t id, const char* path, int type, double min, double max, double def,
+                                int32_t steps)
 {
     ParamDesc d;
     d.id = id;

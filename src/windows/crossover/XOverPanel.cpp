@@ -20,18 +20,25 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr int kPolarityInverted = 1;
 const char* const kPolarityImage = "widget\\DropDownLong.png";
 const char* const kPolarityInvertedImage = "widget\\DropDownLongInverted.png";
 
-const qx::win::SpinLook kFreqLook = {"widget\\SpinnerTextFieldShort.png", "widget\\SpinnerSmall.png",
-                                 "widget\\SpinnerSmallUp.png", "widget\\SpinnerSmallDown.png", "small", "widgetBack",
-                                 "widgetText"};
-const qx::win::SpinLook kDelayLook = {"widget\\SpinnerMediumTextField.png", "widget\\SpinnerSmall.png",
-                                  "widget\\SpinnerSmallUp.png", "widget\\SpinnerSmallDown.png", "medium", "widgetBack",
-                                  "widgetText"};
+const qx::win::SpinLook kFreqLook = {"widget\\SpinnerTextFieldShort.png",
+                                     "widget\\SpinnerSmall.png",
+                                     "widget\\SpinnerSmallUp.png",
+                                     "widget\\SpinnerSmallDown.png",
+                                     "small",
+                                     "widgetBack",
+                                     "widgetText"};
+const qx::win::SpinLook kDelayLook = {"widget\\SpinnerMediumTextField.png",
+                                      "widget\\SpinnerSmall.png",
+                                      "widget\\SpinnerSmallUp.png",
+                                      "widget\\SpinnerSmallDown.png",
+                                      "medium",
+                                      "widgetBack",
+                                      "widgetText"};
 
 // The filter sections right of the fader: picture, type drop-down, frequency spin box.
 constexpr int kSectionX = 40;
@@ -53,7 +60,8 @@ XOverPanel::XOverPanel(int out, DelayUnitParams& delay, XParam* units) : XView("
     colour->setBounds(2, 3, 16, 16);
     colour->SetParam(GetPresetParam(qx::PresetId::ColorChan1 + output));
     AddChildView(colour);
-    qx::win::AddText(*this, "OutputName", {21, 0, 108, 22}, "dialogLabel", text, X_JUSTIFY_LEFT, P(qx::OutputId::label));
+    qx::win::AddText(*this, "OutputName", {21, 0, 108, 22}, "dialogLabel", text, X_JUSTIFY_LEFT,
+                     P(qx::OutputId::label));
 
     // Gain: fader on its track, the value in a field below.
     qx::win::AddPicture(*this, "xover\\FaderTrack.png", 4, 34);
@@ -82,17 +90,19 @@ XOverPanel::XOverPanel(int out, DelayUnitParams& delay, XParam* units) : XView("
     qx::win::AddPicture(*this, "xover\\hipassLabel.png", kSectionX, kHighTop);
     highType = qx::win::AddDropDown(*this, "HighPassType", {kSectionX, kHighTop + 18, kSectionWidth, 18},
                                     "widget\\DropDownSmall.png", "tiny", widgetText, P(qx::OutputId::hipassTypeQ));
-    highFreq = qx::win::AddSpinBox(*this, "HighPassFreq", kFreqLook, P(qx::OutputId::hipassFreq), kSectionX, kHighTop + 42);
+    highFreq =
+        qx::win::AddSpinBox(*this, "HighPassFreq", kFreqLook, P(qx::OutputId::hipassFreq), kSectionX, kHighTop + 42);
 
     qx::win::AddPicture(*this, "xover\\lopassLabel.png", kSectionX, kLowTop);
     lowType = qx::win::AddDropDown(*this, "LowPassType", {kSectionX, kLowTop + 18, kSectionWidth, 18},
                                    "widget\\DropDownSmall.png", "tiny", widgetText, P(qx::OutputId::lopassTypeQ));
-    lowFreq = qx::win::AddSpinBox(*this, "LowPassFreq", kFreqLook, P(qx::OutputId::lopassFreq), kSectionX, kLowTop + 42);
+    lowFreq =
+        qx::win::AddSpinBox(*this, "LowPassFreq", kFreqLook, P(qx::OutputId::lopassFreq), kSectionX, kLowTop + 42);
 
     // Polarity: the drop-down turns red while inverted.
     polarityParam = P(qx::OutputId::outputPolarity);
-    polarity = qx::win::AddDropDown(*this, "Polarity", {6, 236, 122, 18}, kPolarityImage, "medium", widgetText,
-                                    polarityParam);
+    polarity =
+        qx::win::AddDropDown(*this, "Polarity", {6, 236, 122, 18}, kPolarityImage, "medium", widgetText, polarityParam);
 
     // Crossover delay in the chosen unit, and its bypass.
     bypass = qx::win::AddImageButton(*this, "DelayBypass", "buttons\\bypassDim.png", "buttons\\bypassLit.png",

@@ -23,17 +23,16 @@
 
 using namespace qx::delaywin;
 
-namespace
-{
+namespace {
 constexpr int kRulerRight = 660;
 constexpr int kZeroX = 130 + kFrontMargin; // ruler coordinates
 constexpr int kTrackLength = 469;
 constexpr double kSpanMs = 880.0;
 constexpr int kFirstRow = 84, kRowPitch = 56, kRowHeight = 52;
 constexpr int kPanelX = 662;
-const char* const kSpeakers[6] = {"OutputDelay\\Speakerred.png",     "OutputDelay\\Speakeryellow.png",
-                                  "OutputDelay\\Speakerblue.png",    "OutputDelay\\Speakermagenta.png",
-                                  "OutputDelay\\Speakergreen.png",   "OutputDelay\\Speakerpurple.png"};
+const char* const kSpeakers[6] = {"OutputDelay\\Speakerred.png",   "OutputDelay\\Speakeryellow.png",
+                                  "OutputDelay\\Speakerblue.png",  "OutputDelay\\Speakermagenta.png",
+                                  "OutputDelay\\Speakergreen.png", "OutputDelay\\Speakerpurple.png"};
 } // namespace
 
 ChannelDelayWindow::ChannelDelayWindow()

@@ -13,14 +13,17 @@
 
 #include <cmath>
 
-namespace
-{
-const char* const kColourBlocks[6] = {"colorblocks\\red.png",   "colorblocks\\yellow.png", "colorblocks\\blue.png",
-                                      "colorblocks\\magenta.png", "colorblocks\\green.png", "colorblocks\\purple.png"};
+namespace {
+const char* const kColourBlocks[6] = {"colorblocks\\red.png",     "colorblocks\\yellow.png", "colorblocks\\blue.png",
+                                      "colorblocks\\magenta.png", "colorblocks\\green.png",  "colorblocks\\purple.png"};
 const char* const kAssignments[3] = {"OutputDelay\\DelayInputAssignA.png", "OutputDelay\\DelayInputAssignB.png",
                                      "OutputDelay\\DelayInputAssignAB.png"};
-const qx::win::SpinLook kLook = {"widget\\SpinnerTextFieldExtraSmall.png", "widget\\SpinnerSmall.png",
-                                 "widget\\SpinnerSmallUp.png", "widget\\SpinnerSmallDown.png", "tiny", "widgetBack",
+const qx::win::SpinLook kLook = {"widget\\SpinnerTextFieldExtraSmall.png",
+                                 "widget\\SpinnerSmall.png",
+                                 "widget\\SpinnerSmallUp.png",
+                                 "widget\\SpinnerSmallDown.png",
+                                 "tiny",
+                                 "widgetBack",
                                  "widgetText"};
 
 /** 0 ... count - 1 of a parameter's value, -1 outside. */

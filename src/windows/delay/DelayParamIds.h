@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace qx::DelayWindowId
-{
+namespace qx::DelayWindowId {
 /** The delay of channel (0-based) in unit 1 ... 5 (us, ft, in, m, cm). */
 constexpr int32_t UnitValue(int channel, int unit) { return 10 * (channel + 1) + unit; }
 /** "InputDelay\delayLinkFlag": the input linking window's delay link (0..1). */

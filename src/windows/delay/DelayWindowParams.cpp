@@ -11,8 +11,7 @@
 
 using namespace qx::delay;
 
-namespace
-{
+namespace {
 XString Path(const char* format, int number)
 {
     char path[96];
@@ -21,8 +20,7 @@ XString Path(const char* format, int number)
 }
 } // namespace
 
-DelayWindowParams::DelayWindowParams(Kind k)
-    : XParamGroup(k == Kind::Inputs ? "InputDelay" : "OutputDelay"), kind(k)
+DelayWindowParams::DelayWindowParams(Kind k) : XParamGroup(k == Kind::Inputs ? "InputDelay" : "OutputDelay"), kind(k)
 {
     RegisterGroup(this, "%s", GetName().c_str());
     const int count = kind == Kind::Inputs ? 2 : 6;
@@ -34,16 +32,22 @@ DelayWindowParams::DelayWindowParams(Kind k)
         {
             if (XParamGroup* input = GetInputChannel(c))
                 delay = input->FindParam(qx::InputId::delayTime);
-            paths = {XString(), Path("InputDelay\\delayMicroSecIn%d", c + 1), Path("InputDelay\\delayFtIn%d", c + 1),
-                     Path("InputDelay\\delayInchIn%d", c + 1), Path("InputDelay\\delayMtrIn%d", c + 1),
+            paths = {XString(),
+                     Path("InputDelay\\delayMicroSecIn%d", c + 1),
+                     Path("InputDelay\\delayFtIn%d", c + 1),
+                     Path("InputDelay\\delayInchIn%d", c + 1),
+                     Path("InputDelay\\delayMtrIn%d", c + 1),
                      Path("InputDelay\\delayCmIn%d", c + 1)};
         }
         else
         {
             if (XParamGroup* output = GetOutputChannel(c))
                 delay = output->FindParam(qx::OutputId::delayTime);
-            paths = {XString(), Path("OutputDelay\\delayMicrosecCh%d", c + 1), Path("OutputDelay\\delayFtCh%d", c + 1),
-                     Path("OutputDelay\\delayInCh%d", c + 1), Path("OutputDelay\\delayMtCh%d", c + 1),
+            paths = {XString(),
+                     Path("OutputDelay\\delayMicrosecCh%d", c + 1),
+                     Path("OutputDelay\\delayFtCh%d", c + 1),
+                     Path("OutputDelay\\delayInCh%d", c + 1),
+                     Path("OutputDelay\\delayMtCh%d", c + 1),
                      Path("OutputDelay\\delayCmCh%d", c + 1)};
         }
         channels.push_back(std::make_unique<DelayUnitParams>(delay, paths, *this, qx::DelayWindowId::UnitValue(c, 0)));

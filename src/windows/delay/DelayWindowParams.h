@@ -13,7 +13,11 @@ class DelayUnitParams;
 class DelayWindowParams : public XParamGroup
 {
 public:
-    enum class Kind { Inputs, Outputs };
+    enum class Kind
+    {
+        Inputs,
+        Outputs
+    };
 
     explicit DelayWindowParams(Kind kind);
     ~DelayWindowParams() override;

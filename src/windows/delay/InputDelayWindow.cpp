@@ -20,8 +20,7 @@
 
 using namespace qx::delaywin;
 
-namespace
-{
+namespace {
 constexpr int kRulerRight = 788;
 constexpr int kZeroX = 156 + kFrontMargin; // ruler coordinates
 constexpr int kTrackLength = 597;
@@ -96,8 +95,8 @@ void InputDelayWindow::Build()
     inputsLinked = qx::win::AddPicture(bg, "buttons\\inputsLinkedLit.png", kLinkX, kLinkY);
     inputsLinked->SetShowParam(inputsLinkedFlag, 1);
     XParam* linkWindow = GetAppParam(qx::AppId::WndLinkInputDelay);
-    linkButton = qx::win::AddImageButton(bg, "DelayLink", "buttons\\InputDelayLinkDim.png", "buttons\\InputDelayLink.png",
-                                         linkWindow, kLinkX, kLinkY);
+    linkButton = qx::win::AddImageButton(bg, "DelayLink", "buttons\\InputDelayLinkDim.png",
+                                         "buttons\\InputDelayLink.png", linkWindow, kLinkX, kLinkY);
     linkButton->SetShowParam(linkState, 1);
     linkButton->setTooltip("Input delay link");
     unlinkButton = qx::win::AddImageButton(bg, "DelayUnlink", "buttons\\InputDelayUnlinkdim.png",
@@ -122,14 +121,17 @@ void InputDelayWindow::Build()
         XParam* delay = params->Channel(i)->Delay();
         slider->SetParam(delay);
         if (delay != nullptr)
-            slider->SetParamDelta(float(delay->GetNumSteps() - 1) / float(slider->Travel())); // the knob follows the pointer
+            slider->SetParamDelta(float(delay->GetNumSteps() - 1) /
+                                  float(slider->Travel())); // the knob follows the pointer
         slider->setTooltip(kNames[i]);
         bg.AddChildView(slider);
         sliders[i] = slider;
 
         const int plate = kPlateTop + kRowPitch * i;
-        qx::win::AddText(bg, "InputName", {18, plate + 5, 116, 20}, "dialogLabel", text, X_JUSTIFY_LEFT, nullptr, kNames[i]);
-        spinBoxes[i] = new UnitSpinBoxes(i == 0 ? "DelayA" : "DelayB", *params->Channel(i), units, kLargeMsLook, kLargeUnitLook);
+        qx::win::AddText(bg, "InputName", {18, plate + 5, 116, 20}, "dialogLabel", text, X_JUSTIFY_LEFT, nullptr,
+                         kNames[i]);
+        spinBoxes[i] =
+            new UnitSpinBoxes(i == 0 ? "DelayA" : "DelayB", *params->Channel(i), units, kLargeMsLook, kLargeUnitLook);
         spinBoxes[i]->setTopLeftPosition(14, plate + 44);
         bg.AddChildView(spinBoxes[i]);
     }

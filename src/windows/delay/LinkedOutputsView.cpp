@@ -10,13 +10,13 @@
 #include <cmath>
 #include <numeric>
 
-namespace
-{
+namespace {
 constexpr int kOutputs = 6;
 } // namespace
 
 LinkedOutputsView::LinkedOutputsView(XParam* connectLinked, const Layout& l)
-    : XView("LinkedOutputs"), connect(connectLinked), linkingEnabled(GetAppParam(qx::AppId::enableChannelLinking)), layout(l)
+    : XView("LinkedOutputs"), connect(connectLinked), linkingEnabled(GetAppParam(qx::AppId::enableChannelLinking)),
+      layout(l)
 {
     SetTransparent(true);
     setInterceptsMouseClicks(false, false);
@@ -40,7 +40,8 @@ LinkedOutputsView::~LinkedOutputsView()
 std::vector<std::vector<int>> LinkedOutputsView::Groups() const
 {
     std::vector<std::vector<int>> groups;
-    if (connect == nullptr || connect->GetValue() == 0.0 || linkingEnabled == nullptr || linkingEnabled->GetValue() == 0.0)
+    if (connect == nullptr || connect->GetValue() == 0.0 || linkingEnabled == nullptr ||
+        linkingEnabled->GetValue() == 0.0)
         return groups;
     int root[kOutputs];
     std::iota(root, root + kOutputs, 0);
@@ -80,7 +81,7 @@ void LinkedOutputsView::paint(juce::Graphics& g)
         const int bottom = layout.firstRowY + layout.rowPitch * group.back() + layout.rowHeight;
         if (XImage* panels = qx::win::Image("OutputDelay\\link" + std::to_string(n) + "Panels.png"))
             g.drawImage(panels->Image(), juce::Rectangle<float>(float(layout.panelX), float(top),
-                                                                 float(panels->Width()), float(bottom - top)));
+                                                                float(panels->Width()), float(bottom - top)));
         if (XImage* knob = qx::win::Image("OutputDelay\\link" + std::to_string(n) + "Knobs.png"))
             g.drawImageAt(knob->Image(), layout.knobX, (top + bottom - knob->Height()) / 2);
     }

@@ -12,8 +12,7 @@
 
 using namespace qx::delay;
 
-namespace
-{
+namespace {
 const juce::Colour kGridColour(100, 100, 100);
 constexpr float kGridAlpha = 80.0f / 255.0f;
 const juce::Colour kLabelColour(230, 230, 230);

@@ -8,8 +8,7 @@
 #include "windows/base/SpinLook.h"
 #include "windows/base/WindowWidgets.h"
 
-namespace
-{
+namespace {
 constexpr int kTop = 14;
 constexpr int kRadioY = 19;
 constexpr int kCelsiusRadioX = 692;
@@ -19,23 +18,24 @@ constexpr int kFahrenheit = 0;
 constexpr int kCelsius = 1;
 
 const qx::win::SpinLook kTemperatureLook = {"widget\\SpinnerTextFieldMediumNarrow.png",
-                                        "widget\\SpinnerLarge.png",
-                                        "widget\\SpinnerLargeUp.png",
-                                        "widget\\SpinnerLargeDown.png",
-                                        "small",
-                                        "widgetBack",
-                                        "windowLabel"};
+                                            "widget\\SpinnerLarge.png",
+                                            "widget\\SpinnerLargeUp.png",
+                                            "widget\\SpinnerLargeDown.png",
+                                            "small",
+                                            "widgetBack",
+                                            "windowLabel"};
 } // namespace
 
 TemperatureControls TemperatureControls::Add(XView& parent, int spinX)
 {
     TemperatureControls t;
     XParam* units = GetAppParam(qx::AppId::TempUnits);
-    t.celsius = qx::win::AddSpinBox(parent, "TempCelsius", kTemperatureLook, GetAppParam(qx::AppId::TempCelcuis), spinX, kTop);
+    t.celsius =
+        qx::win::AddSpinBox(parent, "TempCelsius", kTemperatureLook, GetAppParam(qx::AppId::TempCelcuis), spinX, kTop);
     t.celsius->SetShowParam(units, kCelsius);
 
-    t.fahrenheit =
-        qx::win::AddSpinBox(parent, "TempFahrenheit", kTemperatureLook, GetAppParam(qx::AppId::TempFarenheit), spinX, kTop);
+    t.fahrenheit = qx::win::AddSpinBox(parent, "TempFahrenheit", kTemperatureLook,
+                                       GetAppParam(qx::AppId::TempFarenheit), spinX, kTop);
     t.fahrenheit->SetShowParam(units, kFahrenheit);
 
     t.celsiusRadio = qx::win::AddImageButton(parent, "CelsiusRadio", "widget\\RadioUnchecked2.png",

@@ -21,8 +21,7 @@
 
 namespace Id = qx::FreqRespId;
 
-namespace
-{
+namespace {
 const juce::Rectangle<int> kGraphArea{49, 3, 602, 67};
 // The label strip of the graph background sits on the row's strip, 4 pixels higher than its
 // default gap puts it.

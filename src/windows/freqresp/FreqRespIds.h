@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace qx::FreqRespId
-{
+namespace qx::FreqRespId {
 /** The draw type every graphic band is drawn with (2, peaking). */
 inline constexpr int32_t GraphicDrawType = 0;
 /** The draw Q every graphic band is drawn with. */

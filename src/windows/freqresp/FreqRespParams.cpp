@@ -10,8 +10,7 @@
 
 using namespace qx;
 
-namespace
-{
+namespace {
 const ParamDesc kConstants[] = {
     {FreqRespId::GraphicDrawType, "GraphicDrawType", PT_INTEGER, 0, 2, kGraphicEqDrawType, 3, PF_TRANSIENT, nullptr},
     {FreqRespId::GraphicDrawQ, "GraphicDrawQ", PT_NUMBER, 0.4, 20, FreqRespParams::kGraphicDrawQ, 0, PF_TRANSIENT,

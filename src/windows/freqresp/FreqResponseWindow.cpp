@@ -13,8 +13,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace
-{
+namespace {
 constexpr int kRowLeft = 6, kRowTop = 3, kRowPitch = 95;
 // Watcher keys: an output's source is its index; colours and the configuration share one.
 constexpr int32_t kColourKey = 100;

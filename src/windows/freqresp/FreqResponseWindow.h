@@ -12,8 +12,7 @@
 
 class CompareModeText;
 
-namespace detail
-{
+namespace detail {
 /** Holds the window's parameters; a base listed before SubWindow, so that they outlive the
     window's views, which watch them. */
 struct FreqRespParamsHolder

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 /** Writes an RGB triple into an RGB image's pixel (the generic setPixelColour converts
     through a colour and switches on the format for every pixel). */
 inline void PutPixel(juce::Image::BitmapData& bits, int x, int y, const uint8_t* rgb)
@@ -15,8 +14,7 @@ inline void PutPixel(juce::Image::BitmapData& bits, int x, int y, const uint8_t*
 } // namespace
 
 DisplayPicture::DisplayPicture(qx::UnitDisplayImage* src)
-    : XView("DisplayPicture"),
-      source(src != nullptr ? *src : qx::unitDisplayImage()),
+    : XView("DisplayPicture"), source(src != nullptr ? *src : qx::unitDisplayImage()),
       picture(juce::Image::RGB, kWidth, kHeight, true)
 {
     setOpaque(true);
@@ -38,8 +36,8 @@ bool DisplayPicture::Refresh()
     for (int y = 0; y < kHeight; ++y)
     {
         const size_t row = size_t(y) * kWidth * 3;
-        if (pixels.size() == rgb.size() && std::equal(rgb.begin() + long(row), rgb.begin() + long(row + kWidth * 3),
-                                                      pixels.begin() + long(row)))
+        if (pixels.size() == rgb.size() &&
+            std::equal(rgb.begin() + long(row), rgb.begin() + long(row + kWidth * 3), pixels.begin() + long(row)))
             continue;
         first = std::min(first, y);
         last = y;

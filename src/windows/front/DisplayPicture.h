@@ -6,8 +6,7 @@
 
 #include <vector>
 
-namespace qx
-{
+namespace qx {
 class UnitDisplayImage;
 }
 

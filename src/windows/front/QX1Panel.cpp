@@ -17,8 +17,7 @@
 using qx::win::Image;
 using qx::win::OutputParam;
 
-namespace
-{
+namespace {
 const float kInputThresholds[8] = {-52, -42, -34, -28, -22, -19, -16, -1};
 const char* const kInputLabels = "-30,-20,-12,-6,0,+3,+6,Clip";
 const float kOutputThresholds[8] = {-15, -12, -9, -6, -3, -1, 0, 0};
@@ -78,7 +77,8 @@ QX1Panel::Channel::Channel(int32_t out) : XView("OutputStrip"), output(out)
     AddChildView(fader);
 
     meter = new XQX1FrontPanelLEDMeter({6, 27, 38, 111}, 8, Image("Device\\deviceLedSmallDim.png"),
-                                       Image("Device\\deviceLedSmallGreen.png"), OutputParam(n, qx::OutputId::outputGuiMeter), 1);
+                                       Image("Device\\deviceLedSmallGreen.png"),
+                                       OutputParam(n, qx::OutputId::outputGuiMeter), 1);
     meter->setName("OutputMeter");
     meter->SetSegmentLitImage(Image("Device\\deviceLedSmallYellowLit.png"), 6);
     meter->SetSegmentLitImage(Image("Device\\deviceLedSmallRedLit.png"), 7);

@@ -9,8 +9,7 @@
 
 using qx::win::Image;
 
-namespace
-{
+namespace {
 XPict* Picture(XView& parent, const char* image, int x, int y)
 {
     auto* pict = new XPict("Picture", Image(image));

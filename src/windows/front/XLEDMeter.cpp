@@ -12,10 +12,7 @@
 
 XLEDMeter::XLEDMeter(const XRect& frame, int32_t segmentCount, XImage* dimImage, XImage* litImage, XParam* level,
                      int32_t side)
-    : XControl("LEDMeter"),
-      segments(std::clamp(segmentCount, 0, kMaxSegments)),
-      labelSide(side),
-      defaultDim(dimImage),
+    : XControl("LEDMeter"), segments(std::clamp(segmentCount, 0, kMaxSegments)), labelSide(side), defaultDim(dimImage),
       defaultLit(litImage)
 {
     SetTransparent(true);
@@ -97,8 +94,8 @@ int32_t XLEDMeter::CountFor(double value) const
 juce::Rectangle<int> XLEDMeter::LightColumn() const
 {
     // The column is as wide as a lit light; without an image a third of the meter stands in.
-    const int lightWidth = defaultLit != nullptr && !defaultLit->IsEmpty() ? defaultLit->Width()
-                                                                          : std::max(1, getWidth() / 3);
+    const int lightWidth =
+        defaultLit != nullptr && !defaultLit->IsEmpty() ? defaultLit->Width() : std::max(1, getWidth() / 3);
     auto area = getLocalBounds();
     return labelSide == 1 ? area.removeFromRight(lightWidth) : area.removeFromLeft(lightWidth);
 }

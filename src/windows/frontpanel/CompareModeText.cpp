@@ -6,8 +6,7 @@
 #include "params/tables/GlobalParamGroups.h"
 #include "windows/base/SkinImages.h"
 
-namespace qx::fp
-{
+namespace qx::fp {
 XText* AddCompareModeText(XView& content, int width, int height)
 {
     auto* text = new XText("CompareModeText");

@@ -5,8 +5,7 @@
 class XText;
 class XView;
 
-namespace qx::fp
-{
+namespace qx::fp {
 /** Adds the text to `content`, covering `width` x `height` from (1, 1), and returns it. */
 XText* AddCompareModeText(XView& content, int width, int height);
 } // namespace qx::fp

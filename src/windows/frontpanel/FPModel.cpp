@@ -6,10 +6,8 @@
 #include "windows/frontpanel/FlagTableLook.h"
 #include "windows/frontpanel/ListBoxButtonComponent.h"
 
-namespace qx::fp
-{
-namespace
-{
+namespace qx::fp {
+namespace {
 juce::Font ListFont()
 {
     if (XFont* f = qx::win::Font("listText"))

@@ -7,8 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qx::fp
-{
+namespace qx::fp {
 /** Column ids shared by every flag table. */
 enum Column : int
 {
@@ -46,8 +45,7 @@ public:
 
     void paintRowBackground(juce::Graphics& g, int row, int width, int height, bool selected) override;
     void paintCell(juce::Graphics& g, int row, int column, int width, int height, bool selected) override;
-    juce::Component* refreshComponentForCell(int row, int column, bool selected,
-                                             juce::Component* existing) override;
+    juce::Component* refreshComponentForCell(int row, int column, bool selected, juce::Component* existing) override;
 
     /** A click on a switch cell. */
     virtual void SetCell(int row, int column, bool on) = 0;

@@ -31,9 +31,8 @@ void FlagTableLook::drawTableHeaderColumn(juce::Graphics& g, juce::TableHeaderCo
     const juce::Image* picture = TitlePicture(columnName);
     if (picture == nullptr)
     {
-        juce::LookAndFeel::getDefaultLookAndFeel().drawTableHeaderColumn(g, header, columnName, columnId, width,
-                                                                         height, isMouseOver, isMouseDown,
-                                                                         columnFlags);
+        juce::LookAndFeel::getDefaultLookAndFeel().drawTableHeaderColumn(g, header, columnName, columnId, width, height,
+                                                                         isMouseOver, isMouseDown, columnFlags);
         return;
     }
     g.setOpacity(0.8f);

@@ -5,14 +5,12 @@
 
 #include <cstdint>
 
-namespace qx::FrontPanelId
-{
+namespace qx::FrontPanelId {
 inline constexpr int32_t presetLocked = 0;
 inline constexpr int32_t presetHidden = 1;
 inline constexpr int32_t titleText = 2;
 } // namespace qx::FrontPanelId
 
-namespace qx::InputLinkId
-{
+namespace qx::InputLinkId {
 inline constexpr int32_t linkOn = 0;
 } // namespace qx::InputLinkId

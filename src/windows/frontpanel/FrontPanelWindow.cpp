@@ -23,8 +23,7 @@
 
 namespace fp = qx::fp;
 
-namespace
-{
+namespace {
 const ParamDesc kFrontPanelTable[] = {
     // id, name, type, min, max, default, steps, flags, hooks
     {qx::FrontPanelId::presetLocked, "presetLocked", 2, 0.0, 1.0, 0.0, 1, 0x1, nullptr},
@@ -33,10 +32,7 @@ const ParamDesc kFrontPanelTable[] = {
     {0, "", 0, 0.0, 0.0, 0.0, 0, 0, nullptr},
 };
 
-XString TextOf(XParam* p)
-{
-    return p != nullptr ? XString(p->GetValueText()) : XString();
-}
+XString TextOf(XParam* p) { return p != nullptr ? XString(p->GetValueText()) : XString(); }
 
 XToggleSwitch* PresetSwitch(const char* name, const char* offImage, const char* onImage)
 {

@@ -14,8 +14,7 @@
 
 namespace fp = qx::fp;
 
-namespace
-{
+namespace {
 constexpr int32_t kLinkingKey = 0x6C6E6B73; // 'lnks'
 
 const ParamDesc kLinkFlagTable[] = {
@@ -24,10 +23,7 @@ const ParamDesc kLinkFlagTable[] = {
     {0, "", 0, 0.0, 0.0, 0.0, 0, 0, nullptr},
 };
 
-double ValueOf(XParam* p)
-{
-    return p != nullptr ? p->GetValue() : -1.0;
-}
+double ValueOf(XParam* p) { return p != nullptr ? p->GetValue() : -1.0; }
 } // namespace
 
 const char* InputParameterLinkWindow::GroupName(int mode)
@@ -122,8 +118,7 @@ void InputParameterLinkWindow::RefreshTables()
     regionModel.Refresh();
     parameterModel.Refresh();
     if (!regionTable) // not built yet: the owner's flag still follows the region
-        InputChannelRegionsModel::SetFlagParam(OwnerLinkFlag(),
-                                               fp::AllCarry(fp::RegionAt(mode), fp::kInputLinkFlag));
+        InputChannelRegionsModel::SetFlagParam(OwnerLinkFlag(), fp::AllCarry(fp::RegionAt(mode), fp::kInputLinkFlag));
 }
 
 void InputParameterLinkWindow::ParamChanged(int32_t code, XParam* param, int32_t key)

@@ -8,8 +8,7 @@
 
 #include <cstdlib>
 
-namespace qx::fp
-{
+namespace qx::fp {
 RegionsManager::Region* RegionAt(int index) { return RegionsManager::Instance().GetRegion(index); }
 
 bool AllCarry(RegionsManager::Region* region, uint32_t bit)

@@ -8,8 +8,7 @@
 
 class XParam;
 
-namespace qx::fp
-{
+namespace qx::fp {
 constexpr uint32_t kHiddenFlag = 0x40;
 constexpr uint32_t kLockedFlag = 0x80;
 constexpr uint32_t kInputLinkFlag = 0x100;

@@ -4,8 +4,7 @@
 #include "params/XParamGroup.h"
 #include "params/tables/ParamIds.h"
 
-namespace qx::win
-{
+namespace qx::win {
 bool CompareLockAllows(XParam* param)
 {
     if (param == nullptr)

@@ -5,8 +5,7 @@
 
 class XParam;
 
-namespace qx::win
-{
+namespace qx::win {
 /** Whether a control may edit this parameter now. Parameters of the editor itself (no id, or
     window-local transient ones) are always allowed. */
 bool CompareLockAllows(XParam* param);

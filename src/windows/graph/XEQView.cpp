@@ -13,8 +13,7 @@
 #include <cmath>
 #include <type_traits>
 
-namespace
-{
+namespace {
 constexpr int kInset = 2; // the inner area is the bounds less 2 pixels on every side
 
 bool IsDbType(const XParam* p)
@@ -218,10 +217,7 @@ bool XEQView::IsGraphEnabled() const
     return enablePolarity == 1 ? v > 0.0 : v == 0.0;
 }
 
-bool XEQView::IsBandOn(int band) const
-{
-    return curves.isBandActive(band);
-}
+bool XEQView::IsBandOn(int band) const { return curves.isBandActive(band); }
 
 // ---- curves
 
@@ -760,8 +756,11 @@ XStatus XEQView::Configure(const XMessage& m)
         SetEnableParam(param(text));
     for (int b = 0; b < BandCount(); ++b)
     {
-        const struct { const char* key; int32_t role; } keys[] = {
-            {"gain", kGain}, {"freq", kFreq}, {"q", kQ}, {"type", kType}};
+        const struct
+        {
+            const char* key;
+            int32_t role;
+        } keys[] = {{"gain", kGain}, {"freq", kFreq}, {"q", kQ}, {"type", kType}};
         for (const auto& k : keys)
             if (m.FindString(k.key, b, &text) == X_OK)
                 SetBandParam(k.role, param(text), b);

@@ -90,15 +90,31 @@ public:
 
     // --- flags
     /** Draw the highlighted band's ball last and hit-test it first (default off). */
-    void SetFocusHighlight(bool on) { focusHighlight = on; repaint(); }
+    void SetFocusHighlight(bool on)
+    {
+        focusHighlight = on;
+        repaint();
+    }
     /** Band numbers written in the balls (default on). */
-    void SetBandNumbers(bool on) { bandNumbers = on; repaint(); }
+    void SetBandNumbers(bool on)
+    {
+        bandNumbers = on;
+        repaint();
+    }
     /** The 0 dB line when there is no background image (default on). */
-    void SetCenterLine(bool on) { centerLine = on; repaint(); }
+    void SetCenterLine(bool on)
+    {
+        centerLine = on;
+        repaint();
+    }
     /** While dragging, also draw the dragged band's own curve (default off). */
     void SetDrawCurveWhileDragging(bool on) { drawCurveWhileDragging = on; }
     /** Fill from the 0 dB line to the curve at every column instead of a line. */
-    void SetSolidCurve(bool on) { solidCurve = on; repaint(); }
+    void SetSolidCurve(bool on)
+    {
+        solidCurve = on;
+        repaint();
+    }
     /** A click steps the enable parameter instead of dragging; a small graph also asks its
         owner to open the editor (OnOpenRequest). */
     void SetClickEnablesGraph(bool on) { clickEnablesGraph = on; }
@@ -110,12 +126,28 @@ public:
     // --- look
     const EQViewLook& Look() const { return look; }
     void SetLook(const EQViewLook& l);
-    void SetCurveColor(const XRGB& c) { look.curveColor = c; repaint(); }
-    void SetBallColor(const XRGB& c) { look.ballColor = c; repaint(); }
-    void SetFocusBallColor(const XRGB& c) { look.focusBallColor = c; repaint(); }
+    void SetCurveColor(const XRGB& c)
+    {
+        look.curveColor = c;
+        repaint();
+    }
+    void SetBallColor(const XRGB& c)
+    {
+        look.ballColor = c;
+        repaint();
+    }
+    void SetFocusBallColor(const XRGB& c)
+    {
+        look.focusBallColor = c;
+        repaint();
+    }
     void SetDraggedCurveColor(const XRGB& c) { look.draggedCurveColor = c; }
     void SetBallRadius(uint32_t r);
-    void SetLineWidth(uint32_t w) { look.lineWidth = w; repaint(); }
+    void SetLineWidth(uint32_t w)
+    {
+        look.lineWidth = w;
+        repaint();
+    }
     /** Background pictures for the enabled and the disabled graph (disabled defaults to the
         enabled one); the graph takes the picture's size. */
     void SetBackgroundImages(XImage* enabled, XImage* disabled = nullptr);

@@ -11,8 +11,7 @@
 
 using qx::win::Image;
 
-namespace
-{
+namespace {
 constexpr const char* kTrack = "eq\\eqFaderBg.png";
 constexpr const char* kKnob = "eq\\eqfaderSlider.png";
 constexpr const char* kLampOn = "eq\\eqLedYellow.png";
@@ -57,7 +56,8 @@ GEQFilterPanel::GEQFilterPanel(int inputIndex, int bandIndex, XParamGroup& group
         lamp->Configure(m);
     }
     const XImage* lampImage = Image(kLampOn);
-    lamp->setBounds(4, 0, lampImage != nullptr ? lampImage->Width() : 11, lampImage != nullptr ? lampImage->Height() : 9);
+    lamp->setBounds(4, 0, lampImage != nullptr ? lampImage->Width() : 11,
+                    lampImage != nullptr ? lampImage->Height() : 9);
     lamp->SetParam(group.FindParam(qx::InputGeqSwitchId(band)));
     AddChildView(lamp);
 }

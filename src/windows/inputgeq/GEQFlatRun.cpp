@@ -22,10 +22,7 @@ GEQFlatRun::~GEQFlatRun()
         Finish(End::Cancelled);
 }
 
-int32_t GEQFlatRun::WireId(int c, int32_t id)
-{
-    return qx::wire::kInputBase + qx::wire::kInputStride * c + id;
-}
+int32_t GEQFlatRun::WireId(int c, int32_t id) { return qx::wire::kInputBase + qx::wire::kInputStride * c + id; }
 
 void GEQFlatRun::Start(std::function<void(End)> whenEnded)
 {

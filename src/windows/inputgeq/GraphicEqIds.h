@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace qx::GraphicEqId
-{
+namespace qx::GraphicEqId {
 /** Selected input tab: 0 = A, 1 = B. */
 inline constexpr int32_t CurActiveChannel = 0;
 /** 0: the graphs show +-24 dB (range 25.5); 1: +-12 dB (range 12.75). */
@@ -32,5 +31,8 @@ inline constexpr int32_t CentreFreq = 0;
 
 inline constexpr int32_t DrawQId(int input, int band) { return (input == 0 ? DrawQA : DrawQB) + band; }
 inline constexpr int32_t OverlayId(int input, int band) { return (input == 0 ? OverlayA : OverlayB) + band; }
-inline constexpr int32_t OverlayDrawId(int input, int band) { return (input == 0 ? OverlayDrawA : OverlayDrawB) + band; }
+inline constexpr int32_t OverlayDrawId(int input, int band)
+{
+    return (input == 0 ? OverlayDrawA : OverlayDrawB) + band;
+}
 } // namespace qx::GraphicEqId

@@ -6,8 +6,7 @@
 
 using namespace qx;
 
-namespace
-{
+namespace {
 const ParamDesc kWindowTable[] = {
     {GraphicEqId::CurActiveChannel, "CurActiveChannel", PT_INTEGER, 0, 1, 0, 2, PF_TRANSIENT, nullptr},
     {GraphicEqId::dBRangeToggle, "dBRangeToggle", PT_SWITCH, 0, 1, 0, 1, PF_TRANSIENT, nullptr},
@@ -50,13 +49,13 @@ GraphicEqParams::~GraphicEqParams() = default;
 XParam* GraphicEqParams::DrawQ(int input, int band) const
 {
     return input >= 0 && input < 2 && band >= 0 && band < kGraphicBands ? Param(GraphicEqId::DrawQId(input, band))
-                                                                          : nullptr;
+                                                                        : nullptr;
 }
 
 XParam* GraphicEqParams::Overlay(int input, int band) const
 {
     return input >= 0 && input < 2 && band >= 0 && band < kParametricBands ? Param(GraphicEqId::OverlayId(input, band))
-                                                                            : nullptr;
+                                                                           : nullptr;
 }
 
 XParam* GraphicEqParams::OverlayDraw(int input, int band) const

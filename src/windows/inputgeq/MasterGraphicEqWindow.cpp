@@ -29,8 +29,7 @@ using qx::win::AddImageButton;
 using qx::win::AddPicture;
 namespace Id = qx::GraphicEqId;
 
-namespace
-{
+namespace {
 // The graph's well in the window's picture, above the frequency labels.
 const juce::Rectangle<int> kGraphArea{54, 49, 740, 301};
 constexpr int kPanelX = 15;
@@ -40,11 +39,11 @@ constexpr int kLinkX = 274;
 constexpr int kLinkY = 14;
 
 // Watcher keys: which input and band a notification is about.
-constexpr int32_t kGainKey = 100;    // + 40 x input + graphic band
-constexpr int32_t kBypassKey = 200;  // + 10 x input + parametric band
-constexpr int32_t kTypeKey = 300;    // + 10 x input + parametric band (type and slope)
-constexpr int32_t kPeqOnKey = 400;   // + input
-constexpr int32_t kGeqOnKey = 500;   // + input
+constexpr int32_t kGainKey = 100;   // + 40 x input + graphic band
+constexpr int32_t kBypassKey = 200; // + 10 x input + parametric band
+constexpr int32_t kTypeKey = 300;   // + 10 x input + parametric band (type and slope)
+constexpr int32_t kPeqOnKey = 400;  // + input
+constexpr int32_t kGeqOnKey = 500;  // + input
 constexpr int32_t kOtherKey = 0;
 
 XRGB InputColour(int input) { return InputPEQWindow::InputColour(input); }
@@ -65,7 +64,10 @@ MasterGraphicEqWindow::~MasterGraphicEqWindow()
         p->RemoveWatcher(this);
 }
 
-XEQView* MasterGraphicEqWindow::Graph(int input) const { return input >= 0 && input < kInputs ? graphs[input] : nullptr; }
+XEQView* MasterGraphicEqWindow::Graph(int input) const
+{
+    return input >= 0 && input < kInputs ? graphs[input] : nullptr;
+}
 
 GEQFilterPanel* MasterGraphicEqWindow::Panel(int input, int band) const
 {
@@ -73,7 +75,10 @@ GEQFilterPanel* MasterGraphicEqWindow::Panel(int input, int band) const
 }
 
 XButton* MasterGraphicEqWindow::Tab(int input) const { return input >= 0 && input < kInputs ? tabs[input] : nullptr; }
-XButton* MasterGraphicEqWindow::EqOnButton(int input) const { return input >= 0 && input < kInputs ? eqOn[input] : nullptr; }
+XButton* MasterGraphicEqWindow::EqOnButton(int input) const
+{
+    return input >= 0 && input < kInputs ? eqOn[input] : nullptr;
+}
 CompareModeText* MasterGraphicEqWindow::CompareText(int index) const
 {
     return index >= 0 && index < 2 ? compareTexts[index] : nullptr;
@@ -102,8 +107,9 @@ void MasterGraphicEqWindow::Build()
     XParam* linkState = local->Param(Id::LinkDisplayState);
 
     XView& root = *Background(); // children sit in picture coordinates
-    tabBar = AddPicture(root, "TabBar",
-                        {"InputParametricEq\\InputTabBarOrange.png", "InputParametricEq\\InputEqTabBarCyan.png"}, 11, 36);
+    tabBar =
+        AddPicture(root, "TabBar",
+                   {"InputParametricEq\\InputTabBarOrange.png", "InputParametricEq\\InputEqTabBarCyan.png"}, 11, 36);
     const char* tabLit[2] = {"InputParametricEq\\InputEqTabOrange.png", "InputParametricEq\\InputEqTabCyan.png"};
     for (int c = 0; c < kInputs; ++c)
     {
@@ -137,8 +143,8 @@ void MasterGraphicEqWindow::Build()
             panels[c][m] = panel;
         }
 
-    rangeButton = AddImageButton(root, "RangeButton", "buttons\\btnEqRange24Large.png",
-                                 "buttons\\btnEqRange12Large.png", 14, 54);
+    rangeButton =
+        AddImageButton(root, "RangeButton", "buttons\\btnEqRange24Large.png", "buttons\\btnEqRange12Large.png", 14, 54);
     rangeButton->setTooltip("dB range toggle");
     rangeButton->SetParam(local->Param(Id::dBRangeToggle));
 
@@ -164,8 +170,8 @@ void MasterGraphicEqWindow::Build()
 
     linkedIndicator = AddPicture(root, "InputsLinked", {"buttons\\inputsLinkedLit.png"}, kLinkX, kLinkY);
     linkedIndicator->SetShowParam(linkState, 2);
-    linkButton = AddImageButton(root, "GEQLink", "buttons\\InputGEQLinkDim.png", "buttons\\InputGEQLink.png", kLinkX,
-                                kLinkY);
+    linkButton =
+        AddImageButton(root, "GEQLink", "buttons\\InputGEQLinkDim.png", "buttons\\InputGEQLink.png", kLinkX, kLinkY);
     linkButton->SetParam(linkWindow);
     linkButton->SetShowParam(linkState, 1);
     unlinkButton = AddImageButton(root, "GEQUnlink", "buttons\\InputGEQUnlinkdim.png", "buttons\\InputGEQUnlink.png",
@@ -303,8 +309,8 @@ void MasterGraphicEqWindow::UpdateLinkState()
     XParam* state = local->Param(Id::LinkDisplayState);
     XParam* geqLink = local->Param(Id::GEQLinkOn);
     const double v = inputsLinked != nullptr && inputsLinked->GetValue() == 1.0 ? 2.0
-                     : geqLink != nullptr && geqLink->GetValue() == 1.0    ? 1.0
-                                                                          : 0.0;
+                     : geqLink != nullptr && geqLink->GetValue() == 1.0         ? 1.0
+                                                                                : 0.0;
     if (state != nullptr && state->GetValue() != v)
         state->SetValueRaw(v, true);
 }
@@ -324,7 +330,8 @@ void MasterGraphicEqWindow::ApplyOverlay(int c)
 {
     XParam* show = local->Param(Id::ShowPEQ);
     XParam* peqBypass = inputs[c]->FindParam(qx::InputId::PEQAllBypass);
-    const bool shown = show != nullptr && show->GetValue() >= 1.0 && (peqBypass == nullptr || peqBypass->GetValue() == 0.0);
+    const bool shown =
+        show != nullptr && show->GetValue() >= 1.0 && (peqBypass == nullptr || peqBypass->GetValue() == 0.0);
     for (int k = 0; k < kParametricBands; ++k)
     {
         XParam* overlay = local->Overlay(c, k);

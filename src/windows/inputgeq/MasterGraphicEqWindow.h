@@ -11,8 +11,7 @@
 #include <memory>
 
 class CompareModeText;
-namespace qx
-{
+namespace qx {
 class ScopedEditStep;
 }
 class GEQFilterPanel;
@@ -21,8 +20,7 @@ class XEQView;
 class XEQViewBg;
 class XParamGroup;
 
-namespace detail
-{
+namespace detail {
 /** Holds the window's parameters; a base listed before SubWindow, so that they outlive the
     window's views, which watch them. */
 struct GraphicEqParamsHolder

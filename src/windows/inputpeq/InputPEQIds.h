@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace qx::InputPEQId
-{
+namespace qx::InputPEQId {
 /** Selected input tab: 0 = A, 1 = B. */
 inline constexpr int32_t CurActiveChannel = 0;
 /** 0: the graphs show +-24 dB (range 25.5); 1: +-12 dB (range 12.75). */

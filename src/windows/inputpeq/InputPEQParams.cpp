@@ -4,8 +4,7 @@
 
 using namespace qx;
 
-namespace
-{
+namespace {
 const ParamDesc kWindowTable[] = {
     {InputPEQId::CurActiveChannel, "CurActiveChannel", PT_INTEGER, 0, 1, 0, 2, PF_TRANSIENT, nullptr},
     {InputPEQId::dBRangeToggle, "dBRangeToggle", PT_SWITCH, 0, 1, 0, 1, PF_TRANSIENT, nullptr},

@@ -26,16 +26,15 @@
 using qx::win::Image;
 namespace Id = qx::InputPEQId;
 
-namespace
-{
+namespace {
 const juce::Rectangle<int> kGraphArea{41, 58, 738, 312};
 const XRGB kFocusBallColour{0, 204, 240, 255};
 
 // Watcher keys: which input and band a notification is about.
-constexpr int32_t kTypeKey = 100;   // + 10 x input + band
-constexpr int32_t kSlopeKey = 200;  // + 10 x input + band
-constexpr int32_t kEqOnKey = 300;   // + input
-constexpr int32_t kFocusKey = 400;  // + input
+constexpr int32_t kTypeKey = 100;  // + 10 x input + band
+constexpr int32_t kSlopeKey = 200; // + 10 x input + band
+constexpr int32_t kEqOnKey = 300;  // + input
+constexpr int32_t kFocusKey = 400; // + input
 constexpr int32_t kOtherKey = 0;
 
 XButton* ImageButton(XView& parent, const char* name, const XString& dim, const XString& lit, int x, int y)
@@ -88,12 +87,12 @@ PEQFilterPanel* InputPEQWindow::Panel(int input, int band) const
 
 XButton* InputPEQWindow::Tab(int input) const { return input >= 0 && input < kInputs ? tabs[input] : nullptr; }
 XButton* InputPEQWindow::EqOnButton(int input) const { return input >= 0 && input < kInputs ? eqOn[input] : nullptr; }
-CompareModeText* InputPEQWindow::CompareText(int index) const { return index >= 0 && index < 2 ? compareTexts[index] : nullptr; }
-
-XRGB InputPEQWindow::InputColour(int input)
+CompareModeText* InputPEQWindow::CompareText(int index) const
 {
-    return XColorDictionary::Get().Color(input == 0 ? "inputA" : "inputB");
+    return index >= 0 && index < 2 ? compareTexts[index] : nullptr;
 }
+
+XRGB InputPEQWindow::InputColour(int input) { return XColorDictionary::Get().Color(input == 0 ? "inputA" : "inputB"); }
 
 XRGB InputPEQWindow::Scaled(const XRGB& c, double factor)
 {
@@ -127,8 +126,8 @@ void InputPEQWindow::Build()
     XParam* linkState = local->Param(Id::LinkDisplayState);
 
     XView& root = *Background(); // children sit in picture coordinates
-    tabBar = Picture(root, "TabBar", {"InputParametricEq\\InputTabBarOrange.png", "InputParametricEq\\InputEqTabBarCyan.png"},
-                     13, 38);
+    tabBar = Picture(root, "TabBar",
+                     {"InputParametricEq\\InputTabBarOrange.png", "InputParametricEq\\InputEqTabBarCyan.png"}, 13, 38);
     const char* tabLit[2] = {"InputParametricEq\\InputEqTabOrange.png", "InputParametricEq\\InputEqTabCyan.png"};
     for (int c = 0; c < kInputs; ++c)
     {
@@ -162,8 +161,8 @@ void InputPEQWindow::Build()
             panels[c][k] = panel;
         }
 
-    rangeButton = ImageButton(root, "RangeButton", "buttons\\btnEqRange24Large.png", "buttons\\btnEqRange12Large.png",
-                              15, 54);
+    rangeButton =
+        ImageButton(root, "RangeButton", "buttons\\btnEqRange24Large.png", "buttons\\btnEqRange12Large.png", 15, 54);
     rangeButton->setTooltip("dB range toggle");
     rangeButton->SetParam(local->Param(Id::dBRangeToggle));
 
@@ -189,11 +188,13 @@ void InputPEQWindow::Build()
     linkButton = ImageButton(root, "PEQLink", "buttons\\InputPEQLinkDim.png", "buttons\\InputPEQLink.png", 268, 17);
     linkButton->SetParam(linkWindow);
     linkButton->SetShowParam(linkState, 1);
-    unlinkButton = ImageButton(root, "PEQUnlink", "buttons\\InputPEQUnlinkdim.png", "buttons\\InputPEQUnlink.png", 268, 17);
+    unlinkButton =
+        ImageButton(root, "PEQUnlink", "buttons\\InputPEQUnlinkdim.png", "buttons\\InputPEQUnlink.png", 268, 17);
     unlinkButton->SetParam(linkWindow);
     unlinkButton->SetShowParam(linkState, 0);
 
-    const juce::Rectangle<int> compareAreas[2] = {{550, 10, root.getWidth() - 550, 25}, {1, 420, root.getWidth() - 2, 20}};
+    const juce::Rectangle<int> compareAreas[2] = {{550, 10, root.getWidth() - 550, 25},
+                                                  {1, 420, root.getWidth() - 2, 20}};
     for (int i = 0; i < 2; ++i)
     {
         compareTexts[i] = new CompareModeText(compareAreas[i]);
@@ -315,8 +316,8 @@ void InputPEQWindow::UpdateLinkState()
     XParam* state = local->Param(Id::LinkDisplayState);
     XParam* peqLink = peqLinkFlag;
     const double v = inputsLinked != nullptr && inputsLinked->GetValue() == 1.0 ? 2.0
-                     : peqLink != nullptr && peqLink->GetValue() == 1.0    ? 1.0
-                                                                          : 0.0;
+                     : peqLink != nullptr && peqLink->GetValue() == 1.0         ? 1.0
+                                                                                : 0.0;
     if (state != nullptr && state->GetValue() != v)
         state->SetValueRaw(v, true);
 }

@@ -15,8 +15,7 @@ class XEQViewBg;
 class XParamGroup;
 class CompareModeText;
 
-namespace detail
-{
+namespace detail {
 /** Holds the window's parameters; a base listed before SubWindow, so that they outlive the
     window's views, which watch them. */
 struct InputPEQParamsHolder

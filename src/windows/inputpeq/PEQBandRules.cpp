@@ -7,8 +7,7 @@
 
 #include <cmath>
 
-namespace qx::peq
-{
+namespace qx::peq {
 BandParams InputBand(XParamGroup& input, int band)
 {
     BandParams p;

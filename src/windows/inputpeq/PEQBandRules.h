@@ -6,8 +6,7 @@
 class XParam;
 class XParamGroup;
 
-namespace qx::peq
-{
+namespace qx::peq {
 /** Gain range of the shelf and peaking types, in dB. */
 constexpr double kGainLimitDb = 15.0;
 constexpr int kGainSteps = 61;

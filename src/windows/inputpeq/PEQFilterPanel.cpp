@@ -17,8 +17,7 @@
 
 using qx::win::Image;
 
-namespace
-{
+namespace {
 // Rows of the panel: a caption, then its control; the rows share places by type (gain or the
 // pass types' Q in row 2, slope or the peaking Q in row 3).
 constexpr int kRowTop[4] = {24, 55, 86, 117};
@@ -88,14 +87,14 @@ PEQFilterPanel::PEQFilterPanel(int inputIndex, int bandIndex, XParamGroup& group
     Caption("FREQ", kRowTop[3]);
     freq = Spin("FreqBox", group.FindParam(InputBandId(BandField::Freq, band)), kRowTop[3]);
 
-    bypass = ImageButton("BypassButton", "InputParametricEq\\bypassSmallDim.png",
-                         "InputParametricEq\\bypassSmallLit.png");
+    bypass =
+        ImageButton("BypassButton", "InputParametricEq\\bypassSmallDim.png", "InputParametricEq\\bypassSmallLit.png");
     bypass->setTopLeftPosition((kWidth - bypass->getWidth()) / 2, kBypassTop);
     bypass->SetParam(group.FindParam(InputBandId(BandField::Bypass, band)));
     AddChildView(bypass);
 
-    for (BandField f : {BandField::Type, BandField::Gain, BandField::Freq, BandField::Q, BandField::Slope,
-                        BandField::Bypass})
+    for (BandField f :
+         {BandField::Type, BandField::Gain, BandField::Freq, BandField::Q, BandField::Slope, BandField::Bypass})
         if (XParam* p = group.FindParam(InputBandId(f, band)))
         {
             p->AddWatcher(this, 0, false);

@@ -11,8 +11,7 @@
 #include "windows/base/WindowWidgets.h"
 #include "windows/levels/OutputPanel.h"
 
-namespace
-{
+namespace {
 constexpr int kPanelLeft = 11, kPanelTop = 11, kPanelPitch = 130;
 } // namespace
 

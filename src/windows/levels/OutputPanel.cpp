@@ -17,8 +17,7 @@
 #include "windows/front/XLEDMeter.h"
 #include "windows/front/XQX1FrontPanelLEDMeter.h"
 
-namespace
-{
+namespace {
 const float kOutputThresholds[8] = {-15, -12, -9, -6, -3, -1, 0, 0};
 const char* const kOutputLabels = "-15,-12,-9,-6,-3,-1,0,OL";
 const float kReductionThresholds[8] = {-30, -20, -15, -12, -9, -6, -3, -1};
@@ -26,9 +25,13 @@ const char* const kReductionLabels = "-30,-20,-15,-12,-9,-6,-3,-1";
 constexpr int kLabelGap = 3;
 constexpr uint8_t kLabelGrey = 200;
 
-const qx::win::SpinLook kLimiterLook = {"widget\\SpinnerTextField65.png", "widget\\SpinnerLarge.png",
-                                        "widget\\SpinnerLargeUp.png", "widget\\SpinnerLargeDown.png", "small",
-                                        "widgetBack", "widgetText"};
+const qx::win::SpinLook kLimiterLook = {"widget\\SpinnerTextField65.png",
+                                        "widget\\SpinnerLarge.png",
+                                        "widget\\SpinnerLargeUp.png",
+                                        "widget\\SpinnerLargeDown.png",
+                                        "small",
+                                        "widgetBack",
+                                        "widgetText"};
 
 // The fader's well in the panel's background.
 const juce::Rectangle<int> kFaderArea{7, 26, 40, 176};
@@ -48,7 +51,8 @@ OutputPanel::OutputPanel(int out) : XView("OutputPanel"), output(out)
     colour->setBounds(4, 4, 14, 14);
     colour->SetParam(GetPresetParam(qx::PresetId::ColorChan1 + output));
     AddChildView(colour);
-    qx::win::AddText(*this, "OutputName", {20, 0, 103, 22}, "dialogLabel", text, X_JUSTIFY_LEFT, P(qx::OutputId::label));
+    qx::win::AddText(*this, "OutputName", {20, 0, 103, 22}, "dialogLabel", text, X_JUSTIFY_LEFT,
+                     P(qx::OutputId::label));
 
     // Gain: the fader in its well, the value in a field below.
     XPict* track = qx::win::AddPicture(*this, "output\\outFaderTrackBig.png", kFaderArea.getX(), kFaderArea.getY());
@@ -75,9 +79,9 @@ OutputPanel::OutputPanel(int out) : XView("OutputPanel"), output(out)
     AddChildView(gainField);
 
     // Output level: the top light is the clip light on the unit's own meter value.
-    outputMeter = new XQX1FrontPanelLEDMeter({58, 65, 91, 199}, 8, qx::win::Image("block\\blockLedDim.png"),
-                                             qx::win::Image("block\\blockLedGreen.png"),
-                                             P(qx::OutputId::outputGuiMeter), 1);
+    outputMeter =
+        new XQX1FrontPanelLEDMeter({58, 65, 91, 199}, 8, qx::win::Image("block\\blockLedDim.png"),
+                                   qx::win::Image("block\\blockLedGreen.png"), P(qx::OutputId::outputGuiMeter), 1);
     outputMeter->setName("OutputMeter");
     outputMeter->SetSegmentLitImage(qx::win::Image("block\\blockLedYellow.png"), 6);
     outputMeter->SetSegmentLitImage(qx::win::Image("block\\blockLedRed.png"), 7);

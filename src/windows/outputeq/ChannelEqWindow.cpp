@@ -27,8 +27,7 @@
 using qx::win::AddImageButton;
 namespace Id = qx::OutputEqId;
 
-namespace
-{
+namespace {
 const juce::Rectangle<int> kGraphArea{41, 58, 738, 312};
 const XRGB kFocusBallColour{0, 204, 240, 255};
 
@@ -43,8 +42,7 @@ XRGB Scaled(const XRGB& c, double f) { return InputPEQWindow::Scaled(c, f); }
 } // namespace
 
 ChannelEqWindow::ChannelEqWindow()
-    : detail::OutputEqParamsHolder{std::make_unique<OutputEqParams>()},
-      SubWindow(kTitle, "ChannelEq\\ChannelEqBg.png")
+    : detail::OutputEqParamsHolder{std::make_unique<OutputEqParams>()}, SubWindow(kTitle, "ChannelEq\\ChannelEqBg.png")
 {
 }
 
@@ -137,14 +135,13 @@ void ChannelEqWindow::Build()
                 FlattenSelectedOutput();
         });
     };
-    rangeButton = AddImageButton(root, "RangeButton", "buttons\\btnEqRange24Large.png",
-                                 "buttons\\btnEqRange12Large.png", 15, 54);
+    rangeButton =
+        AddImageButton(root, "RangeButton", "buttons\\btnEqRange24Large.png", "buttons\\btnEqRange12Large.png", 15, 54);
     rangeButton->setTooltip("dB range toggle");
     rangeButton->SetParam(local->Param(Id::dBRangeToggle));
 
-    const juce::Rectangle<int> compareAreas[3] = {{550, 10, root.getWidth() - 550, 25},
-                                                  {1, 200, root.getWidth() - 2, 20},
-                                                  {1, 470, root.getWidth() - 2, 20}};
+    const juce::Rectangle<int> compareAreas[3] = {
+        {550, 10, root.getWidth() - 550, 25}, {1, 200, root.getWidth() - 2, 20}, {1, 470, root.getWidth() - 2, 20}};
     for (int i = 0; i < 3; ++i)
     {
         compareTexts[i] = new CompareModeText(compareAreas[i]);
@@ -250,8 +247,8 @@ void ChannelEqWindow::RefreshTabs()
         {
             XParam* label = outputs[n]->FindParam(qx::OutputId::label);
             const char* text = label != nullptr ? label->GetValueText() : nullptr;
-            tabs[n]->Refresh(ColourIndex(n), text != nullptr && *text != 0 ? XString(text)
-                                                                             : "OUTPUT " + std::to_string(n + 1));
+            tabs[n]->Refresh(ColourIndex(n),
+                             text != nullptr && *text != 0 ? XString(text) : "OUTPUT " + std::to_string(n + 1));
         }
 }
 

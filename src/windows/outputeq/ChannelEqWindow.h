@@ -16,8 +16,7 @@ class XButton;
 class XEQViewBg;
 class XParamGroup;
 
-namespace detail
-{
+namespace detail {
 /** Holds the window's parameters; a base listed before SubWindow, so that they outlive the
     window's views, which watch them. */
 struct OutputEqParamsHolder

@@ -18,8 +18,7 @@
 
 using qx::win::Image;
 
-namespace
-{
+namespace {
 constexpr int kCaptionHeight = 10;
 
 int RowTop(int row) { return FilterPanel::kHeaderHeight + FilterPanel::kRowPitch * row; }
@@ -77,8 +76,8 @@ FilterPanel::FilterPanel(int outputIndex, int bandIndex, XParamGroup& group, Out
     bypass->setTopLeftPosition((kWidth - bypass->getWidth()) / 2, kHeight - bypass->getHeight() - 1);
     bypass->SetParam(group.FindParam(OutputBandId(BandField::Bypass, b)));
 
-    for (BandField f : {BandField::Type, BandField::Gain, BandField::Freq, BandField::Q, BandField::Slope,
-                        BandField::Bypass})
+    for (BandField f :
+         {BandField::Type, BandField::Gain, BandField::Freq, BandField::Q, BandField::Slope, BandField::Bypass})
         if (XParam* p = group.FindParam(OutputBandId(f, b)))
         {
             p->AddWatcher(this, 0, false);

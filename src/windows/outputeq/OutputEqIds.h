@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace qx::OutputEqId
-{
+namespace qx::OutputEqId {
 /** The selected output, 0..5. */
 inline constexpr int32_t CurActiveChannel = 0;
 /** The selected output's colour index, 0..5. */

@@ -6,8 +6,7 @@
 
 using namespace qx;
 
-namespace
-{
+namespace {
 const ParamDesc kWindowTable[] = {
     {OutputEqId::CurActiveChannel, "CurActiveChannel", PT_INTEGER, 0, 5, 0, 6, PF_TRANSIENT, nullptr},
     {OutputEqId::CurActiveColor, "CurActiveColor", PT_INTEGER, 0, 5, 0, 6, PF_TRANSIENT, nullptr},

@@ -9,10 +9,8 @@
 #include "windows/inputpeq/InputPEQWindow.h"
 #include "windows/outputeq/ChannelEqWindow.h"
 
-namespace qx::overview
-{
-namespace
-{
+namespace qx::overview {
+namespace {
 const juce::Rectangle<int> kWell{6, 6, 60, 36};
 // A summary, not a scale: +-15 dB fills the well.
 constexpr double kGraphRange = 18.0;
@@ -36,8 +34,8 @@ XEQView* AddGraph(XView& block, const XString& name, int bands)
 
 XButton* AddLamp(XView& block, const XString& name, XParam* param, int32_t litValue, int x, int y)
 {
-    XButton* lamp = qx::win::AddImageButton(block, name, "block\\blockMeterLedDim.png",
-                                            "block\\blockMeterLedGreen.png", param, x, y);
+    XButton* lamp = qx::win::AddImageButton(block, name, "block\\blockMeterLedDim.png", "block\\blockMeterLedGreen.png",
+                                            param, x, y);
     lamp->SetMatchValue(litValue);
     lamp->setInterceptsMouseClicks(false, false);
     lamp->setWantsKeyboardFocus(false);

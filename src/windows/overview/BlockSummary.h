@@ -15,8 +15,7 @@ class XParam;
 class XText;
 class XView;
 
-namespace qx::overview
-{
+namespace qx::overview {
 /** A graph of bands over the block's well, drawn in colour, never taking the mouse. */
 XEQView* AddGraph(XView& block, const XString& name, int bands);
 /** A lamp at (x, y) lit while param equals litValue. */

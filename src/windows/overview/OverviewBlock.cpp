@@ -11,8 +11,7 @@
 #include "runtime/commands/XCommandManager.h"
 #include "windows/base/WindowWidgets.h"
 
-namespace
-{
+namespace {
 enum MenuItem
 {
     kMenuCopy = 1,
@@ -127,15 +126,14 @@ void OverviewBlock::ShowMenu()
     menu.addItem(kMenuCopy, juce::String(copyCmd->Label()));
     menu.addItem(kMenuPaste, juce::String(pasteCmd->Label()), pasteCmd->IsEnabled(&probe));
     std::weak_ptr<bool> weak = alive;
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
-                       [this, weak](int chosen) {
-                           if (auto a = weak.lock(); !a || !*a)
-                               return;
-                           if (chosen == kMenuCopy)
-                               CopyBlock();
-                           else if (chosen == kMenuPaste)
-                               PasteBlock();
-                       });
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [this, weak](int chosen) {
+        if (auto a = weak.lock(); !a || !*a)
+            return;
+        if (chosen == kMenuCopy)
+            CopyBlock();
+        else if (chosen == kMenuPaste)
+            PasteBlock();
+    });
 }
 
 void OverviewBlock::mouseDown(const juce::MouseEvent& e)

@@ -4,8 +4,7 @@
 #include "params/clipboard/CopyPasteCmd.h"
 #include "runtime/commands/XCommandManager.h"
 
-namespace
-{
+namespace {
 constexpr int kMaxChannels = 6;
 } // namespace
 

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace qx::OverviewId
-{
+namespace qx::OverviewId {
 /** Draw type of band k (0 = high-pass ... 9) of input c's parametric EQ (c 0..1). */
 constexpr int32_t PeqDrawType(int input, int band) { return 100 + 10 * input + band; }
 /** Draw type of band k (0..4) of output n's EQ (n 0..5). */

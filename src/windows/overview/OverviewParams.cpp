@@ -12,11 +12,10 @@
 
 namespace Id = qx::OverviewId;
 
-namespace
-{
+namespace {
 const ParamDesc kTable[] = {
-    {Id::GeqDrawQ, "GEQDrawQ", PT_NUMBER, qx::kGraphicEqMinDrawQ, qx::kGraphicEqMaxDrawQ,
-     qx::kGraphicEqOverviewDrawQ, 0, PF_TRANSIENT, nullptr},
+    {Id::GeqDrawQ, "GEQDrawQ", PT_NUMBER, qx::kGraphicEqMinDrawQ, qx::kGraphicEqMaxDrawQ, qx::kGraphicEqOverviewDrawQ,
+     0, PF_TRANSIENT, nullptr},
     {Id::GeqDrawType, "GEQDrawType", PT_INTEGER, 0, 30, qx::kGraphicEqDrawType, 31, PF_TRANSIENT, nullptr},
     {Id::BandOff, "BandOff", PT_SWITCH, 1, 1, 1, 1, PF_TRANSIENT, nullptr},
     {Id::PeqDrawType(0, 0), "PEQDrawTypeA[10]", PT_INTEGER, 0, 30, 2, 31, PF_TRANSIENT, nullptr},

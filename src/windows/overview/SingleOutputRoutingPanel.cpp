@@ -16,10 +16,9 @@ SingleOutputRoutingPanel::SingleOutputRoutingPanel(int output)
 {
     XParamGroup* out = GetOutputChannel(output);
     source = out != nullptr ? out->FindParam(qx::OutputId::source) : nullptr;
-    picture = qx::win::AddPicture(*this, "Route",
-                                  {"block\\blockBlockRouteA.png", "block\\blockBlockRouteB.png",
-                                   "block\\blockBlockRouteAB.png"},
-                                  0, 0);
+    picture = qx::win::AddPicture(
+        *this, "Route", {"block\\blockBlockRouteA.png", "block\\blockBlockRouteB.png", "block\\blockBlockRouteAB.png"},
+        0, 0);
     picture->setCentrePosition(getLocalBounds().getCentre());
     Follow(source);
     Refresh();

@@ -18,8 +18,8 @@ SysOvvMstrGEQPanel::SysOvvMstrGEQPanel(int input, OverviewParams& params)
     graph = qx::overview::AddGraph(*this, "GEQGraph", qx::kGraphicEqBands);
     graph->SetCurveColor(qx::overview::InputColour(input));
     XParamGroup* in = GetInputChannel(input);
-    lamp = qx::overview::AddLamp(*this, "GEQOn", in != nullptr ? in->FindParam(qx::InputId::GEQAllBypass) : nullptr,
-                                 0, 58, 36);
+    lamp = qx::overview::AddLamp(*this, "GEQOn", in != nullptr ? in->FindParam(qx::InputId::GEQAllBypass) : nullptr, 0,
+                                 58, 36);
     if (in == nullptr)
         return;
     graph->SetBandOnPolarity(1);

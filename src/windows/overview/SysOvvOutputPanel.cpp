@@ -17,8 +17,7 @@
 
 using qx::BandField;
 
-namespace
-{
+namespace {
 constexpr int kPeqBands = 10;
 constexpr int kXoverFirst = 2 * SysOvvOutputPanel::kInputBands;
 constexpr int kEqFirst = kXoverFirst + 2;
@@ -92,7 +91,8 @@ void SysOvvOutputPanel::Refresh()
     BindInput(1, route == 1 || route == 2);
     if (XParamGroup* out = GetOutputChannel(Channel()))
         for (int k = 0; k < 5; ++k)
-            graph->SetBandParam(XEQView::kOn, OnSwitch(out->FindParam(qx::OutputBandId(BandField::Bypass, k + 1)), eqBypass),
+            graph->SetBandParam(XEQView::kOn,
+                                OnSwitch(out->FindParam(qx::OutputBandId(BandField::Bypass, k + 1)), eqBypass),
                                 kEqFirst + k);
     graph->repaint();
 }
@@ -112,7 +112,8 @@ void SysOvvOutputPanel::BindInput(int input, bool routed)
     const int first = input * kInputBands;
     for (int k = 0; k < kPeqBands; ++k)
     {
-        graph->SetBandParam(XEQView::kOn, in != nullptr ? OnSwitch(P(qx::InputBandId(BandField::Bypass, k)), peqOff) : nullptr,
+        graph->SetBandParam(XEQView::kOn,
+                            in != nullptr ? OnSwitch(P(qx::InputBandId(BandField::Bypass, k)), peqOff) : nullptr,
                             first + k);
         graph->SetBandParam(XEQView::kGain, P(qx::InputBandId(BandField::Gain, k)), first + k);
         graph->SetBandParam(XEQView::kFreq, P(qx::InputBandId(BandField::Freq, k)), first + k);
@@ -124,7 +125,8 @@ void SysOvvOutputPanel::BindInput(int input, bool routed)
         const int band = first + kPeqBands + m;
         graph->SetBandParam(XEQView::kOn, in != nullptr ? OnSwitch(P(qx::InputGeqSwitchId(m)), geqOff) : nullptr, band);
         graph->SetBandParam(XEQView::kGain, P(qx::InputGeqGainId(m)), band);
-        graph->SetBandParam(XEQView::kFreq, in != nullptr ? params.Param(qx::OverviewId::GeqFrequency(m)) : nullptr, band);
+        graph->SetBandParam(XEQView::kFreq, in != nullptr ? params.Param(qx::OverviewId::GeqFrequency(m)) : nullptr,
+                            band);
         graph->SetBandParam(XEQView::kQ, in != nullptr ? params.Param(qx::OverviewId::GeqDrawQ) : nullptr, band);
         graph->SetBandParam(XEQView::kType, in != nullptr ? params.Param(qx::OverviewId::GeqDrawType) : nullptr, band);
     }

@@ -21,8 +21,7 @@
 #include "windows/overview/SysOvvOutputPanel.h"
 #include "windows/overview/SysOvvXoverPanel.h"
 
-namespace
-{
+namespace {
 constexpr int32_t kColourKey = 1;
 } // namespace
 

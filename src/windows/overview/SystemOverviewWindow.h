@@ -16,8 +16,7 @@ class OverviewBlock;
 class XButton;
 class XText;
 
-namespace detail
-{
+namespace detail {
 /** Holds the window's parameters and commands; a base listed before SubWindow, so that they
     outlive the window's views, which use them. */
 struct OverviewHolder

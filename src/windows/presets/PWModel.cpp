@@ -27,10 +27,9 @@ juce::Component* PWModel::refreshComponentForCell(int row, int column, bool, juc
     if (cell == nullptr || cell->Column() != column)
     {
         delete existing;
-        cell = new ListBoxButtonComponent(column == kVisibleColumn ? "FrontPanelAccess\\Visible.png"
-                                                                   : "FrontPanelAccess\\Lock.png",
-                                          "FrontPanelAccess\\Blank.png", column,
-                                          [this](int r, int c, bool v) { SwitchToggled(r, c, v); });
+        cell = new ListBoxButtonComponent(
+            column == kVisibleColumn ? "FrontPanelAccess\\Visible.png" : "FrontPanelAccess\\Lock.png",
+            "FrontPanelAccess\\Blank.png", column, [this](int r, int c, bool v) { SwitchToggled(r, c, v); });
     }
     cell->SetRow(row);
     cell->SetState(row >= 0 && row < getNumRows() && SwitchState(row, column));

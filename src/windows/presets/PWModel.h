@@ -22,8 +22,7 @@ public:
     void Refresh();
 
     void paintRowBackground(juce::Graphics& g, int row, int width, int height, bool selected) override;
-    juce::Component* refreshComponentForCell(int row, int column, bool selected,
-                                             juce::Component* existing) override;
+    juce::Component* refreshComponentForCell(int row, int column, bool selected, juce::Component* existing) override;
 
     /** A click on a switch cell of a row. */
     virtual void SwitchToggled(int row, int column, bool on) = 0;

@@ -23,8 +23,7 @@
 #include <cmath>
 #include <string>
 
-namespace
-{
+namespace {
 using namespace editortest;
 
 uint32_t Word(const char (&four)[5])
@@ -145,7 +144,8 @@ TEST_F(ConfigWindowTest, AuthorKeepsFourLettersAndRevisionAndDateReachTheUnit)
 TEST_F(ConfigWindowTest, TextsTheUnitCannotShowAreStoredReplacedAndReadBackTheSame)
 {
     XTextEditView* name = window->Program()->TextField(ProgramPanel::ProgramName);
-    TypeInto(*name, juce::String::fromUTF8("Caf\xC3\xA9 \xE2\x82\xAC" "5"));
+    TypeInto(*name, juce::String::fromUTF8("Caf\xC3\xA9 \xE2\x82\xAC"
+                                           "5"));
     EXPECT_STREQ(P("preset\\programName")->GetValueText(), "Caf? ?5");
     EXPECT_TRUE(PumpUntil([name] { return name->Text() == "Caf? ?5"; })) << "the field shows what the unit holds";
     EXPECT_TRUE(UnitHolds("preset\\PresetName1", Word("Caf?")));
@@ -161,8 +161,8 @@ TEST_F(ConfigWindowTest, TextsTheUnitCannotShowAreStoredReplacedAndReadBackTheSa
 TEST_F(ConfigWindowTest, EveryConfigurationLightsItsLampsAndFreeConfigurationEnablesTheRouting)
 {
     const char* expected[7][6] = {
-        {"L", "H", "", "L", "H", ""},        {"S", "LM", "H", "S", "LM", "H"}, {"S", "L", "M", "H", "", ""},
-        {"S", "L", "LM", "M", "H", ""},      {"", "", "", "", "", ""},        {"S", "LM", "MH", "", "LM", "MH"},
+        {"L", "H", "", "L", "H", ""},   {"S", "LM", "H", "S", "LM", "H"}, {"S", "L", "M", "H", "", ""},
+        {"S", "L", "LM", "M", "H", ""}, {"", "", "", "", "", ""},         {"S", "LM", "MH", "", "LM", "MH"},
         {"S", "L", "M", "H", "M", "H"},
     };
     if (Config() != 4)

@@ -20,8 +20,7 @@
 #include <cmath>
 #include <string>
 
-namespace
-{
+namespace {
 using namespace editortest;
 
 XParam* P(const char* path)

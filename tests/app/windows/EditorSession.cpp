@@ -21,10 +21,8 @@
 #include <cstdlib>
 #include <memory>
 
-namespace editortest
-{
-namespace
-{
+namespace editortest {
+namespace {
 QX1App* gApp = nullptr;
 std::unique_ptr<qx::sim::SimServer> gUnit;
 XList<XString> gDialogs;

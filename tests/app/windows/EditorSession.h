@@ -17,13 +17,11 @@ class SubWindow;
 class XComboBox;
 class XTextEditView;
 
-namespace qx::sim
-{
+namespace qx::sim {
 class SimServer;
 }
 
-namespace editortest
-{
+namespace editortest {
 /** The running editor and unit (set up by the program's environment). */
 QX1App& App();
 qx::sim::SimServer& Unit();

@@ -19,8 +19,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 using namespace editortest;
 using qx::BandField;
 using qx::OutputBandId;
@@ -54,9 +53,9 @@ protected:
         juce::Component* top = block.getTopLevelComponent();
         const auto pos = top->getLocalPoint(&block, block.getLocalBounds().getCentre()).toFloat();
         for (auto mods : {juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier), juce::ModifierKeys()})
-            top->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, pos, mods,
-                                             juce::MouseInputSource::defaultPressure,
-                                             juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+            top->getPeer()->handleMouseEvent(
+                juce::MouseInputSource::InputSourceType::mouse, pos, mods, juce::MouseInputSource::defaultPressure,
+                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
         juce::Component* menu = nullptr;
         if (!PumpUntil([&] { return (menu = juce::Component::getCurrentlyModalComponent()) != nullptr; }, 1000))
             return false;

@@ -18,7 +18,10 @@ protected:
         WatcherTest::SetUp();
         watcher->registerParams(false);
     }
-    void Value(uint16_t wireId, uint32_t raw, uint8_t flags = 0) { Receive(Packet(5, ValuePayload(wireId, raw, flags))); }
+    void Value(uint16_t wireId, uint32_t raw, uint8_t flags = 0)
+    {
+        Receive(Packet(5, ValuePayload(wireId, raw, flags)));
+    }
 };
 
 class CountingWatcher : public XHandler
@@ -31,10 +34,7 @@ public:
 class RecordingPresetHandler : public IReceivePresetHandler
 {
 public:
-    void onPresetInfo(int32_t n, uint32_t config, const XString& name) override
-    {
-        infos.push_back({n, config, name});
-    }
+    void onPresetInfo(int32_t n, uint32_t config, const XString& name) override { infos.push_back({n, config, name}); }
     void onPresetFlags(int32_t n, uint32_t flags) override { flagCalls.push_back({n, flags}); }
     void onAllReceived() override { ++allReceived; }
 
@@ -59,12 +59,12 @@ TEST_F(ReceiveTest, RawValuesAreReadByTheParametersType)
         double expected;
     };
     const Case cases[] = {
-        {"InputA\\HPFQ", 65 + 31, 0x3F800000u, 1.0},              // type 0: float32 bits
-        {"InputA\\HPFFreq", 65 + 21, FloatBits(120.0f), 120.0},   // type 9: float32 bits
-        {"InputA\\Band1Type", 65 + 2, 3u, 3.0},                   // type 1: integer
-        {"InputB\\HPFBypass", 163 + 51, 0u, 0.0},                 // type 2: integer
-        {"preset\\PresetName1", 52, 0x20202020u, 538976288.0},    // exact integer
-        {"preset\\PresetName2", 53, 0x41424345u, 1094861637.0},   // beyond float precision
+        {"InputA\\HPFQ", 65 + 31, 0x3F800000u, 1.0},            // type 0: float32 bits
+        {"InputA\\HPFFreq", 65 + 21, FloatBits(120.0f), 120.0}, // type 9: float32 bits
+        {"InputA\\Band1Type", 65 + 2, 3u, 3.0},                 // type 1: integer
+        {"InputB\\HPFBypass", 163 + 51, 0u, 0.0},               // type 2: integer
+        {"preset\\PresetName1", 52, 0x20202020u, 538976288.0},  // exact integer
+        {"preset\\PresetName2", 53, 0x41424345u, 1094861637.0}, // beyond float precision
         {"preset\\ConfigLEDio", 64, 0x00ABCDEFu, 11259375.0},
     };
     P("preset\\PresetName1")->SetValueRaw(0, false);
@@ -213,7 +213,8 @@ TEST_F(ReceiveTest, CompareTransferFillsTheCompareStateAndEndsOnTheLastStoredVal
     for (int32_t w = 52; w < 573; ++w)
     {
         const auto a = qx::wire::Decode(w);
-        if (watcher->compareParam(w) == nullptr || (qx::wire::IsNeverSent(*a) && a->section != qx::wire::Section::Preset))
+        if (watcher->compareParam(w) == nullptr ||
+            (qx::wire::IsNeverSent(*a) && a->section != qx::wire::Section::Preset))
             continue; // the stored preset has no meters
         const uint32_t raw = w == 86 ? FloatBits(170.0f) : uint32_t(w == 52 ? 0x41414141u : 0u);
         Receive(Packet(20, ValuePayload(uint16_t(w), raw)));

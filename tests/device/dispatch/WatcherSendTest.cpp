@@ -49,9 +49,9 @@ TEST_F(WatcherTest, RegistrationFillsBothMapsAndWatchesUnderTheWireId)
     EXPECT_EQ(watcher->mainParam(163), P("InputB\\inputMeter"));
     EXPECT_EQ(watcher->mainParam(572), GetOutputChannel(5)->FindParam(51));
     EXPECT_EQ(watcher->mainParam(573), nullptr);
-    EXPECT_EQ(watcher->mainParam(65 + 95), nullptr);   // no input id 95
-    EXPECT_EQ(watcher->mainParam(261 + 11), nullptr);  // linkedChannel stays with the editor
-    EXPECT_EQ(watcher->mainParam(9), nullptr);         // global 9 is not on the link
+    EXPECT_EQ(watcher->mainParam(65 + 95), nullptr);  // no input id 95
+    EXPECT_EQ(watcher->mainParam(261 + 11), nullptr); // linkedChannel stays with the editor
+    EXPECT_EQ(watcher->mainParam(9), nullptr);        // global 9 is not on the link
     EXPECT_EQ(watcher->mainParam(52), P("preset\\PresetName1"));
     EXPECT_EQ(watcher->compareParam(52), P("presetComapreMode\\PresetName1"));
     EXPECT_EQ(watcher->compareParam(163), GetCompareInputChannel(1)->FindParam(0));
@@ -89,7 +89,8 @@ TEST_F(WatcherTest, ParamValueIsByteExactForFloatAndIntegerTypesWithBothFlags)
     watcher->sendParam(type, 261 + 52 + 32);
     const auto sent = connection.take();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0], (Bytes{0xBB, 0x00, 0xAA, 0xFF, 20, 0, 0, 0, 3, 0, 5, 8, 86, 0, 1, 0x00, 0x00, 0xC8, 0x42, 0x00}));
+    EXPECT_EQ(sent[0],
+              (Bytes{0xBB, 0x00, 0xAA, 0xFF, 20, 0, 0, 0, 3, 0, 5, 8, 86, 0, 1, 0x00, 0x00, 0xC8, 0x42, 0x00}));
     EXPECT_EQ(sent[1], (Bytes{0xBB, 0x00, 0xAA, 0xFF, 20, 0, 0, 0, 3, 0, 5, 8, 0x59, 0x01, 0, 1, 0, 0, 0, 0x0C}));
 
     type->SetFlags(type->GetFlags() & ~0x40u);
@@ -131,8 +132,12 @@ TEST_F(WatcherTest, EverySenderBuildsItsMessage)
         {"queryParam", [&] { watcher->queryParam(P("global\\GlobalDirty")); }, {{6, {49, 0}}}},
         {"queryParam unregistered", [&] { watcher->queryParam(P("QX1\\Status")); }, {{6, {0, 0}}}},
         {"ReadAllParams", [&] { watcher->sendReadAllParams(); }, {{7, {}}}},
-        {"RecallPreset user", [&] { watcher->sendRecallPreset(7); }, {{3, {0, 0, 0, 0}}, {9, {7, 1}}, {12, {0, 0, 0, 0}}}},
-        {"RecallPreset factory", [&] { watcher->sendRecallPreset(21); }, {{3, {0, 0, 0, 0}}, {9, {0, 0}}, {12, {0, 0, 0, 0}}}},
+        {"RecallPreset user",
+         [&] { watcher->sendRecallPreset(7); },
+         {{3, {0, 0, 0, 0}}, {9, {7, 1}}, {12, {0, 0, 0, 0}}}},
+        {"RecallPreset factory",
+         [&] { watcher->sendRecallPreset(21); },
+         {{3, {0, 0, 0, 0}}, {9, {0, 0}}, {12, {0, 0, 0, 0}}}},
         {"StorePreset", [&] { watcher->sendStorePreset(20); }, {{10, {20}}}},
         {"EnterBootLoader", [&] { watcher->sendEnterBootLoader(); }, {{11, {0}}}},
         {"ModeWord", [&] { watcher->sendModeWord(1); }, {{12, {1, 0, 0, 0}}}},

@@ -18,9 +18,9 @@ TEST(WireIds, DecodeFollowsTheSectionBounds)
         int32_t id;
     };
     const Case cases[] = {
-        {0, Section::Global, 0, 0},   {51, Section::Global, 0, 51},  {52, Section::Preset, 0, 0},
-        {64, Section::Preset, 0, 12}, {65, Section::Input, 0, 0},    {162, Section::Input, 0, 97},
-        {163, Section::Input, 1, 0},  {260, Section::Input, 1, 97},  {261, Section::Output, 0, 0},
+        {0, Section::Global, 0, 0},    {51, Section::Global, 0, 51},  {52, Section::Preset, 0, 0},
+        {64, Section::Preset, 0, 12},  {65, Section::Input, 0, 0},    {162, Section::Input, 0, 97},
+        {163, Section::Input, 1, 0},   {260, Section::Input, 1, 97},  {261, Section::Output, 0, 0},
         {300, Section::Output, 0, 39}, {312, Section::Output, 0, 51}, {313, Section::Output, 1, 0},
         {572, Section::Output, 5, 51},
     };
@@ -56,8 +56,8 @@ TEST(WireIds, NeverSentAreTheUnitsOwnValues)
             neverSent.push_back(w);
     // MSState, CurrentPreset, ContactsValue, DSPLoad, GlobalDirty, the delay bases, both input
     // meters, then outputMeter and gainReduction of each output.
-    const std::vector<int32_t> expected = {0,   14,  16,  28,  49,  62,  63,  65,  163, 261, 307, 313,
-                                     359, 365, 411, 417, 463, 469, 515, 521, 567};
+    const std::vector<int32_t> expected = {0,   14,  16,  28,  49,  62,  63,  65,  163, 261, 307,
+                                           313, 359, 365, 411, 417, 463, 469, 515, 521, 567};
     EXPECT_EQ(neverSent, expected);
 }
 

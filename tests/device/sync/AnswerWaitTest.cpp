@@ -115,7 +115,10 @@ protected:
         settle();
     }
     // The listen-mode handling at the end of a read-everything arrives through the loop.
-    void settle() { pumpUntil([] { return false; }, 20); }
+    void settle()
+    {
+        pumpUntil([] { return false; }, 20);
+    }
 };
 
 TEST_F(ScopedConnectTest, SettingsOnlyReadsNeitherThePresetListNorTheCompareMemory)

@@ -35,7 +35,8 @@ protected:
         ui_.answer("Qorvex Connect...", qx::kDialogYes);
         const auto start = std::chrono::steady_clock::now();
         startSession();
-        connectMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        connectMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(L().isConnected());
     }
 
@@ -87,10 +88,9 @@ TEST_F(HostileUnitTest, PresetListEndsWhateverNumbersTheUnitAnswersWith)
         bool allMissing;
     };
     const Case cases[] = {
-        {"preset-info-number", "0", {}, true},    // "not ready" for ever
-        {"preset-info-number", "255", {}, true},  // a number outside the list
-        {"preset-info-number", "7:0", {7}, false},
-        {"preset-info-number", "7:81", {7}, false},
+        {"preset-info-number", "0", {}, true},   // "not ready" for ever
+        {"preset-info-number", "255", {}, true}, // a number outside the list
+        {"preset-info-number", "7:0", {7}, false}, {"preset-info-number", "7:81", {7}, false},
         {"preset-info-number", "8:7", {8}, false}, // the answer repeats preset 7
     };
     for (const Case& c : cases)

@@ -44,7 +44,10 @@ protected:
     }
 
     /** Lets the idle pass send local edits and the unit take them. */
-    void settle(int ms = 250) { pumpUntil([] { return false; }, ms); }
+    void settle(int ms = 250)
+    {
+        pumpUntil([] { return false; }, ms);
+    }
 };
 
 TEST_F(PresetTest, StoreIntoEmptySlotDoesNotAskAndTheListFollows)
@@ -86,9 +89,8 @@ TEST_F(PresetTest, RecallBringsTheStoredValuesIntoBothStates)
     EXPECT_DOUBLE_EQ(lp::Value("Output1\\outputGain"), -20);
     EXPECT_DOUBLE_EQ(lp::Value("CompreOutputChannel1\\outputGain"), -20);
     // The read-everything that follows a recall may still be finishing on a loaded machine.
-    EXPECT_TRUE(pumpUntil([&] {
-        return lp::Value("QX1\\CheckSendGetAllIsFromRecall") == 0 && !L().watcher().isReceivingAll();
-    }));
+    EXPECT_TRUE(pumpUntil(
+        [&] { return lp::Value("QX1\\CheckSendGetAllIsFromRecall") == 0 && !L().watcher().isReceivingAll(); }));
     EXPECT_EQ(differingWireIds(), std::vector<int>{});
 }
 
@@ -129,8 +131,8 @@ TEST_F(PresetTest, SaveAllWritesOneReadablePresetFilePerStoredUserPreset)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (XList<XString>{"User Preset _1.qx1", "User Preset _2.qx1", "User Preset _3.qx1",
-                                     "User Preset _4.qx1"}));
+    EXPECT_EQ(names,
+              (XList<XString>{"User Preset _1.qx1", "User Preset _2.qx1", "User Preset _3.qx1", "User Preset _4.qx1"}));
     // Each file is a preset of its own configuration.
     for (int n : {1, 3})
     {

@@ -14,8 +14,7 @@
 #include <memory>
 #include <thread>
 
-namespace
-{
+namespace {
 std::unique_ptr<FloatParam> MakeParam(int32_t steps, double max, int32_t type = PT_INTEGER)
 {
     ParamDesc d;

@@ -21,8 +21,7 @@
 #include <functional>
 #include <memory>
 
-namespace
-{
+namespace {
 using namespace qx::test;
 
 std::unique_ptr<FloatParam> MakeParam(int32_t steps, double max, int32_t type = PT_INTEGER)
@@ -59,8 +58,7 @@ Ink InkOf(const juce::Image& image)
             if (image.getPixelAt(x, y).getBrightness() < 0.6f)
             {
                 ++ink.count;
-                ink.bounds = ink.count == 1 ? juce::Rectangle<int>(x, y, 1, 1)
-                                            : ink.bounds.getUnion({x, y, 1, 1});
+                ink.bounds = ink.count == 1 ? juce::Rectangle<int>(x, y, 1, 1) : ink.bounds.getUnion({x, y, 1, 1});
             }
     return ink;
 }
@@ -172,7 +170,10 @@ TEST_F(TextEditTest, EditingStartsWithTheWholeTextSelectedAndFocused)
         std::function<void()> start;
     } ways[] = {
         {"BeginEditing", [this] { view->BeginEditing(); }},
-        {"a click", [this] { Click(window, {30.0f, 20.0f}); }},
+        {"a click",
+         [this] {
+             Click(window, {30.0f, 20.0f});
+         }},
         {"the keyboard focus", [this] { view->grabKeyboardFocus(); }},
     };
     view->SetParam(param.get());
@@ -207,15 +208,15 @@ TEST_F(TextEditTest, LeavingTheEditorEntersTheTextOrRefusesIt)
         const char* typed;
         const char* style;
         bool accepted;
-        double value;    // of the parameter afterwards
-        const char* shown;  // once the control is refreshed
+        double value;      // of the parameter afterwards
+        const char* shown; // once the control is refreshed
     } cases[] = {
         {"17", nullptr, true, 17.0, "17"},
         {"0", "numeric", true, 0.0, "0"},
-        {"500", "numeric", true, 100.0, "100"},   // limited to the range
-        {"abc", nullptr, false, 42.0, "42"},      // no number
+        {"500", "numeric", true, 100.0, "100"}, // limited to the range
+        {"abc", nullptr, false, 42.0, "42"},    // no number
         {"", nullptr, false, 42.0, "42"},
-        {"1-2", "numeric", false, 42.0, "42"},    // numeric characters, but no number
+        {"1-2", "numeric", false, 42.0, "42"}, // numeric characters, but no number
     };
     for (const auto& c : cases)
     {
@@ -422,15 +423,9 @@ protected:
     {
         switch (finish)
         {
-        case Finish::Return:
-            EXPECT_TRUE(SendKey(window, Key(juce::KeyPress::returnKey)));
-            break;
-        case Finish::Escape:
-            EXPECT_TRUE(SendKey(window, Key(juce::KeyPress::escapeKey)));
-            break;
-        case Finish::FocusAway:
-            EXPECT_TRUE(FocusAway());
-            break;
+        case Finish::Return: EXPECT_TRUE(SendKey(window, Key(juce::KeyPress::returnKey))); break;
+        case Finish::Escape: EXPECT_TRUE(SendKey(window, Key(juce::KeyPress::escapeKey))); break;
+        case Finish::FocusAway: EXPECT_TRUE(FocusAway()); break;
         }
         RunFor(10);
     }
@@ -469,13 +464,13 @@ TEST_F(TypingTest, TypedTextsAreEnteredReadOrRefused)
     const struct
     {
         const char* what;
-        bool frequency;     // else the level
-        bool selectAll;     // Ctrl+A after the click
+        bool frequency; // else the level
+        bool selectAll; // Ctrl+A after the click
         const char* typed;
         Finish finish;
-        double value;       // of the parameter afterwards
-        const char* shown;  // by the field afterwards
-        bool refused;       // the status line says why
+        double value;      // of the parameter afterwards
+        const char* shown; // by the field afterwards
+        bool refused;      // the status line says why
     } cases[] = {
         {"a negative number", false, false, "-12", Finish::Return, -12.0, "-12.00 dB", false},
         {"select all, then a unit word", false, true, "-12 dB", Finish::Return, -12.0, "-12.00 dB", false},

@@ -15,8 +15,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 class DescribeTest : public GuiTest
 {
 protected:
@@ -106,7 +105,8 @@ TEST_F(DescribeTest, SixViewArrayBoundToOutputsWithLabels)
     for (bool down : {false, true})
     {
         ResetRoot();
-        XString block = "view:pot\narraysize:6\narrayBaseIndex:1\nparam:Output%d\\gain\nlabel:Out %i\nframe:10,10,50,50\n";
+        XString block =
+            "view:pot\narraysize:6\narrayBaseIndex:1\nparam:Output%d\\gain\nlabel:Out %i\nframe:10,10,50,50\n";
         if (down)
             block += "arrayheight:60\n";
         Load(XString(kRoot) + block);
@@ -118,8 +118,8 @@ TEST_F(DescribeTest, SixViewArrayBoundToOutputsWithLabels)
             EXPECT_EQ(pot->Param(), gains[i].get());
             EXPECT_EQ(pot->Label(), "Out " + std::to_string(i + 1));
             // arrayheight is read after the frame line, so index 0 stays where written.
-            const auto expected = down ? R(10, 10 + (i ? 60 * i : 0), 50, 50 + (i ? 60 * i : 0))
-                                       : R(10 + 100 * i, 10, 50 + 100 * i, 50);
+            const auto expected =
+                down ? R(10, 10 + (i ? 60 * i : 0), 50, 50 + (i ? 60 * i : 0)) : R(10 + 100 * i, 10, 50 + 100 * i, 50);
             EXPECT_EQ(pot->getBounds(), expected) << i;
         }
     }
@@ -277,8 +277,9 @@ TEST_F(DescribeTest, HostileTextStopsCleanly)
 TEST_F(DescribeTest, GeneratedDialogFilesGiveTheNamedChildren)
 {
     UseGeneratedSystem(true);
-    const char* files[] = {"Dialogs\\OKDialog.txt", "Dialogs\\okcanceldialog.txt", "Dialogs\\YesNoCancelDialog.txt",
-                           "Dialogs\\QuitDialog.txt", "Dialogs\\uploadPresetdialog.txt", "Dialogs\\storePresetDialog.txt",
+    const char* files[] = {"Dialogs\\OKDialog.txt",           "Dialogs\\okcanceldialog.txt",
+                           "Dialogs\\YesNoCancelDialog.txt",  "Dialogs\\QuitDialog.txt",
+                           "Dialogs\\uploadPresetdialog.txt", "Dialogs\\storePresetDialog.txt",
                            "Dialogs\\recallPresetDialog.txt", "Dialogs\\FirmwareUpdatedialog.txt"};
     for (const char* f : files)
     {

@@ -12,8 +12,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 class DialogTest : public GuiTest
 {
 protected:
@@ -71,9 +70,14 @@ TEST_F(DialogTest, KeyTable)
     const Case cases[] = {
         {juce::KeyPress(juce::KeyPress::returnKey), {1, 1, 1, 1, 1}},
         {juce::KeyPress(juce::KeyPress::escapeKey), {1, 1, 2, 2, 1}},
-        {ch('O'), {0, 1, 1, 1, 1}}, {ch('o'), {0, 1, 1, 1, 1}}, {ch('Y'), {0, 1, 1, 1, 1}}, {ch('y'), {0, 1, 1, 1, 1}},
-        {ch('C'), {0, 0, 2, 2, 0}}, {ch('c'), {0, 0, 2, 2, 0}},
-        {ch('N'), {0, 0, 2, 3, 0}}, {ch('n'), {0, 0, 2, 3, 0}},
+        {ch('O'), {0, 1, 1, 1, 1}},
+        {ch('o'), {0, 1, 1, 1, 1}},
+        {ch('Y'), {0, 1, 1, 1, 1}},
+        {ch('y'), {0, 1, 1, 1, 1}},
+        {ch('C'), {0, 0, 2, 2, 0}},
+        {ch('c'), {0, 0, 2, 2, 0}},
+        {ch('N'), {0, 0, 2, 3, 0}},
+        {ch('n'), {0, 0, 2, 3, 0}},
     };
     for (const auto& c : cases)
         for (int k = Plain; k <= Error; ++k)

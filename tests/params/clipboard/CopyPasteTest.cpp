@@ -5,10 +5,8 @@
 #include "runtime/XMessage.h"
 #include "runtime/XMessageCodes.h"
 
-namespace qxtest
-{
-namespace
-{
+namespace qxtest {
+namespace {
 
 struct BlockCase
 {
@@ -23,7 +21,7 @@ struct BlockCase
 
 class BlockPaste : public LinkingTree, public ::testing::WithParamInterface<BlockCase>
 {
-  protected:
+protected:
     XParamGroup& Channel(bool input, int i)
     {
         return input ? static_cast<XParamGroup&>(*inputs[size_t(i)]) : *outputs[size_t(i)];
@@ -64,8 +62,7 @@ TEST_P(BlockPaste, OnlyTheBlockReachesTheTarget)
         const bool inBlock = (entry.param->GetFlags() & c.mask) != 0 || (crossover && entry.id == 51);
         // Values read through others: the graphic switches live in the mask, the output's
         // meters follow its limiter and mute.
-        const bool derived =
-            c.input ? (entry.id == 93 || entry.id == -65505) : (entry.id == 574 || entry.id == 46);
+        const bool derived = c.input ? (entry.id == 93 || entry.id == -65505) : (entry.id == 574 || entry.id == 46);
         if (inBlock)
         {
             EXPECT_EQ(entry.param->GetValue(), from->GetValue()) << entry.param->GetPath();
@@ -79,17 +76,17 @@ TEST_P(BlockPaste, OnlyTheBlockReachesTheTarget)
     EXPECT_EQ(P("QX1\\enableChannelLinking")->GetValue(), 1.0); // on again, though it was off
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, BlockPaste,
-    ::testing::Values(BlockCase{0, "CopyRouting", "Paste Routing block", 0x80000, false, 0, 3},
-                      BlockCase{1, "CopyXOver", "Paste Crossover block", 0x100000, false, 1, 4},
-                      BlockCase{2, "CopyChanEQ", "Paste Output EQ block", 0x200000, false, 5, 0},
-                      BlockCase{3, "CopyOutputDelay", "Paste Delay block", 0x400000, false, 2, 3},
-                      BlockCase{4, "CopyLimiter", "Paste Limiter block", 0x800000, false, 0, 2},
-                      BlockCase{5, "CopyChannel", "Paste Output channel", 0xF80000, false, 3, 1},
-                      BlockCase{6, "CopyPEQ", "Paste Input PEQ block", 0x10000, true, 0, 1},
-                      BlockCase{7, "CopyGEQ", "Paste Input GEQ block", 0x20000, true, 1, 0},
-                      BlockCase{8, "CopyInputDelay", "Paste Input Delay block", 0x40000, true, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Slots, BlockPaste,
+                         ::testing::Values(BlockCase{0, "CopyRouting", "Paste Routing block", 0x80000, false, 0, 3},
+                                           BlockCase{1, "CopyXOver", "Paste Crossover block", 0x100000, false, 1, 4},
+                                           BlockCase{2, "CopyChanEQ", "Paste Output EQ block", 0x200000, false, 5, 0},
+                                           BlockCase{3, "CopyOutputDelay", "Paste Delay block", 0x400000, false, 2, 3},
+                                           BlockCase{4, "CopyLimiter", "Paste Limiter block", 0x800000, false, 0, 2},
+                                           BlockCase{5, "CopyChannel", "Paste Output channel", 0xF80000, false, 3, 1},
+                                           BlockCase{6, "CopyPEQ", "Paste Input PEQ block", 0x10000, true, 0, 1},
+                                           BlockCase{7, "CopyGEQ", "Paste Input GEQ block", 0x20000, true, 1, 0},
+                                           BlockCase{8, "CopyInputDelay", "Paste Input Delay block", 0x40000, true, 0,
+                                                     1}));
 
 TEST_F(LinkingTree, OnlyTheLastCopiedBlockIsPastable)
 {

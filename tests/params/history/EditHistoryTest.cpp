@@ -14,14 +14,12 @@
 
 #include <thread>
 
-namespace qxtest
-{
-namespace
-{
+namespace qxtest {
+namespace {
 
 class EditHistory : public LinkingTree
 {
-  protected:
+protected:
     void SetUp() override
     {
         LinkingTree::SetUp();
@@ -106,12 +104,14 @@ TEST_F(EditHistory, ValuesFromTheUnitAreNeverRecorded)
         std::function<void()> set;
     };
     const Case cases[] = {
-        {"change-time switch off", [&] {
+        {"change-time switch off",
+         [&] {
              gain->TrackChanges(false);
              gain->SetValue(-20.0, true);
              gain->TrackChanges(true);
          }},
-        {"on the receive thread", [&] {
+        {"on the receive thread",
+         [&] {
              qx::ScopedThreadRole role(qx::ThreadKind::Receive);
              gain->SetValue(-30.0, true);
          }},
@@ -156,8 +156,8 @@ TEST_F(EditHistory, ConfigurationChangeUndoesWithRoutingCrossoversAndLabels)
     UseConfiguration(1);
     P("Output2\\outputGain")->SetValueRaw(-4, false);
     recorder.Clear();
-    const char* fields[] = {"source", "linkedChannel", "hipassTypeQ", "hipassFreq", "lopassTypeQ",
-                            "lopassFreq", "chFilterMode", "outputGain"};
+    const char* fields[] = {"source",      "linkedChannel", "hipassTypeQ",  "hipassFreq",
+                            "lopassTypeQ", "lopassFreq",    "chFilterMode", "outputGain"};
     auto snapshot = [&] {
         std::vector<XString> s;
         for (int i = 1; i <= 6; ++i)
@@ -219,7 +219,10 @@ TEST_F(EditHistory, LockedStepIsRefusedAndTheHistoryStays)
         const char* reason;
     };
     const Case cases[] = {
-        {"preset lock", [&](bool on) { tablesHost.presets[3] = {"Stage", on ? 0x4 : 0}; },
+        {"preset lock",
+         [&](bool on) {
+             tablesHost.presets[3] = {"Stage", on ? 0x4 : 0};
+         },
          "The current preset is locked."},
         {"compare lock", [&](bool on) { listen->SetValueRaw(on ? 0 : 1, false); },
          "Editing is locked while the compare settings are shown."},
@@ -289,10 +292,17 @@ TEST_F(EditHistory, WhatIsRecorded)
         bool recorded;
     };
     const Case cases[] = {
-        {"InputA\\Band3Gain", true},        {"Output3\\label", true},          {"preset\\programName", true},
-        {"preset\\CurrentConfig", true},    {"QX1_ZEBL\\globalEditMode", true}, {"QX1_ZEBL\\Contact3Preset", true},
-        {"Output3\\outputMeter", false},    {"preset\\CurrentSessionName", false}, {"QX1\\Status", false},
-        {"QX1_ZEBL\\CurrentPreset", false}, {"global\\ListenMode", false},
+        {"InputA\\Band3Gain", true},
+        {"Output3\\label", true},
+        {"preset\\programName", true},
+        {"preset\\CurrentConfig", true},
+        {"QX1_ZEBL\\globalEditMode", true},
+        {"QX1_ZEBL\\Contact3Preset", true},
+        {"Output3\\outputMeter", false},
+        {"preset\\CurrentSessionName", false},
+        {"QX1\\Status", false},
+        {"QX1_ZEBL\\CurrentPreset", false},
+        {"global\\ListenMode", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(qx::IsRecordedEdit(P("%s", c.path)), c.recorded) << c.path;
@@ -302,9 +312,15 @@ TEST_F(EditHistory, WhatIsRecorded)
 TEST(StepNames, ChannelAndParameterWords)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"outputGain", "Gain"},          {"band3Freq", "Band 3 Freq"},    {"Band3Freq", "Band 3 Freq"},
-        {"hipassFreq", "High-Pass Freq"}, {"HPFFreq", "HPF Freq"},         {"GEQgain12", "GEQ Band 12"},
-        {"CurrentConfig", "Configuration"}, {"limitThreshold", "Limiter Threshold"}, {"delayTime", "Delay Time"},
+        {"outputGain", "Gain"},
+        {"band3Freq", "Band 3 Freq"},
+        {"Band3Freq", "Band 3 Freq"},
+        {"hipassFreq", "High-Pass Freq"},
+        {"HPFFreq", "HPF Freq"},
+        {"GEQgain12", "GEQ Band 12"},
+        {"CurrentConfig", "Configuration"},
+        {"limitThreshold", "Limiter Threshold"},
+        {"delayTime", "Delay Time"},
     };
     for (auto [code, title] : cases)
         EXPECT_EQ(qx::ParamTitle(code), title) << code;

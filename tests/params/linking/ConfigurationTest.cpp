@@ -4,10 +4,8 @@
 #include "params/linking/LinkRules.h"
 #include "params/tables/FactoryPresetNames.h"
 
-namespace qxtest
-{
-namespace
-{
+namespace qxtest {
+namespace {
 
 struct OutputExpect
 {
@@ -247,10 +245,9 @@ TEST_F(LinkingTree, ConfirmationsAskOnlyForTheUsersOwnChanges)
     EXPECT_EQ(linking->GetValue(), 0.0);
     ASSERT_EQ(linkingHost.dialogs.size(), 3u);
     EXPECT_STREQ(linkingHost.dialogs[2]->title, "edit mode change");
-    EXPECT_STREQ(
-        linkingHost.dialogs[2]->text,
-        "Entering Standard-Edit mode will overwrite all linked inputs and outputs with the values of the "
-        "first channel of the link pairs.\r\n\r\nProceed?");
+    EXPECT_STREQ(linkingHost.dialogs[2]->text,
+                 "Entering Standard-Edit mode will overwrite all linked inputs and outputs with the values of the "
+                 "first channel of the link pairs.\r\n\r\nProceed?");
     linkingHost.answer = qx::kDialogYes;
     EXPECT_TRUE(Edit(mode, 0));
     EXPECT_EQ(linking->GetValue(), 1.0);

@@ -10,12 +10,11 @@
 #include "params/linking/LinkingHost.h"
 #include "params/linking/RegionsManager.h"
 
-namespace qxtest
-{
+namespace qxtest {
 
 class ScriptedLinkingHost : public qx::ILinkingHost
 {
-  public:
+public:
     int32_t answer = qx::kDialogYes;
     std::vector<const qx::ConfirmationDialog*> dialogs;
     int frontPanelRefreshes = 0;
@@ -40,7 +39,7 @@ class ScriptedLinkingHost : public qx::ILinkingHost
 
 class LinkingTree : public TableTree
 {
-  protected:
+protected:
     void SetUp() override
     {
         TableTree::SetUp();

@@ -3,10 +3,8 @@
 #include "params/linking/Configuration.h"
 #include "params/linking/LinkRules.h"
 
-namespace qxtest
-{
-namespace
-{
+namespace qxtest {
+namespace {
 
 TEST(LinkRules, MissingSwitchesMeanLinked)
 {
@@ -70,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"chFilterMode", 2, false, false}, EditCase{"chPeak", 1, false, false},
                       EditCase{"hipassBypass", 1, false, false}, EditCase{"lopassBypass", 1, false, false},
                       EditCase{"outputMeter", -20, false, false}),
-    [](const ::testing::TestParamInfo<EditCase>& info)
-    { return std::string(info.param.name) + (info.param.shift ? "_shift" : ""); });
+    [](const ::testing::TestParamInfo<EditCase>& info) {
+        return std::string(info.param.name) + (info.param.shift ? "_shift" : "");
+    });
 
 TEST_F(LinkingTree, LabelIsNeverCopied)
 {
@@ -165,8 +164,7 @@ TEST_F(LinkingTree, StandardEditCopiesTheFirstChannelOfEachPair)
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(P("Output%d\\source", i)->GetValue(), i <= 3 ? 0.0 : 1.0) << i;
     for (const ParamRec& entry : inputs[0]->GetEntries())
-        EXPECT_EQ(inputs[1]->FindParam(entry.id)->GetValue(), entry.param->GetValue())
-            << entry.param->GetPath();
+        EXPECT_EQ(inputs[1]->FindParam(entry.id)->GetValue(), entry.param->GetValue()) << entry.param->GetPath();
 }
 
 } // namespace

@@ -4,10 +4,8 @@
 #include "params/linking/GeqFrontPanelMask.h"
 #include "params/tables/ParamTables.h"
 
-namespace qxtest
-{
-namespace
-{
+namespace qxtest {
+namespace {
 
 struct Member
 {
@@ -16,10 +14,7 @@ struct Member
     bool operator==(const Member& o) const { return path == o.path && id == o.id; }
 };
 
-std::ostream& operator<<(std::ostream& os, const Member& m)
-{
-    return os << m.path << " #" << m.id;
-}
+std::ostream& operator<<(std::ostream& os, const Member& m) { return os << m.path << " #" << m.id; }
 
 // The members of a region worked out from the tables alone.
 std::vector<Member> ExpectedMembers(uint32_t bit)
@@ -30,16 +25,15 @@ std::vector<Member> ExpectedMembers(uint32_t bit)
     {
         for (int r = 0; r < qx::kInputParamCount; ++r)
             if (qx::kInputTable[r].flags & bit)
-                members.push_back(
-                    {XString(input) + "\\" + qx::kInputTable[r].name, qx::kInputTable[r].id + offset});
+                members.push_back({XString(input) + "\\" + qx::kInputTable[r].name, qx::kInputTable[r].id + offset});
         offset += qx::kInputParamCount;
     }
     for (int n = 1; n <= 6; ++n)
     {
         for (int r = 0; r < qx::kOutputParamCount; ++r)
             if (qx::kOutputTable[r].flags & bit)
-                members.push_back({"Output" + std::to_string(n) + "\\" + qx::kOutputTable[r].name,
-                                   qx::kOutputTable[r].id + offset});
+                members.push_back(
+                    {"Output" + std::to_string(n) + "\\" + qx::kOutputTable[r].name, qx::kOutputTable[r].id + offset});
         offset += qx::kOutputParamCount;
     }
     return members;
@@ -60,9 +54,8 @@ TEST_F(LinkingTree, RegionsHoldTheirParametersInChannelOrder)
                             "Limiters and Levels"};
     const char* lockNames[8] = {"PEQLock",       "GEQLock",       "InDelayLock",      "RoutingLock",
                                 "CrossoverLock", "ChannelEQLock", "ChannelDelayLock", "OutputLevelLock"};
-    const char* visibleNames[8] = {"PEQVisible",          "GEQVisible",        "InDelayVisible",
-                                   "RoutingVisible",      "CrossoverVisible",  "ChannelEQVisible",
-                                   "ChannelDelayVisible", "OutputLevelVisible"};
+    const char* visibleNames[8] = {"PEQVisible",       "GEQVisible",       "InDelayVisible",      "RoutingVisible",
+                                   "CrossoverVisible", "ChannelEQVisible", "ChannelDelayVisible", "OutputLevelVisible"};
     ASSERT_EQ(regions.GetRegionCount(), 8);
     for (int r = 0; r < 8; ++r)
     {

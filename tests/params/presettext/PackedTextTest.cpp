@@ -10,8 +10,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 uint32_t Word(const char (&four)[5])
 {
     return uint32_t(uint8_t(four[0])) | uint32_t(uint8_t(four[1])) << 8 | uint32_t(uint8_t(four[2])) << 16 |
@@ -34,15 +33,23 @@ TEST(PackedText, UnitTextCutsTrimsAndReplacesWhatTheUnitCannotShow)
         {"  abc", 19, "  abc"},
         {"Benjamin", 4, "Benj"},
         {"", 4, ""},
-        {"Caf\xC3\xA9 Oper", 19, "Caf? Oper"},          // é: Latin-1, but not in the unit's font
-        {"\xE2\x82\xAC" "100", 8, "?100"},              // €: one character, one '?'
-        {"\xF0\x9F\x8E\xB8 Rock", 19, "? Rock"},        // a four-byte character
-        {"Tab\there\r\n", 19, "Tab here"},              // control characters become blanks
-        {"x\xC2\x85y", 19, "x y"},                      // U+0085, a C1 control character
-        {"bad\xC3" "x", 19, "bad?x"},                   // truncated sequence
-        {"\xFF\xFE" "ab", 19, "??ab"},                  // bytes that start no sequence
+        {"Caf\xC3\xA9 Oper", 19, "Caf? Oper"}, // é: Latin-1, but not in the unit's font
+        {"\xE2\x82\xAC"
+         "100",
+         8, "?100"},                             // €: one character, one '?'
+        {"\xF0\x9F\x8E\xB8 Rock", 19, "? Rock"}, // a four-byte character
+        {"Tab\there\r\n", 19, "Tab here"},       // control characters become blanks
+        {"x\xC2\x85y", 19, "x y"},               // U+0085, a C1 control character
+        {"bad\xC3"
+         "x",
+         19, "bad?x"}, // truncated sequence
+        {"\xFF\xFE"
+         "ab",
+         19, "??ab"}, // bytes that start no sequence
         {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, "????"},
-        {"\x7F" "DEL", 19, " DEL"},
+        {"\x7F"
+         "DEL",
+         19, " DEL"},
     };
     for (const UnitTextCase& c : cases)
         EXPECT_EQ(qx::UnitText(c.typed, c.length), c.held) << "typed \"" << c.typed << "\", length " << c.length;
@@ -85,9 +92,9 @@ TEST(PackedText, NumbersWithZeroOrUnprintableBytesGiveCleanTexts)
         {{0}, 4, ""},
         {{0x20202020}, 4, ""},
         {{Word("Ab  ")}, 4, "Ab"},
-        {{0x00420041}, 4, "A B"},               // zero bytes between characters read as blanks
-        {{0x07410A0D}, 4, "??A?"},              // control characters
-        {{0x7FE94142}, 4, "BA??"},              // DEL and a Latin-1 byte
+        {{0x00420041}, 4, "A B"},  // zero bytes between characters read as blanks
+        {{0x07410A0D}, 4, "??A?"}, // control characters
+        {{0x7FE94142}, 4, "BA??"}, // DEL and a Latin-1 byte
         {{Word("2025"), Word("1231")}, 8, "20251231"},
         {{Word("2025"), 0}, 8, "2025"},
         {{0xFFFFFFFF, 0x80808080}, 8, "????????"},

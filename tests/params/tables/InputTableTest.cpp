@@ -37,8 +37,12 @@ std::vector<Row> ExpectedInputIds()
         std::snprintf(name, sizeof name, "GEQbypass%02d", n);
         rows.push_back({name, int32_t(0xFFFF0000u + uint32_t(n - 1))});
     }
-    for (const Row& r : std::vector<Row>{{"GEQBandBypass", 93}, {"GEQAllBypass", 94}, {"delayTime", 96},
-                                         {"delayBypass", 97}, {"PEQDrawEnable", 140}, {"GEQBandBypassFlag", -65505}})
+    for (const Row& r : std::vector<Row>{{"GEQBandBypass", 93},
+                                         {"GEQAllBypass", 94},
+                                         {"delayTime", 96},
+                                         {"delayBypass", 97},
+                                         {"PEQDrawEnable", 140},
+                                         {"GEQBandBypassFlag", -65505}})
         rows.push_back(r);
     return rows;
 }
@@ -133,11 +137,11 @@ TEST_F(TableTree, InputValueTexts)
         const char* text;
     };
     const TextCase cases[] = {
-        {"HPFType", 4, "HIPASS"},        {"Band2Type", 0, "LOSLV"},      {"Band2Type", 1, "HISLV"},
-        {"Band2Type", 2, "PEQ"},         {"Band2Type", 3, "LOPASS"},     {"Band2Type", 7, "N/A"},
-        {"Band1Slope", 0, "6 dB/oct"},   {"Band1Slope", 1, "12 dB/oct"}, {"Band1Slope", 3, "N/A"},
+        {"HPFType", 4, "HIPASS"},         {"Band2Type", 0, "LOSLV"},        {"Band2Type", 1, "HISLV"},
+        {"Band2Type", 2, "PEQ"},          {"Band2Type", 3, "LOPASS"},       {"Band2Type", 7, "N/A"},
+        {"Band1Slope", 0, "6 dB/oct"},    {"Band1Slope", 1, "12 dB/oct"},   {"Band1Slope", 3, "N/A"},
         {"Band4Freq", 1000.4, "1000 Hz"}, {"Band4Freq", 20000, "20000 Hz"}, {"Band4Q", 0.7, "0.70"},
-        {"inputMeter", -96, "-oo dB"},   {"Band5Gain", -15, "-15.00 dB"}, {"delayTime", 12.5, "12.50 ms"},
+        {"inputMeter", -96, "-oo dB"},    {"Band5Gain", -15, "-15.00 dB"},  {"delayTime", 12.5, "12.50 ms"},
     };
     for (const TextCase& c : cases)
         EXPECT_STREQ(P("InputA\\%s", c.name)->FormatValue(c.value), c.text) << c.name << " " << c.value;
@@ -301,9 +305,8 @@ TEST_F(TableTree, DelayTextInEveryUnit)
         const char* text;
     };
     const DelayCase cases[] = {
-        {0, 20, 12.5, "12.50 ms"}, {1, 20, 12.5, "12500 us"}, {2, 20, 12.5, "14 feet"},
-        {3, 20, 12.5, "169 inch"}, {4, 20, 12.5, "4.3 m"},    {5, 20, 12.5, "429 cm"},
-        {2, 0, 100.0, "109 feet"}, {4, -20, 10.0, "3.2 m"},
+        {0, 20, 12.5, "12.50 ms"}, {1, 20, 12.5, "12500 us"}, {2, 20, 12.5, "14 feet"},  {3, 20, 12.5, "169 inch"},
+        {4, 20, 12.5, "4.3 m"},    {5, 20, 12.5, "429 cm"},   {2, 0, 100.0, "109 feet"}, {4, -20, 10.0, "3.2 m"},
     };
     XParam* delay = P("InputA\\delayTime");
     for (const DelayCase& c : cases)

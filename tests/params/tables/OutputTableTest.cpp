@@ -20,15 +20,14 @@ struct Row
 
 std::vector<Row> ExpectedOutputIds()
 {
-    std::vector<Row> rows{{"outputMeter", 0},       {"outputGuiMeter", 574}, {"source", 1},
-                          {"label", 116},           {"hipassTypeQ", 2},      {"hipassFreq", 3},
-                          {"hipassBypass", 4},      {"lopassTypeQ", 5},      {"lopassFreq", 6},
-                          {"lopassBypass", 7},      {"linkedChannel", 11},   {"xoverDelayTime", 8},
-                          {"xoverDelayBypass", 9},  {"outputPolarity", 10},  {"ChEQBypass", 42},
-                          {"delayTime", 43},        {"delayBypass", 44},     {"gainReduction", 46},
-                          {"outputGain", 51},       {"outputMute", 45},      {"limitThreshold", 47},
-                          {"limitRelease", 48},     {"limitBypass", 49},     {"OutChLimAmpIndex", 50},
-                          {"chFilterMode", 572},    {"chPeak", 573}};
+    std::vector<Row> rows{
+        {"outputMeter", 0},      {"outputGuiMeter", 574}, {"source", 1},         {"label", 116},
+        {"hipassTypeQ", 2},      {"hipassFreq", 3},       {"hipassBypass", 4},   {"lopassTypeQ", 5},
+        {"lopassFreq", 6},       {"lopassBypass", 7},     {"linkedChannel", 11}, {"xoverDelayTime", 8},
+        {"xoverDelayBypass", 9}, {"outputPolarity", 10},  {"ChEQBypass", 42},    {"delayTime", 43},
+        {"delayBypass", 44},     {"gainReduction", 46},   {"outputGain", 51},    {"outputMute", 45},
+        {"limitThreshold", 47},  {"limitRelease", 48},    {"limitBypass", 49},   {"OutChLimAmpIndex", 50},
+        {"chFilterMode", 572},   {"chPeak", 573}};
     // Equaliser ids: 12 + 5 x field + band - 1 (Type, Gain, Freq, Q, Slope, Bypass).
     const char* fields[] = {"Type", "Gain", "Freq", "Q", "Slope", "Bypass"};
     for (int f = 0; f < 6; ++f)
@@ -75,20 +74,34 @@ TEST_F(TableTree, OutputRangesDefaultsAndSteps)
         uint32_t flags;
     };
     const RangeCase cases[] = {
-        {"outputMeter", 14, -96, 0, -96, 1024, 0x1},       {"outputGuiMeter", 14, -96, 0, -96, 1024, 0x1},
-        {"source", 1, 0, 2, 0, 3, 0x80000},                {"label", 1001, 0, 1, 0, 2, 0},
-        {"hipassTypeQ", 1, 0, 17, 5, 18, 0x100000},        {"hipassFreq", 9, 20, 20000, 120, 256, 0x100000},
-        {"lopassFreq", 9, 20, 20000, 1000, 256, 0x100000}, {"linkedChannel", 1, 0, 6, 0, 7, 0},
-        {"xoverDelayTime", 5, 0, 20, 0, 1001, 0x100000},   {"xoverDelayBypass", 2, 0, 1, 1, 1, 0x100000},
-        {"outputPolarity", 1, 0, 1, 0, 2, 0x100000},       {"band5Type", 1, 0, 6, 1, 7, 0x200000},
-        {"band4Freq", 9, 20, 20000, 1600, 513, 0x200000},  {"band2Q", 0, 0.4, 20, 0.7, 197, 0x200000},
-        {"band3Q", 22, 0.4, 20, 0.7, 197, 0x200000},       {"band1Slope", 1, 0, 1, 1, 2, 0x200000},
-        {"band3Gain", 14, -15, 15, 0, 61, 0x200000},       {"Band2Bypass", 2, 0, 1, 0, 1, 0x200000},
-        {"delayTime", 5, -200, 680, 0, 44001, 0x400000},   {"delayBypass", 2, 0, 1, 1, 1, 0x400000},
-        {"gainReduction", 14, -30, 0, 0, 61, 0x1},         {"outputGain", 14, -100, 6, -100, 213, 0x800000},
-        {"outputMute", 2, 0, 1, 0, 1, 0x1},                {"limitThreshold", 14, -9, 21, 21, 61, 0x800000},
-        {"limitRelease", 5, 50, 300, 300, 991, 0x800000},  {"limitBypass", 2, 0, 1, 1, 1, 0x800000},
-        {"OutChLimAmpIndex", 1, -1, 31, -1, 33, 0x800000}, {"chFilterMode", 1, 0, 7, 0, 8, 0},
+        {"outputMeter", 14, -96, 0, -96, 1024, 0x1},
+        {"outputGuiMeter", 14, -96, 0, -96, 1024, 0x1},
+        {"source", 1, 0, 2, 0, 3, 0x80000},
+        {"label", 1001, 0, 1, 0, 2, 0},
+        {"hipassTypeQ", 1, 0, 17, 5, 18, 0x100000},
+        {"hipassFreq", 9, 20, 20000, 120, 256, 0x100000},
+        {"lopassFreq", 9, 20, 20000, 1000, 256, 0x100000},
+        {"linkedChannel", 1, 0, 6, 0, 7, 0},
+        {"xoverDelayTime", 5, 0, 20, 0, 1001, 0x100000},
+        {"xoverDelayBypass", 2, 0, 1, 1, 1, 0x100000},
+        {"outputPolarity", 1, 0, 1, 0, 2, 0x100000},
+        {"band5Type", 1, 0, 6, 1, 7, 0x200000},
+        {"band4Freq", 9, 20, 20000, 1600, 513, 0x200000},
+        {"band2Q", 0, 0.4, 20, 0.7, 197, 0x200000},
+        {"band3Q", 22, 0.4, 20, 0.7, 197, 0x200000},
+        {"band1Slope", 1, 0, 1, 1, 2, 0x200000},
+        {"band3Gain", 14, -15, 15, 0, 61, 0x200000},
+        {"Band2Bypass", 2, 0, 1, 0, 1, 0x200000},
+        {"delayTime", 5, -200, 680, 0, 44001, 0x400000},
+        {"delayBypass", 2, 0, 1, 1, 1, 0x400000},
+        {"gainReduction", 14, -30, 0, 0, 61, 0x1},
+        {"outputGain", 14, -100, 6, -100, 213, 0x800000},
+        {"outputMute", 2, 0, 1, 0, 1, 0x1},
+        {"limitThreshold", 14, -9, 21, 21, 61, 0x800000},
+        {"limitRelease", 5, 50, 300, 300, 991, 0x800000},
+        {"limitBypass", 2, 0, 1, 1, 1, 0x800000},
+        {"OutChLimAmpIndex", 1, -1, 31, -1, 33, 0x800000},
+        {"chFilterMode", 1, 0, 7, 0, 8, 0},
         {"chPeak", 2, 0, 1, 0, 1, 0},
     };
     for (const RangeCase& c : cases)
@@ -119,13 +132,27 @@ TEST_F(TableTree, OutputValueTexts)
         const char* text;
     };
     const TextCase cases[] = {
-        {"source", 0, "Input A"},         {"source", 2, "Input A+B"},      {"source", 3, "N/A"},
-        {"hipassTypeQ", 0, "THRU"},       {"hipassTypeQ", 4, "12 dB Q=0.7"}, {"lopassTypeQ", 16, "Butter 24 dB"},
-        {"lopassTypeQ", 17, "Linkw 24 dB"}, {"outputPolarity", 1, "INVERTED"}, {"outputPolarity", 2, "----"},
-        {"band1Type", 5, "ALLPASS 1"},    {"band1Type", 6, "ALLPASS 2"},   {"band1Type", 7, "N/A"},
-        {"band2Slope", 0, "6 dB/oct"},    {"band2Freq", 400, "400 Hz"},    {"hipassFreq", 1500, "1500 Hz"},
-        {"outputGain", -100, "OFF"},      {"outputGain", -95, "-95.0"},    {"outputGain", 3.3, "3.3"},
-        {"limitThreshold", 0, "0.00 dBu"}, {"OutChLimAmpIndex", -1, "---"}, {"OutChLimAmpIndex", 33, "---"},
+        {"source", 0, "Input A"},
+        {"source", 2, "Input A+B"},
+        {"source", 3, "N/A"},
+        {"hipassTypeQ", 0, "THRU"},
+        {"hipassTypeQ", 4, "12 dB Q=0.7"},
+        {"lopassTypeQ", 16, "Butter 24 dB"},
+        {"lopassTypeQ", 17, "Linkw 24 dB"},
+        {"outputPolarity", 1, "INVERTED"},
+        {"outputPolarity", 2, "----"},
+        {"band1Type", 5, "ALLPASS 1"},
+        {"band1Type", 6, "ALLPASS 2"},
+        {"band1Type", 7, "N/A"},
+        {"band2Slope", 0, "6 dB/oct"},
+        {"band2Freq", 400, "400 Hz"},
+        {"hipassFreq", 1500, "1500 Hz"},
+        {"outputGain", -100, "OFF"},
+        {"outputGain", -95, "-95.0"},
+        {"outputGain", 3.3, "3.3"},
+        {"limitThreshold", 0, "0.00 dBu"},
+        {"OutChLimAmpIndex", -1, "---"},
+        {"OutChLimAmpIndex", 33, "---"},
         {"band3Q", 1.5, "1.50"},
     };
     for (const TextCase& c : cases)

@@ -126,7 +126,7 @@ protected:
     ScriptedHost host;
     ScriptedTablesHost tablesHost;
     std::unique_ptr<qx::ParamTree> tree;
-    std::vector<ChannelInput*> inputs;   // the tree's live channels
+    std::vector<ChannelInput*> inputs; // the tree's live channels
     std::vector<ChannelOutput*> outputs;
 };
 

@@ -105,7 +105,7 @@ TEST_F(TableTree, ABareNumberIsInTheUnitTheRowIsShownIn)
     XParam* delay = P("Output1\\delayTime");
     XParam* threshold = P("Output1\\limitThreshold");
     P("global\\Temp")->SetValueRaw(20.0, false);
-    P("global\\OutDelayUnits")->SetValueRaw(4.0, false); // metres
+    P("global\\OutDelayUnits")->SetValueRaw(4.0, false);  // metres
     P("global\\ThresholdUnits")->SetValueRaw(1.0, false); // volts
 
     double value = 0.0;
@@ -173,11 +173,11 @@ TEST_F(TableTree, TypedTextsOnBuiltInKinds)
         bool read;
         double value;
     } cases[] = {
-        {&percent, "25", true, 0.25},     {&percent, "25%", true, 0.25},     {&percent, "12.5 %", true, 0.125},
-        {&seconds, "1.5 s", true, 1.5},   {&seconds, "250 ms", true, 0.25},  {&seconds, "2 Hz", false, 0.0},
-        {&hertz, "1.5 kHz", true, 1500.0}, {&hertz, "1.5k", true, 1500.0},  {&onOff, "on", true, 1.0},
-        {&onOff, "OFF", true, 0.0},       {&onOff, "1", true, 1.0},          {&plain, "2.5", true, 2.5},
-        {&plain, "2.5 dB", false, 0.0},   {&plain, "2.5k", false, 0.0},
+        {&percent, "25", true, 0.25},      {&percent, "25%", true, 0.25},    {&percent, "12.5 %", true, 0.125},
+        {&seconds, "1.5 s", true, 1.5},    {&seconds, "250 ms", true, 0.25}, {&seconds, "2 Hz", false, 0.0},
+        {&hertz, "1.5 kHz", true, 1500.0}, {&hertz, "1.5k", true, 1500.0},   {&onOff, "on", true, 1.0},
+        {&onOff, "OFF", true, 0.0},        {&onOff, "1", true, 1.0},         {&plain, "2.5", true, 2.5},
+        {&plain, "2.5 dB", false, 0.0},    {&plain, "2.5k", false, 0.0},
     };
     for (const auto& c : cases)
     {

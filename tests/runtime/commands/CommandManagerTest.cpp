@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 // Stands in for the application: a detached handler gets posted messages at once.
 struct Application : XHandler
@@ -38,7 +37,7 @@ struct CountingCommand : XCommand
 
 class Commands : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override { manager.SetApplication(&app); }
 
     Application app;
@@ -121,9 +120,8 @@ TEST_F(Commands, RunCommandRunsOnlyKnownEnabledCommandsAndAddsTheView)
         bool ran;
         void* seen;
     } cases[] = {
-        {"ON", nullptr, true, &mainView}, {"on", &otherView, true, &otherView},
-        {"off", nullptr, false, nullptr}, {"missing", nullptr, false, nullptr},
-        {"", nullptr, false, nullptr},
+        {"ON", nullptr, true, &mainView},     {"on", &otherView, true, &otherView}, {"off", nullptr, false, nullptr},
+        {"missing", nullptr, false, nullptr}, {"", nullptr, false, nullptr},
     };
     for (const Case& c : cases)
     {

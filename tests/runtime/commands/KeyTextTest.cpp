@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 struct ParseCase
 {
@@ -36,25 +35,25 @@ TEST_P(KeyTextParse, ParsesFormatsAndReadsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, KeyTextParse,
-    ::testing::Values(
-        ParseCase{"Ctrl+Shift+S", 's', X_KEY_CONTROL | X_KEY_SHIFT, "ctrl + shift + s", "Ctrl + Shift + S"},
-        ParseCase{"Ctrl+Q", 'q', X_KEY_CONTROL, "ctrl + q", "Ctrl + Q"},
-        ParseCase{"F10", XKeyCode::F1 + 9, 0, "F10", "F10"}, ParseCase{"F1", XKeyCode::F1, 0, "F1", "F1"},
-        ParseCase{"shift+F12", XKeyCode::F1 + 11, X_KEY_SHIFT, "shift + F12", "Shift + F12"},
-        ParseCase{"Alt+Page Up", XKeyCode::PageUp, X_KEY_ALT, "alt + page up", "Alt + Page Up"},
-        ParseCase{"control shft escape", XKeyCode::Escape, X_KEY_CONTROL | X_KEY_SHIFT,
-                  "ctrl + shift + escape", "Ctrl + Shift + Escape"},
-        ParseCase{"option+spacebar", XKeyCode::Space, X_KEY_ALT, "alt + spacebar", "Alt + Spacebar"},
-        ParseCase{"numeric+5", '5', X_KEY_NUMPAD, "num + 5", "Num + 5"},
-        ParseCase{"ctl+Plus", XKeyCode::Plus, X_KEY_CONTROL, "ctrl + Plus", "Ctrl + Plus"},
-        ParseCase{"Minus", XKeyCode::Minus, 0, "Minus", "Minus"},
-        ParseCase{"Ctrl++", '+', X_KEY_CONTROL, "ctrl + +", "Ctrl + +"},
-        ParseCase{"tab", XKeyCode::Tab, 0, "tab", "Tab"},
-        ParseCase{"Return", XKeyCode::Return, 0, "return", "Return"},
-        ParseCase{"backspace", XKeyCode::Backspace, 0, "backspace", "Backspace"},
-        ParseCase{"Fast Forward", XKeyCode::FastForward, 0, "fast forward", "Fast Forward"},
-        ParseCase{"ctrl+delete", XKeyCode::Delete, X_KEY_CONTROL, "ctrl + delete", "Ctrl + Delete"},
-        ParseCase{"#7f", 0x7f, 0, "\x7f", "\x7f"}, ParseCase{"#1234", 0x1234, 0, "#1234", "#1234"}));
+    ::testing::Values(ParseCase{"Ctrl+Shift+S", 's', X_KEY_CONTROL | X_KEY_SHIFT, "ctrl + shift + s",
+                                "Ctrl + Shift + S"},
+                      ParseCase{"Ctrl+Q", 'q', X_KEY_CONTROL, "ctrl + q", "Ctrl + Q"},
+                      ParseCase{"F10", XKeyCode::F1 + 9, 0, "F10", "F10"}, ParseCase{"F1", XKeyCode::F1, 0, "F1", "F1"},
+                      ParseCase{"shift+F12", XKeyCode::F1 + 11, X_KEY_SHIFT, "shift + F12", "Shift + F12"},
+                      ParseCase{"Alt+Page Up", XKeyCode::PageUp, X_KEY_ALT, "alt + page up", "Alt + Page Up"},
+                      ParseCase{"control shft escape", XKeyCode::Escape, X_KEY_CONTROL | X_KEY_SHIFT,
+                                "ctrl + shift + escape", "Ctrl + Shift + Escape"},
+                      ParseCase{"option+spacebar", XKeyCode::Space, X_KEY_ALT, "alt + spacebar", "Alt + Spacebar"},
+                      ParseCase{"numeric+5", '5', X_KEY_NUMPAD, "num + 5", "Num + 5"},
+                      ParseCase{"ctl+Plus", XKeyCode::Plus, X_KEY_CONTROL, "ctrl + Plus", "Ctrl + Plus"},
+                      ParseCase{"Minus", XKeyCode::Minus, 0, "Minus", "Minus"},
+                      ParseCase{"Ctrl++", '+', X_KEY_CONTROL, "ctrl + +", "Ctrl + +"},
+                      ParseCase{"tab", XKeyCode::Tab, 0, "tab", "Tab"},
+                      ParseCase{"Return", XKeyCode::Return, 0, "return", "Return"},
+                      ParseCase{"backspace", XKeyCode::Backspace, 0, "backspace", "Backspace"},
+                      ParseCase{"Fast Forward", XKeyCode::FastForward, 0, "fast forward", "Fast Forward"},
+                      ParseCase{"ctrl+delete", XKeyCode::Delete, X_KEY_CONTROL, "ctrl + delete", "Ctrl + Delete"},
+                      ParseCase{"#7f", 0x7f, 0, "\x7f", "\x7f"}, ParseCase{"#1234", 0x1234, 0, "#1234", "#1234"}));
 
 TEST(KeyText, UnreadableTextsAreRefusedAndLeaveTheKeyAlone)
 {

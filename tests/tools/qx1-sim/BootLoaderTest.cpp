@@ -103,14 +103,14 @@ TEST_F(BootLoaderTest, OutOfSequenceAndOutOfRangeAreRefused)
 {
     ASSERT_NO_FATAL_FAILURE(startUnit(baseConfig()));
     ASSERT_NO_FATAL_FAILURE(enterBootLoader());
-    EXPECT_EQ(reply({0x77}), "NAK");                                 // unknown command
-    EXPECT_EQ(reply(Bytes(256, 0)), "NAK");                          // data with no command
+    EXPECT_EQ(reply({0x77}), "NAK");        // unknown command
+    EXPECT_EQ(reply(Bytes(256, 0)), "NAK"); // data with no command
     EXPECT_EQ(reply({0x06}), "ACK");
-    EXPECT_EQ(reply(cat({le32(16), le32(0)})), "NAK");               // sector 16
+    EXPECT_EQ(reply(cat({le32(16), le32(0)})), "NAK"); // sector 16
     EXPECT_EQ(reply({0x06}), "ACK");
-    EXPECT_EQ(reply(le32(3)), "NAK");                                // address cut short
+    EXPECT_EQ(reply(le32(3)), "NAK"); // address cut short
     EXPECT_EQ(reply({0x03}), "ACK");
-    EXPECT_EQ(reply(cat({le32(10), le32(128)})), "NAK");             // the boot loader's own pages
+    EXPECT_EQ(reply(cat({le32(10), le32(128)})), "NAK"); // the boot loader's own pages
     EXPECT_EQ(reply({0x03}), "ACK");
     EXPECT_EQ(reply(cat({le32(512), le32(128)})), "NAK");
     EXPECT_EQ(reply({0x09}), "ACK");
@@ -138,7 +138,8 @@ TEST_F(BootLoaderTest, CompleteUpdateBringsBackCurrentFirmwareAndStatePersists)
         {
             if (p > 255)
                 s += 1, p = 0;
-            const Bytes chunk(image.begin() + std::ptrdiff_t(off), image.begin() + std::ptrdiff_t(std::min(size, off + 256)));
+            const Bytes chunk(image.begin() + std::ptrdiff_t(off),
+                              image.begin() + std::ptrdiff_t(std::min(size, off + 256)));
             if (!writePage(s, p, chunk))
                 return false;
             const Bytes back = readPage(s, p);
@@ -152,7 +153,8 @@ TEST_F(BootLoaderTest, CompleteUpdateBringsBackCurrentFirmwareAndStatePersists)
     ASSERT_TRUE(writeImage(15, 660, 3));
     const Bytes firmware = pattern(58432, 4);
     for (uint32_t page = 54, off = 0; off < firmware.size(); ++page, off += 128)
-        ASSERT_TRUE(writeController(page, Bytes(firmware.begin() + off, firmware.begin() + std::min<size_t>(firmware.size(), off + 128))));
+        ASSERT_TRUE(writeController(
+            page, Bytes(firmware.begin() + off, firmware.begin() + std::min<size_t>(firmware.size(), off + 128))));
     EXPECT_EQ(reply({0x0A}), "ACK");
     ASSERT_TRUE(client.closedByUnit(1000));
     ASSERT_TRUE(waitForFolder(true));

@@ -62,17 +62,18 @@ TEST_F(ProtocolTest, ReadAllSendsEveryWireIdInOrderAndNothingMore)
     ASSERT_EQ(dumps.size(), 144u);
     auto record = [&](int wireId) {
         const WirePacket& d = dumps[size_t(wireId / 4)];
-        return std::tuple<uint32_t, uint8_t, uint8_t>(d.u32(size_t(wireId % 4) * 6), d.payload[size_t(wireId % 4) * 6 + 4],
+        return std::tuple<uint32_t, uint8_t, uint8_t>(d.u32(size_t(wireId % 4) * 6),
+                                                      d.payload[size_t(wireId % 4) * 6 + 4],
                                                       d.payload[size_t(wireId % 4) * 6 + 5]);
     };
     for (const auto& d : dumps)
         EXPECT_EQ(d.payload.size(), 24u);
-    EXPECT_EQ(std::get<0>(record(kListenMode)), 1u);               // int, default 1
+    EXPECT_EQ(std::get<0>(record(kListenMode)), 1u); // int, default 1
     EXPECT_EQ(std::get<1>(record(kListenMode)), 0);
-    EXPECT_EQ(std::get<0>(record(1)), 0x41A00000u);               // Temp 20.0 as float32
+    EXPECT_EQ(std::get<0>(record(1)), 0x41A00000u); // Temp 20.0 as float32
     EXPECT_EQ(std::get<1>(record(1)), 1);
     EXPECT_EQ(std::get<0>(record(kCurrentPreset)), 1u);
-    EXPECT_EQ(std::get<0>(record(65 + 95)), 0u);                  // input id 95 does not exist
+    EXPECT_EQ(std::get<0>(record(65 + 95)), 0u); // input id 95 does not exist
     for (int w = 573; w < 576; ++w)
         EXPECT_EQ(record(w), std::make_tuple(0u, uint8_t(0), uint8_t(0))) << w;
 }
@@ -243,21 +244,21 @@ TEST_F(ProtocolTest, BadInputIsIgnoredAndTheUnitStillAnswers)
 {
     ASSERT_NO_FATAL_FAILURE(startUnit(baseConfig()));
     const Bytes junk[] = {
-        {0x01},                                               // shorter than a header
-        cat({le32(0xFFAA00BC), le32(12), {3, 0, 1, 0}}),      // wrong magic
-        cat({le32(0xFFAA00BB), le32(12), {4, 0, 1, 0}}),      // other kind
+        {0x01},                                                  // shorter than a header
+        cat({le32(0xFFAA00BC), le32(12), {3, 0, 1, 0}}),         // wrong magic
+        cat({le32(0xFFAA00BB), le32(12), {4, 0, 1, 0}}),         // other kind
         cat({le32(0xFFAA00BB), le32(14), {3, 0, 5, 9}, {1, 2}}), // ParamValue cut short
     };
     for (const Bytes& b : junk)
         ASSERT_TRUE(client.sendRaw(b));
-    ASSERT_TRUE(client.send(200, {1, 2, 3}));                        // unknown id
-    ASSERT_TRUE(client.send(5, paramValue(9999, true, 1.0)));        // wire id out of range
-    ASSERT_TRUE(client.send(5, paramValue(573, false, 1)));          // first invalid wire id
+    ASSERT_TRUE(client.send(200, {1, 2, 3}));                          // unknown id
+    ASSERT_TRUE(client.send(5, paramValue(9999, true, 1.0)));          // wire id out of range
+    ASSERT_TRUE(client.send(5, paramValue(573, false, 1)));            // first invalid wire id
     ASSERT_TRUE(client.send(5, paramValue(kCurrentPreset, false, 3))); // the unit's own value
-    ASSERT_TRUE(client.send(6, {0x10}));                             // truncated query
+    ASSERT_TRUE(client.send(6, {0x10}));                               // truncated query
     ASSERT_TRUE(client.send(6, le16(40000)));
-    ASSERT_TRUE(client.send(10, {21}));                              // not a user preset
-    ASSERT_TRUE(client.send(9, {0, 1}));                             // recall of number 0
+    ASSERT_TRUE(client.send(10, {21}));  // not a user preset
+    ASSERT_TRUE(client.send(9, {0, 1})); // recall of number 0
     ASSERT_TRUE(client.send(1));
     auto id = client.next();
     ASSERT_TRUE(id);

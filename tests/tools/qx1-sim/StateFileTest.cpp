@@ -62,7 +62,9 @@ TEST(SimStateFile, ASavedStateComesBackThroughTheFile)
 TEST(SimStateFile, DamagedFilesAreRefusedAndLeaveTheStateAlone)
 {
     const std::string good = Saved(ShapedState());
-    auto with = [&](size_t at, std::string bytes) { return good.substr(0, at) + bytes + good.substr(at + bytes.size()); };
+    auto with = [&](size_t at, std::string bytes) {
+        return good.substr(0, at) + bytes + good.substr(at + bytes.size());
+    };
     const struct
     {
         const char* what;

@@ -43,7 +43,7 @@ public:
 
 private:
     int out_ = -1; // PIPE00
-    int in = -1;  // PIPE01
+    int in = -1;   // PIPE01
 };
 
 Bytes le16(uint16_t v);

@@ -62,7 +62,8 @@ TEST_F(EqCommands, ImportIntoAPresetFileSetsTheBandsAndBypassesTheRest)
     const CtlRun diff = ctl({"diff", "a.qx1", "b.qx1"});
     EXPECT_EQ(diff.out.find("Output2\\"), std::string::npos) << diff.out;
 
-    const CtlRun json = ctl({"--json", "import-eq", "rew.txt", "--channel", "inputa", "--file", "a.qx1", "--output", "c.qx1"});
+    const CtlRun json =
+        ctl({"--json", "import-eq", "rew.txt", "--channel", "inputa", "--file", "a.qx1", "--output", "c.qx1"});
     ASSERT_EQ(json.code, 0) << json.err;
     EXPECT_NE(json.out.find("\"channel\":\"InputA\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"maxDeviationDb\":"), std::string::npos);
@@ -71,7 +72,8 @@ TEST_F(EqCommands, ImportIntoAPresetFileSetsTheBandsAndBypassesTheRest)
 
 TEST_F(EqCommands, ImportReachesTheUnitOnlyWithYesAndExportReadsItBack)
 {
-    write("apo.txt", "Preamp: -3 dB\nFilter: ON PK Fc 1000 Hz Gain -6 dB Q 2\nFilter: ON LSC Fc 105 Hz Gain 5.5 dB Q 0.71\n");
+    write("apo.txt",
+          "Preamp: -3 dB\nFilter: ON PK Fc 1000 Hz Gain -6 dB Q 2\nFilter: ON LSC Fc 105 Hz Gain 5.5 dB Q 0.71\n");
     const CtlRun refused = ctl({"import-eq", "apo.txt", "--channel", "Output2"});
     EXPECT_NE(refused.code, 0);
     EXPECT_NE(refused.err.find("needs --yes"), std::string::npos) << refused.err;

@@ -134,9 +134,9 @@ TEST_F(FileCommands, BadValuesPathsAndFilesFailWithOneLine)
 
 TEST_F(FileCommands, EveryCommandHasHelp)
 {
-    for (const char* command : {"devices", "identify", "pull", "push", "get", "set", "presets", "store", "recall",
-                                "lock", "unlock", "hide", "show", "erase-user-presets", "backup", "restore",
-                                "firmware", "monitor", "diff"})
+    for (const char* command :
+         {"devices", "identify", "pull", "push", "get", "set", "presets", "store", "recall", "lock", "unlock", "hide",
+          "show", "erase-user-presets", "backup", "restore", "firmware", "monitor", "diff"})
     {
         SCOPED_TRACE(command);
         const CtlRun r = ctlRaw({command, "--help"});

@@ -21,7 +21,11 @@ bool IsValidUtf8(const std::string& s)
     while (i < s.size())
     {
         const auto b = static_cast<unsigned char>(s[i]);
-        size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        size_t n = b < 0x80                 ? 1
+                   : b >= 0xC2 && b <= 0xDF ? 2
+                   : b >= 0xE0 && b <= 0xEF ? 3
+                   : b >= 0xF0 && b <= 0xF4 ? 4
+                                            : 0;
         if (n == 0 || i + n > s.size())
             return false;
         uint32_t c = n == 1 ? b : b & (0x7F >> n);
@@ -107,7 +111,9 @@ TEST_F(HostileInput, PresetListEndsAndNamesThePresetsThatDidNotAnswer)
 
 TEST_F(HostileInput, UnitTextsArePrintedAsUtf8WithControlCharactersEscaped)
 {
-    qx::sim::SimConfig c = withFault("preset-name", "3:" + Hex(std::string("\x1b[2J\0Caf\xe9\x9b" "1m", 12)));
+    qx::sim::SimConfig c = withFault("preset-name", "3:" + Hex(std::string("\x1b[2J\0Caf\xe9\x9b"
+                                                                           "1m",
+                                                                           12)));
     qx::sim::FaultInjector f;
     f.settings = c.faults;
     XString error;
@@ -119,13 +125,19 @@ TEST_F(HostileInput, UnitTextsArePrintedAsUtf8WithControlCharactersEscaped)
     ASSERT_EQ(list.code, 0) << list.err;
     EXPECT_TRUE(IsValidUtf8(list.out));
     EXPECT_FALSE(HasRawControls(list.out));
-    EXPECT_NE(list.out.find("U03  \\x1b[2J\\x00Caf\xC3\xA9\\x9b" "1m"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("U03  \\x1b[2J\\x00Caf\xC3\xA9\\x9b"
+                            "1m"),
+              std::string::npos)
+        << list.out;
 
     const CtlRun json = ctl({"--json", "presets"});
     ASSERT_EQ(json.code, 0) << json.err;
     EXPECT_TRUE(IsValidUtf8(json.out));
     EXPECT_FALSE(HasRawControls(json.out));
-    EXPECT_NE(json.out.find("\"name\":\"\\u001b[2J\\u0000Caf\xC3\xA9\\u009b" "1m\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"name\":\"\\u001b[2J\\u0000Caf\xC3\xA9\\u009b"
+                            "1m\""),
+              std::string::npos)
+        << json.out;
 
     const CtlRun id = ctl({"identify"});
     EXPECT_EQ(id.code, 0) << id.err;

@@ -32,7 +32,8 @@ TEST_F(UnitCommands, DevicesAndIdentify)
          "identity code: 0x42010501\nlock state:    normal (state \"\")\ncompatible:    yes\n"},
         {false, qx::sim::LockState::Locked,
          R"("identityCode":"0x42010400","identityState":"L","lockState":"locked out","locked":true,"slaved":false,"compatible":false)",
-         "identity code: 0x42010400\nlock state:    locked out (state \"L\")\ncompatible:    no (firmware out of date)\n"},
+         "identity code: 0x42010400\nlock state:    locked out (state \"L\")\ncompatible:    no (firmware out of "
+         "date)\n"},
         {false, qx::sim::LockState::Slaved,
          R"("identityCode":"0x42010400","identityState":"S","lockState":"slaved","locked":false,"slaved":true,"compatible":true)",
          "identity code: 0x42010400\nlock state:    slaved (state \"S\")\ncompatible:    yes\n"},
@@ -88,10 +89,8 @@ TEST_F(UnitCommands, GetAndSetOnTheUnitInEveryValueForm)
         const char* text;
     };
     const Case cases[] = {
-        {"Output3\\outputGain", "-7.5", -7.5, "-7.5"},
-        {"Output3\\outputGain", "-2 dB", -2, "-2.0"},
-        {"Output2\\source", "Input B", 1, "Input B"},
-        {"Output4\\hipassTypeQ", "Linkw 24 dB", 17, "Linkw 24 dB"},
+        {"Output3\\outputGain", "-7.5", -7.5, "-7.5"}, {"Output3\\outputGain", "-2 dB", -2, "-2.0"},
+        {"Output2\\source", "Input B", 1, "Input B"},  {"Output4\\hipassTypeQ", "Linkw 24 dB", 17, "Linkw 24 dB"},
         {"InputA\\Band3Freq", "2 kHz", 2000, nullptr},
     };
     for (const Case& c : cases)

@@ -28,8 +28,7 @@
 
 using namespace wintest;
 
-namespace
-{
+namespace {
 constexpr double kFs = 48000.0;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -248,8 +247,13 @@ TEST_F(FreqResponseWindowTest, RoutingValuesOutsideTheRangeBindNoInputBands)
         double source;
         bool a, b;
     };
-    const Case cases[] = {{0, true, false},  {1, false, true}, {2, true, true},  {7, false, false},
-                          {-1, false, false}, {3, false, false}, {0.5, false, false},
+    const Case cases[] = {{0, true, false},
+                          {1, false, true},
+                          {2, true, true},
+                          {7, false, false},
+                          {-1, false, false},
+                          {3, false, false},
+                          {0.5, false, false},
                           {std::numeric_limits<double>::quiet_NaN(), false, false},
                           {std::numeric_limits<double>::infinity(), false, false}};
     In(0, qx::InputId::Band3Gain)->SetValueRaw(12, true);
@@ -313,8 +317,8 @@ TEST_F(FreqResponseWindowTest, TheWholeChainIsTheSumOfItsSections)
         const double f = g.Curves().grid().frequency(column);
         const double sections[] = {
             HighPass(V(hpf[0]), V(hpf[1]), f),
-            LowShelf(V(In(0, qx::InputId::Band1Gain)), V(In(0, qx::InputId::Band1Freq)),
-                     V(In(0, qx::InputId::Band1Q)), f),
+            LowShelf(V(In(0, qx::InputId::Band1Gain)), V(In(0, qx::InputId::Band1Freq)), V(In(0, qx::InputId::Band1Q)),
+                     f),
             Peaking(V(In(0, qx::InputId::Band2Gain)), V(In(0, qx::InputId::Band2Freq)), V(In(0, qx::InputId::Band2Q)),
                     f),
             Peaking(-5, 2000, FreqRespParams::kGraphicDrawQ, f),

@@ -14,10 +14,8 @@
 #include <chrono>
 #include <sstream>
 
-namespace fptest
-{
-namespace
-{
+namespace fptest {
+namespace {
 // The preset lock reads the preset list, as in the editor.
 class PresetListHost : public qx::IParamTablesHost
 {
@@ -147,7 +145,10 @@ bool FlagWindowsFixture::PumpUntil(const std::function<bool()>& done, int ms)
     return true;
 }
 
-void FlagWindowsFixture::Pump(int ms) { PumpUntil([] { return false; }, ms); }
+void FlagWindowsFixture::Pump(int ms)
+{
+    PumpUntil([] { return false; }, ms);
+}
 
 void FlagWindowsFixture::Click(juce::Component& component)
 {
@@ -179,7 +180,8 @@ XString FlagWindowsFixture::Unit(const XString& line) { return sim->execute(line
 int FlagWindowsFixture::UnitFlags(int presetNum)
 {
     char code[8];
-    std::snprintf(code, sizeof code, presetNum <= 20 ? "U%02d " : "F%02d ", presetNum <= 20 ? presetNum : presetNum - 20);
+    std::snprintf(code, sizeof code, presetNum <= 20 ? "U%02d " : "F%02d ",
+                  presetNum <= 20 ? presetNum : presetNum - 20);
     std::istringstream lines(Unit("presets"));
     for (std::string line; std::getline(lines, line);)
         if (line.rfind(code, 0) == 0)

@@ -18,8 +18,7 @@
 class SubWindow;
 class XLooper;
 
-namespace fptest
-{
+namespace fptest {
 /** The device UI of the tests: answers dialogs, counts what the link reports of the preset list. */
 class CountingUI : public qx::AnsweringDeviceUI
 {

@@ -13,8 +13,7 @@
 #include "windows/frontpanel/ListBoxButtonComponent.h"
 #include "windows/frontpanel/RegionFlags.h"
 
-namespace
-{
+namespace {
 using fptest::FlagWindowsFixture;
 namespace fp = qx::fp;
 
@@ -34,10 +33,9 @@ protected:
         const auto cell = table.getCellPosition(fp::kNameColumn + 1, row, true);
         const auto pos = top->getLocalPoint(&table, cell.getCentre()).toFloat();
         for (auto mods : {juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
-            top->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, pos, mods,
-                                             juce::MouseInputSource::defaultPressure,
-                                             juce::MouseInputSource::defaultOrientation,
-                                             juce::Time::currentTimeMillis());
+            top->getPeer()->handleMouseEvent(
+                juce::MouseInputSource::InputSourceType::mouse, pos, mods, juce::MouseInputSource::defaultPressure,
+                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
         Pump(10);
     }
     /** The row of a parameter in the parameters table (region 0 selected), or -1. */

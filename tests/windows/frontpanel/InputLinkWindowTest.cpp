@@ -13,8 +13,7 @@
 #include "windows/frontpanel/ListBoxButtonComponent.h"
 #include "windows/frontpanel/RegionFlags.h"
 
-namespace
-{
+namespace {
 using fptest::FlagWindowsFixture;
 namespace fp = qx::fp;
 

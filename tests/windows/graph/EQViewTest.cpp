@@ -12,8 +12,7 @@
 #include <cmath>
 #include <memory>
 
-namespace
-{
+namespace {
 using qx::test::RunFor;
 using qx::test::SendMouse;
 
@@ -175,7 +174,7 @@ TEST_F(EQViewTest, DraggingBeyondTheEdgesClampsAtTheLimits)
 TEST_F(EQViewTest, ControlDragStepsOnlyQAcrossAllItsSteps)
 {
     Show();
-    bands[0].freq.SetValueRaw(20, true); // the ball at the left end
+    bands[0].freq.SetValueRaw(20, true);    // the ball at the left end
     bands[1].freq.SetValueRaw(20000, true); // out of the way
     bands[0].q.SetValueRaw(0.4, true);
     RunFor(20);

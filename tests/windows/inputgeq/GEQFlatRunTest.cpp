@@ -19,8 +19,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace
-{
+namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kBands = 31;
 
@@ -64,7 +63,7 @@ protected:
             Set(kKept[i], kept[i]);
     }
     static constexpr const char* kKept[] = {"preset\\CurrentConfig", "QX1\\enableChannelLinking",
-                                           "QX1_ZEBL\\globalEditMode"};
+                                            "QX1_ZEBL\\globalEditMode"};
     std::vector<double> kept;
     void Open()
     {

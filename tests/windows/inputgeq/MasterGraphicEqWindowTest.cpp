@@ -20,8 +20,7 @@
 #include <cmath>
 #include <memory>
 
-namespace
-{
+namespace {
 using qx::BandField;
 using qx::test::RunFor;
 using qx::test::RunUntil;

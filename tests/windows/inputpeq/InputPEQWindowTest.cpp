@@ -22,8 +22,7 @@
 #include <cmath>
 #include <memory>
 
-namespace
-{
+namespace {
 using qx::BandField;
 using qx::InputBandId;
 using qx::test::RunFor;

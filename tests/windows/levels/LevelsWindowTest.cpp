@@ -22,8 +22,7 @@
 
 using namespace wintest;
 
-namespace
-{
+namespace {
 class LevelsWindowTest : public ::testing::Test
 {
 protected:
@@ -83,7 +82,7 @@ struct ReductionCase
 
 TEST_F(LevelsWindowTest, GainReductionMeterLightsFromTheTopDown)
 {
-    const ReductionCase cases[] = {{0.0, "........"},   {-0.5, "........"}, {-2.0, ".......*"},
+    const ReductionCase cases[] = {{0.0, "........"},   {-0.5, "........"},  {-2.0, ".......*"},
                                    {-10.0, "....****"}, {-20.0, "..******"}, {-30.0, ".*******"}};
     XLEDMeter& meter = *Panel(2).GainReductionMeter();
     ASSERT_TRUE(meter.isShowing());

@@ -22,8 +22,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 using qx::BandField;
 using qx::OutputBandId;
 using qx::test::RunFor;

@@ -31,8 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 using qx::BandField;
 using qx::OutputBandId;
 using qx::test::RunFor;
@@ -229,17 +228,16 @@ TEST_P(BlockClick, OpensTheBlocksWindowOnItsChannel)
         EXPECT_TRUE(w->WindowParam() != shown || w->isVisible()) << w->Title();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, BlockClick,
-    ::testing::Values(OpenCase{"OutputEq4", false, 2, 3, qx::AppId::WndChanEQ, "ChannelEqWindow",
-                               qx::OutputEqId::CurActiveChannel},
-                      OpenCase{"OutputEq6", false, 2, 5, qx::AppId::WndChanEQ, "ChannelEqWindow",
-                               qx::OutputEqId::CurActiveChannel},
-                      OpenCase{"InputPeqB", true, 1, 1, qx::AppId::WndMasterEQ, "InputPEQWindow",
-                               qx::InputPEQId::CurActiveChannel},
-                      OpenCase{"InputGeqB", true, 2, 1, qx::AppId::WndGraphicEQ, "GraphicEqWindow",
-                               qx::GraphicEqId::CurActiveChannel}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockClick,
+                         ::testing::Values(OpenCase{"OutputEq4", false, 2, 3, qx::AppId::WndChanEQ, "ChannelEqWindow",
+                                                    qx::OutputEqId::CurActiveChannel},
+                                           OpenCase{"OutputEq6", false, 2, 5, qx::AppId::WndChanEQ, "ChannelEqWindow",
+                                                    qx::OutputEqId::CurActiveChannel},
+                                           OpenCase{"InputPeqB", true, 1, 1, qx::AppId::WndMasterEQ, "InputPEQWindow",
+                                                    qx::InputPEQId::CurActiveChannel},
+                                           OpenCase{"InputGeqB", true, 2, 1, qx::AppId::WndGraphicEQ, "GraphicEqWindow",
+                                                    qx::GraphicEqId::CurActiveChannel}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SystemOverviewTest, ClickOnOutputEqBlockShowsThatOutputInTheOpenWindow)
 {
@@ -261,8 +259,8 @@ TEST_F(SystemOverviewTest, OutputEqPastedFromOutput1ChangesOnlyOutput3)
     Out(0, OutputBandId(BandField::Freq, 4))->SetValueRaw(2500, false);
     Out(0, OutputBandId(BandField::Q, 1))->SetValueRaw(3, false);
     Out(0, qx::OutputId::ChEQBypass)->SetValueRaw(1, false);
-    Out(0, qx::OutputId::hipassFreq)->SetValueRaw(400, false);   // not part of the EQ
-    Out(0, qx::OutputId::outputGain)->SetValueRaw(-6, false);    // nor this
+    Out(0, qx::OutputId::hipassFreq)->SetValueRaw(400, false); // not part of the EQ
+    Out(0, qx::OutputId::outputGain)->SetValueRaw(-6, false);  // nor this
     std::vector<std::vector<double>> before;
     for (int n = 0; n < 6; ++n)
         before.push_back(AllValues(n));
@@ -335,21 +333,21 @@ TEST_P(LockedPaste, IsRefusedWholeAndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, LockedPaste,
-    ::testing::Values(
-        LockCase{"PresetLocked", [](PresetListHost& h) { h.locked = true; }, "the current preset is locked"},
-        LockCase{"CompareMode",
-                 [](PresetListHost&) {
-                     Set("QX1\\usbActive", 1);
-                     Set("global\\ListenMode", 0);
-                 },
-                 "editing is locked while the compare settings are shown"},
-        // Locked on the unit's front panel: one parameter of the target block is enough.
-        LockCase{"RegionLocked",
-                 [](PresetListHost&) {
-                     XParam* p = Out(2, OutputBandId(BandField::Freq, 3));
-                     p->SetFlags(p->GetFlags() | qx::kFrontPanelLockedFlag);
-                 },
-                 "the block is locked"}),
+    ::testing::Values(LockCase{"PresetLocked", [](PresetListHost& h) { h.locked = true; },
+                               "the current preset is locked"},
+                      LockCase{"CompareMode",
+                               [](PresetListHost&) {
+                                   Set("QX1\\usbActive", 1);
+                                   Set("global\\ListenMode", 0);
+                               },
+                               "editing is locked while the compare settings are shown"},
+                      // Locked on the unit's front panel: one parameter of the target block is enough.
+                      LockCase{"RegionLocked",
+                               [](PresetListHost&) {
+                                   XParam* p = Out(2, OutputBandId(BandField::Freq, 3));
+                                   p->SetFlags(p->GetFlags() | qx::kFrontPanelLockedFlag);
+                               },
+                               "the block is locked"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SystemOverviewTest, RegionLockOfAnotherBlockDoesNotRefuse)
@@ -375,8 +373,7 @@ TEST_F(SystemOverviewTest, RoutingAndResponseBlocksFollowTheSource)
         int picture;
         bool fromA, fromB;
     };
-    for (const RouteCase& r : {RouteCase{1, 1, false, true}, RouteCase{2, 2, true, true},
-                               RouteCase{0, 0, true, false}})
+    for (const RouteCase& r : {RouteCase{1, 1, false, true}, RouteCase{2, 2, true, true}, RouteCase{0, 0, true, false}})
     {
         source->SetValueRaw(r.value, true);
         RunFor(20);

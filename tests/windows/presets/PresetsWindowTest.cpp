@@ -13,8 +13,7 @@
 #include "windows/frontpanel/ListBoxButtonComponent.h"
 #include "windows/presets/PresetsWindow.h"
 
-namespace
-{
+namespace {
 using fptest::FlagWindowsFixture;
 
 class PresetsWindowTest : public FlagWindowsFixture
@@ -114,7 +113,8 @@ TEST_F(PresetsWindowTest, LockingTheCurrentPresetLocksTheRegionsAndTheirControls
     EXPECT_TRUE(PumpUntil([&] { return !control.IsControlEnabled(); }, 1000));
 
     Click(*Switch(w, PWModel::kLockedColumn, current - 1));
-    EXPECT_TRUE(PumpUntil([&] { return UnitFlags(current) == (Flags(current) & ~0x04) && Flags(current) == UnitFlags(current); }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return UnitFlags(current) == (Flags(current) & ~0x04) && Flags(current) == UnitFlags(current); }));
     EXPECT_EQ(P("InputA\\Band3Gain")->GetFlags() & 0x200, 0u);
     EXPECT_TRUE(PumpUntil([&] { return control.IsControlEnabled(); }, 1000));
     host->Root().removeChildComponent(&control);
