@@ -171,23 +171,27 @@ void DeviceCommWatcher::onParamDump(HVMsgBuf& in)
     }
     if (dumpCounter_.load() > kDumpRecordsLast)
     {
-        if (readAllFinisher)
-            readAllFinisher();
-        else
-            finishReadAll();
+        runningWireId_ = -1; // the next dump record starts a new transfer
+        afterPause.post(qx::linkTiming().transferFinishPauseMs, [this] {
+            if (readAllFinisher)
+                readAllFinisher();
+            else
+                finishReadAll();
+        });
     }
 }
 
 void DeviceCommWatcher::onReadAllRequest()
 {
     sendLinkWord();
-    XSleep(uint32_t(qx::linkTiming().readAllRequestPauseMs));
-    sendModeWord(0);
-    SetAppValue(qx::AppId::CheckSendGetAllIsFromRecall, 1);
-    if (readAllStarter)
-        readAllStarter();
-    else
-        startReadAll();
+    afterPause.post(qx::linkTiming().readAllRequestPauseMs, [this] {
+        sendModeWord(0);
+        SetAppValue(qx::AppId::CheckSendGetAllIsFromRecall, 1);
+        if (readAllStarter)
+            readAllStarter();
+        else
+            startReadAll();
+    });
 }
 
 void DeviceCommWatcher::onPresetStored(HVMsgBuf& in)
@@ -278,19 +282,21 @@ void DeviceCommWatcher::onCompareValue(HVMsgBuf& in)
     if (compareCounter_.load() <= kCompareValuesLast)
         return;
 
+    // The transfer is complete: values after this one are strays.
     compareExpected = false;
+    compareCounter_ = 0;
     SetAppValue(qx::AppId::enableChannelLinking, 1);
     runningWireId_ = -1;
-    XSleep(uint32_t(qx::linkTiming().transferFinishPauseMs));
-    if (IReceivePresetHandler* handler = presetHandler_.load())
-        handler->onAllReceived();
-    ready_ = true;
-    receivingAll = false;
-    Status("connected to unit");
-    compareReceiving = false;
-    compareCounter_ = 0;
-    Status("Finished All Flash params");
-    ++compareFinished;
+    afterPause.post(qx::linkTiming().transferFinishPauseMs, [this] {
+        if (IReceivePresetHandler* handler = presetHandler_.load())
+            handler->onAllReceived();
+        ready_ = true;
+        receivingAll = false;
+        Status("connected to unit");
+        compareReceiving = false;
+        Status("Finished All Flash params");
+        ++compareFinished;
+    });
 }
 
 void DeviceCommWatcher::expireSlaveLink()

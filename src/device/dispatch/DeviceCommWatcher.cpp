@@ -66,8 +66,9 @@ DeviceCommWatcher::DeviceCommWatcher(HVRPCConnection* connection, qx::UnitDispla
 
 DeviceCommWatcher::~DeviceCommWatcher()
 {
-    // No packet may reach a watcher that is coming apart.
+    // No packet may reach a watcher that is coming apart, nor a step after a pause.
     unbind();
+    afterPause.stop();
     stopIdleTimer();
     clearRegistered();
 }
@@ -163,6 +164,7 @@ void DeviceCommWatcher::stopIdleTimer()
 
 void DeviceCommWatcher::shutdown()
 {
+    afterPause.stop();
     sendLinkWord();
     unregisterParams();
     stopIdleTimer();
@@ -442,7 +444,6 @@ void DeviceCommWatcher::finishReadAll()
     if (XParam* linking = qx::FindAppParam(qx::AppId::enableChannelLinking))
         linking->SetValueRaw(1, true);
     runningWireId_ = -1;
-    XSleep(uint32_t(qx::linkTiming().transferFinishPauseMs));
     ready_ = true;
     receivingAll = false;
     qx::GetParamTablesHost().SetStatusText("connected to unit");

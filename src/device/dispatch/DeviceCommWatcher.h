@@ -14,6 +14,7 @@
 #include "device/dispatch/HVRPCDispatcher.h"
 #include "device/dispatch/IReceivePresetHandler.h"
 #include "device/dispatch/WireIds.h"
+#include "runtime/DelayedSteps.h"
 #include "runtime/XHandler.h"
 #include "runtime/XTypes.h"
 
@@ -130,7 +131,7 @@ public:
         ReadAllParams sent with a reply buffer. */
     void startReadAll();
     /** The watcher's part of finishing one: "QX1\enableChannelLinking" 1, running wire id -1,
-        transferFinishPauseMs, ready on, receiving all off, status "connected to unit". */
+        ready on, receiving all off, status "connected to unit". */
     void finishReadAll();
     /** Replace what happens when the unit asks to be read (ReadAllRequest, after its LinkWord
         and ModeWord) and when a dump completes. Defaults: startReadAll / finishReadAll. Set
@@ -280,6 +281,10 @@ private:
     std::function<int32_t()> pendingCount_;
     std::function<void()> readAllStarter;
     std::function<void()> readAllFinisher;
+    /** The protocol's fixed pauses after a packet from the unit (before answering a read
+        request, before a finished transfer makes the link ready): what follows them runs here,
+        so the receive thread goes on applying values meanwhile. */
+    qx::DelayedSteps afterPause{"LinkPauses"};
 
     // idle pass state (the watcher's looper; registerParams sets the start)
     std::atomic<bool> idleStarted{false};

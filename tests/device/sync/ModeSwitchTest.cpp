@@ -135,6 +135,20 @@ TEST_F(ModeSwitchTest, SlaveAndListenModeFromTheUnitKeepTheMetersFlowing)
     expectMetersFlowFor(200, "after the swap back");
 }
 
+TEST_F(ModeSwitchTest, ARecallOnTheUnitKeepsTheMetersFlowingThroughTheProtocolPauses)
+{
+    // The unit asks to be read after a recall on its front panel; the editor pauses before it
+    // answers and again before the finished transfer makes the link ready. Long pauses here:
+    // spent on the receive thread, either would show as a stall of its whole length.
+    qx::linkTiming().readAllRequestPauseMs = 400;
+    qx::linkTiming().transferFinishPauseMs = 400;
+    const auto before = L().readAllFinishedCount();
+    unit("recall F02");
+    expectMetersFlowFor(1500, "through a read-everything asked for by the unit");
+    EXPECT_TRUE(pumpUntil([&] { return L().readAllFinishedCount() > before; }, 5000));
+    EXPECT_TRUE(L().watcher().isReady());
+}
+
 TEST_F(ModeSwitchTest, ShuttingDownWithTheSlaveWindowUpEndsItAtOnce)
 {
     unit("set QX1_ZEBL\\RS232OrContacts 1");
