@@ -51,8 +51,8 @@ public:
 
     /** The document was saved: this is the saved state now. */
     void MarkSaved();
-    /** Values were set by the program, not the user (a window building): not a step. The
-        document counts as unmodified afterwards, so this state is the saved one. */
+    /** Values were set by the program, not the user (the link's start reading the unit): not
+        a step. The document counts as unmodified afterwards, so this state is the saved one. */
     void ForgetProgramChanges();
     /** The settings were replaced under the history: it is emptied, with a status text that
         gives the reason ("Undo history cleared (preset file opened)"). */

@@ -26,6 +26,7 @@
 #include "params/ParamTree.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/history/EditRecorder.h"
 #include "params/linking/RegionsManager.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
@@ -257,7 +258,7 @@ void QX1App::BuildMainWindow()
     actions.compareClicked = [this] { ToggleListenMode(); };
     content = std::make_unique<qx::app::MainContent>(window->Content(), display.get(), actions);
 
-    SubWindow::SetAfterFirstBuild([this](SubWindow& w) { AfterFirstBuild(w); });
+    SubWindow::SetFirstBuildHook([this](SubWindow& w, const std::function<void()>& build) { FirstBuild(w, build); });
     qx::app::WindowSet::Placing placing;
     placing.clientArea = [this] {
         using qx::app::MainContent;
@@ -281,14 +282,22 @@ void QX1App::BuildMainWindow()
     window->Content().grabKeyboardFocus();
 }
 
-void QX1App::AfterFirstBuild(SubWindow&)
+void QX1App::FirstBuild(SubWindow&, const std::function<void()>& build)
 {
-    // Values set while a window builds are not edits of the preset.
-    SetNotified(qx::AppId::documentDirty, 0.0);
+    // Values set while a window builds are not edits of the preset: the document's modified
+    // state comes out of the build as it went in, and the edit history keeps the user's steps,
+    // the step still open and the saved state, recording nothing of the build.
+    XParam* dirty = qx::FindAppParam(qx::AppId::documentDirty);
+    const double dirtyBefore = dirty != nullptr ? dirty->GetValue() : 0.0;
+    const bool modifiedBefore = document && document->IsModified();
+    {
+        qx::EditRecorder::ProgramScope building;
+        build();
+    }
+    if (dirty != nullptr && dirty->GetValue() != dirtyBefore)
+        SetNotified(qx::AppId::documentDirty, dirtyBefore);
     if (document)
-        document->SetModified(false);
-    if (edits)
-        edits->ForgetProgramChanges();
+        document->SetModified(modifiedBefore);
     RegionsManager::Instance().ApplyPresetLock();
 }
 
@@ -448,7 +457,7 @@ void QX1App::DeleteWindows()
     if (edits)
         edits->Stop(); // closing windows edits nothing
     qx::win::SetDeviceLink(nullptr);
-    SubWindow::SetAfterFirstBuild(nullptr);
+    SubWindow::SetFirstBuildHook(nullptr);
     qx::gui::SetStatusLine(nullptr);
     windows->Destroy(&Commands());
     content.reset();

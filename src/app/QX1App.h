@@ -5,6 +5,7 @@
 #include "app/XGuiApp.h"
 #include "runtime/XSignal.h"
 
+#include <functional>
 #include <memory>
 
 class DeviceLink;
@@ -97,7 +98,8 @@ private:
     void BuildMainWindow();
     void StartDeviceLink();
     void StartEditHistory();
-    void AfterFirstBuild(SubWindow& window);
+    /** Runs a window's first build (build) as the program's own change, not an edit. */
+    void FirstBuild(SubWindow& window, const std::function<void()>& build);
     void StopUsb();
 
     std::unique_ptr<qx::app::AppHosts> hosts;

@@ -76,10 +76,9 @@ void WindowSet::Create(XView& parent, XCommandManager& manager)
         const Entry& e = kEntries[i];
         LogBoot("%s", e.bootLine);
         SubWindow* window = MakeWindow(i);
-        window->setVisible(false);
-        parent.AddChildView(window);
-        window->setVisible(false);
-        // Placed when first shown, from the size its content gives it then.
+        // Hidden until first shown, which builds it; placed then, from the size its content
+        // gives it.
+        parent.AddChildView(window, false);
         window->addComponentListener(this);
         window->SetWindowParam(WindowParam(e.windowParamId));
         windows.push_back(window);
@@ -90,9 +89,7 @@ void WindowSet::Create(XView& parent, XCommandManager& manager)
     for (int mode = 0; mode < 3; ++mode)
     {
         auto* link = new InputParameterLinkWindow(mode);
-        link->setVisible(false);
-        parent.AddChildView(link);
-        link->setVisible(false);
+        parent.AddChildView(link, false);
         link->setTopLeftPosition(std::max(0, (parent.getWidth() - link->getWidth()) / 2),
                                  std::clamp(parent.getHeight() - 22 - link->getHeight(), 60, 232));
         linkWindows.push_back(link);
@@ -106,9 +103,7 @@ void WindowSet::Create(XView& parent, XCommandManager& manager)
     downloader->SetMultiline(true);
     downloader->SetTransparent(true);
     downloader->setBounds(parent.getLocalBounds().reduced(10));
-    downloader->setVisible(false);
-    parent.AddChildView(downloader);
-    downloader->setVisible(false);
+    parent.AddChildView(downloader, false);
     downloader->toBack();
 }
 

@@ -454,12 +454,15 @@ void XView::SetCursorKind(int32_t kind)
     setMouseCursor(cursor);
 }
 
-void XView::AddChildView(XView* child)
+void XView::AddChildView(XView* child, bool makeVisible)
 {
     if (!child)
         return;
     owned.emplace_back(child);
-    addAndMakeVisible(child);
+    if (makeVisible)
+        addAndMakeVisible(child);
+    else
+        addChildComponent(child);
 }
 
 int32_t XView::CountChildViews() const

@@ -142,7 +142,9 @@ public:
     bool IsAttached() const { return attached; }
 
     // Child views (owned)
-    void AddChildView(XView* child);
+    /** Adds child, owned by this view; shown unless makeVisible is false (a window that is
+        shown later, whose first showing builds it). */
+    void AddChildView(XView* child, bool makeVisible = true);
     int32_t CountChildViews() const;
     XView* ChildViewAt(int32_t index) const;
     /** First view of that name (without case) in the subtree, this view excluded. */

@@ -75,6 +75,7 @@ struct Shown
 
 XList<Shown> gShown;
 XList<Shown> gStartupShown;
+XList<XString> gBuiltAtStartup; // titles of the windows whose content was built at start-up
 std::function<XDialogResult(const XString& title)> gAnswer;
 
 XParam* P(const char* path)
@@ -144,6 +145,12 @@ protected:
         app = new QX1App();
         app->initialise("");
         gStartupShown = gShown;
+        for (int i = 0; i < app->Windows().Count(); ++i)
+            if (app->Windows().At(i)->IsBuilt())
+                gBuiltAtStartup.push_back(app->Windows().At(i)->Title());
+        for (int mode = 0; mode < 3; ++mode)
+            if (SubWindow* link = app->Windows().LinkWindow(mode); link != nullptr && link->IsBuilt())
+                gBuiltAtStartup.push_back(link->Title());
     }
     static void TearDownTestSuite()
     {
@@ -244,6 +251,100 @@ TEST_F(EditorAppTest, MainWindowHoldsMenusToolbarStatusBarAndHiddenWindows)
         EXPECT_EQ(cmd->Label(), app->Windows().At(i)->Title());
     }
     EXPECT_EQ(app->Content()->StatusBar()->getBounds(), juce::Rectangle<int>(0, 746, 1024, 22));
+}
+
+// No editor window builds its content at start-up; its shortcut, pressed as the window system
+// delivers it, builds it on its first showing and opens it wholly inside the main window.
+TEST_F(EditorAppTest, EditorWindowsBuildTheirContentOnTheirFirstShowing)
+{
+    EXPECT_TRUE(gBuiltAtStartup.empty()) << "built at start-up: " << gBuiltAtStartup.front();
+    auto& set = app->Windows();
+    SubWindow* overview = set.FindByCommand("sysOvrWndCmd");
+    ASSERT_NE(overview, nullptr);
+    ASSERT_FALSE(overview->IsBuilt());
+    EXPECT_EQ(overview->FindView("DocumentDirty"), nullptr) << "no content before the first showing";
+    app->Window()->Content().grabKeyboardFocus();
+    ASSERT_TRUE(qx::test::SendKey(*app->Window(), juce::KeyPress(juce::KeyPress::F3Key)));
+    ASSERT_TRUE(PumpUntil([&] { return overview->isVisible(); }));
+    EXPECT_TRUE(overview->IsBuilt());
+    EXPECT_NE(overview->FindView("DocumentDirty"), nullptr) << "its content, the document light among it";
+    const juce::Rectangle<int> client(0, 60, 1024, 768 - 60 - 22); // between toolbar and status bar
+    EXPECT_TRUE(client.contains(overview->getBounds())) << overview->getBounds().toString();
+    for (int i = 0; i < set.Count(); ++i)
+        EXPECT_EQ(set.At(i)->IsBuilt(), set.At(i) == overview) << set.At(i)->Title();
+    overview->ShowWindow(false);
+    EXPECT_TRUE(PumpUntil([&] { return !overview->isVisible(); }));
+}
+
+// Values a window sets while it builds are not edits: a clean document stays clean, an edited
+// one stays edited with its edit still to undo, and the undo leads back to the saved state.
+TEST_F(EditorAppTest, AFirstBuildKeepsTheDocumentsStateAndTheUndoHistory)
+{
+    XUndoHistory* history = XUndoHistory::Get();
+    ASSERT_NE(history, nullptr);
+    XMainWindow* window = app->Window();
+    XParamDoc* doc = app->PresetDocument();
+    XParam* dirty = P("QX1\\documentDirty");
+    XParam* gain = P("Output2\\outputGain");
+    juce::File dir = juce::File::createTempFile("qx-app-build");
+    dir.createDirectory();
+    ASSERT_EQ(doc->SaveAs(dir.getChildFile("Build.qx1").getFullPathName().toStdString()), X_OK);
+    ASSERT_FALSE(doc->IsModified());
+    const double savedGain = gain->GetValue();
+
+    const struct
+    {
+        const char* command;
+        int key;
+        const char* typedGain; // typed into output 2's gain field first (null: no edit)
+    } cases[] = {
+        {"inputDelayWndCmd", juce::KeyPress::F6Key, nullptr},
+        {"chEqWndCmd", juce::KeyPress::F8Key, "-15"},
+        {"mstrGEqWndCmd", juce::KeyPress::F5Key, nullptr},
+        {"outputLvlsWndCmd", juce::KeyPress::F10Key, "-16"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        SubWindow* w = app->Windows().FindByCommand(c.command);
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(w->IsBuilt());
+        const size_t steps = history->UndoCount();
+        if (c.typedGain != nullptr)
+        {
+            XTextEditView* field = app->Content()->Panel()->OutputStrip(1)->GainField();
+            ClickOn(*window, *field);
+            qx::test::TypeKeys(*window, c.typedGain);
+            qx::test::SendKey(*window, juce::KeyPress(juce::KeyPress::returnKey));
+            ASSERT_TRUE(PumpUntil([&] { return history->UndoCount() == steps + 1; }));
+            ASSERT_EQ(gain->GetValue(), std::atof(c.typedGain));
+        }
+        const bool edited = c.typedGain != nullptr;
+        ASSERT_EQ(doc->IsModified(), edited);
+        ASSERT_EQ(dirty->GetValue(), edited ? 1.0 : 0.0);
+        const size_t before = history->UndoCount();
+
+        window->Content().grabKeyboardFocus();
+        ASSERT_TRUE(qx::test::SendKey(*window, juce::KeyPress(c.key)));
+        ASSERT_TRUE(PumpUntil([&] { return w->isVisible(); }));
+        Pump(100); // what the new window posted has arrived
+        EXPECT_TRUE(w->IsBuilt());
+        EXPECT_EQ(doc->IsModified(), edited);
+        EXPECT_EQ(dirty->GetValue(), edited ? 1.0 : 0.0);
+        EXPECT_EQ(history->UndoCount(), before) << "the build recorded no step and dropped none";
+        if (edited)
+        {
+            EXPECT_EQ(history->NextUndoName(), "Output 2 Gain");
+            window->Content().grabKeyboardFocus();
+            qx::test::SendKey(*window, juce::KeyPress('z', juce::ModifierKeys::ctrlModifier, 0));
+            EXPECT_TRUE(PumpUntil([&] { return gain->GetValue() == savedGain; }));
+            EXPECT_FALSE(doc->IsModified()) << "back at the saved state";
+            EXPECT_EQ(dirty->GetValue(), 0.0);
+        }
+        w->ShowWindow(false);
+        ASSERT_TRUE(PumpUntil([&] { return !w->isVisible(); }));
+    }
+    dir.deleteRecursively();
 }
 
 TEST_F(EditorAppTest, F2AndTheToolbarToggleTheConfigurationWindow)

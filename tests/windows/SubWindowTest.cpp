@@ -101,14 +101,32 @@ TEST(SubWindowTest, ContentIsBuiltOnTheFirstShowingOnly)
     CountingWindow w;
     host.Root().addChildComponent(w);
     int hooks = 0;
-    SubWindow::SetAfterFirstBuild([&hooks](SubWindow&) { ++hooks; });
+    // The hook runs around the build: what it does before sees no content, what it does after
+    // sees it all.
+    SubWindow::SetFirstBuildHook([&](SubWindow& window, const std::function<void()>& build) {
+        ++hooks;
+        EXPECT_EQ(&window, &w);
+        EXPECT_EQ(w.builds, 0);
+        build();
+        EXPECT_EQ(w.builds, 1);
+    });
     EXPECT_EQ(w.builds, 0);
     w.ShowWindow(true);
     w.ShowWindow(false);
     w.ShowWindow(true);
     EXPECT_EQ(w.builds, 1);
     EXPECT_EQ(hooks, 1);
-    SubWindow::SetAfterFirstBuild(nullptr);
+    EXPECT_TRUE(w.IsBuilt());
+
+    // A hook that does not build leaves the window built all the same, once.
+    CountingWindow other;
+    host.Root().addChildComponent(other);
+    SubWindow::SetFirstBuildHook([](SubWindow&, const std::function<void()>&) {});
+    other.ShowWindow(true);
+    EXPECT_EQ(other.builds, 1);
+    SubWindow::SetFirstBuildHook(nullptr);
+    other.ShowWindow(false);
+    host.Root().removeChildComponent(&other);
     host.Root().removeChildComponent(&w);
 }
 } // namespace

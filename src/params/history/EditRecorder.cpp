@@ -12,6 +12,7 @@ namespace qx {
 namespace {
 std::atomic<EditRecorder*> g_current{nullptr};
 std::atomic<int> g_restoring{0};
+std::atomic<int> g_programChanging{0};
 
 bool OnGuiThreadOnly()
 {
@@ -59,9 +60,15 @@ EditRecorder::RestoreScope::RestoreScope() { ++g_restoring; }
 
 EditRecorder::RestoreScope::~RestoreScope() { --g_restoring; }
 
+bool EditRecorder::IsProgramChanging() { return g_programChanging.load() > 0; }
+
+EditRecorder::ProgramScope::ProgramScope() { ++g_programChanging; }
+
+EditRecorder::ProgramScope::~ProgramScope() { --g_programChanging; }
+
 bool EditRecorder::Records(XParam* param) const
 {
-    if (param == nullptr || IsRestoring() || !OnGuiThreadOnly())
+    if (param == nullptr || IsRestoring() || IsProgramChanging() || !OnGuiThreadOnly())
         return false;
     // A value from the unit (or a load) is applied with the change-time switch off.
     if (!param->IsTrackingChanges())
@@ -83,7 +90,7 @@ void EditRecorder::ParamChanging(XParam* param)
 
 void EditRecorder::ParamEditing(XParam* param)
 {
-    if (param == nullptr || IsRestoring() || !OnGuiThreadOnly())
+    if (param == nullptr || IsRestoring() || IsProgramChanging() || !OnGuiThreadOnly())
         return;
     // Before a step opens only the latest edit counts: it is the one whose change opens it.
     if (!IsStepOpen())

@@ -75,6 +75,18 @@ public:
         RestoreScope& operator=(const RestoreScope&) = delete;
     };
 
+    /** True while the program, not the user, sets values (a window building its content):
+        nothing is recorded, and a step already open keeps what it holds. */
+    static bool IsProgramChanging();
+    class ProgramScope
+    {
+    public:
+        ProgramScope();
+        ~ProgramScope();
+        ProgramScope(const ProgramScope&) = delete;
+        ProgramScope& operator=(const ProgramScope&) = delete;
+    };
+
     // IParamChangeObserver
     void ParamChanging(XParam* param) override;
     void ParamEditing(XParam* param) override;

@@ -8,17 +8,18 @@
 #include "windows/base/SkinImages.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
-std::function<void(SubWindow&)>& AfterFirstBuild()
+SubWindow::FirstBuildHook& FirstBuild()
 {
-    static std::function<void(SubWindow&)> hook;
+    static SubWindow::FirstBuildHook hook;
     return hook;
 }
 constexpr int kTitleRepaintHeight = 28;
 } // namespace
 
-void SubWindow::SetAfterFirstBuild(std::function<void(SubWindow&)> hook) { AfterFirstBuild() = std::move(hook); }
+void SubWindow::SetFirstBuildHook(FirstBuildHook hook) { FirstBuild() = std::move(hook); }
 
 SubWindow::SubWindow(const XString& windowName, const XString& backgroundImage)
     : XPopupWindow(windowName, X_WIN_CANMOVE | X_WIN_HIDEONCLOSE)
@@ -81,9 +82,14 @@ void SubWindow::BuildOnce()
     if (built)
         return;
     built = true;
-    Build();
-    if (AfterFirstBuild())
-        AfterFirstBuild()(*this);
+    bool ran = false;
+    const auto build = [this, &ran] {
+        if (!std::exchange(ran, true))
+            Build();
+    };
+    if (FirstBuild())
+        FirstBuild()(*this, build);
+    build(); // a hook that did not build leaves the window built all the same
 }
 
 void SubWindow::visibilityChanged()

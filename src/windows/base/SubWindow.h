@@ -26,9 +26,12 @@ public:
     /** Shows or hides the window; the first showing builds the content. */
     void ShowWindow(bool show);
 
-    /** What runs right after the first build (the application clears the document's dirty
-        state and re-applies the preset lock). */
-    static void SetAfterFirstBuild(std::function<void(SubWindow&)> hook);
+    /** What the first build runs inside: the hook calls build (the window's Build) once, with
+        what belongs around it (the application keeps the document's modified state and the
+        edit history as they were before the build, and re-applies the preset lock). Without
+        a hook the window just builds. */
+    using FirstBuildHook = std::function<void(SubWindow& window, const std::function<void()>& build)>;
+    static void SetFirstBuildHook(FirstBuildHook hook);
 
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
     void visibilityChanged() override;

@@ -127,6 +127,47 @@ TEST_F(EditHistory, ValuesFromTheUnitAreNeverRecorded)
     EXPECT_EQ(opened, 0);
 }
 
+TEST_F(EditHistory, ProgramChangesAreNeverRecordedAndLeaveTheOpenStepAsItWas)
+{
+    XParam* gain = P("Output2\\outputGain");
+    XParam* hipass = P("Output2\\hipassFreq");
+    XParam* label = P("Output2\\label");
+    const double gain0 = gain->GetValue();
+    const XString label0 = label->GetValueText();
+
+    // Nothing open: the program's changes open no step.
+    {
+        qx::EditRecorder::ProgramScope program;
+        ASSERT_TRUE(Edit(hipass, 150.0));
+        ASSERT_TRUE(label->SetValueFromText("Sub", true));
+    }
+    EXPECT_FALSE(recorder.IsStepOpen());
+    EXPECT_EQ(opened, 0);
+
+    // The user's gesture still open: it stays open and keeps only the user's change.
+    ASSERT_TRUE(Edit(gain, -14.0));
+    {
+        qx::EditRecorder::ProgramScope program;
+        ASSERT_TRUE(Edit(hipass, 250.0));
+        ASSERT_TRUE(label->SetValueFromText("Top", true));
+    }
+    EXPECT_TRUE(recorder.IsStepOpen());
+    recorder.CloseStep();
+    ASSERT_EQ(history.UndoCount(), 1u);
+    EXPECT_EQ(history.NextUndoName(), "Output 2 Gain");
+    history.Undo(1);
+    EXPECT_EQ(gain->GetValue(), gain0);
+    EXPECT_EQ(hipass->GetValue(), 250.0) << "the program's values stay";
+    EXPECT_EQ(XString(label->GetValueText()), "Top");
+
+    // Recorded again once the scope has ended.
+    Gesture(hipass, 180.0);
+    ASSERT_EQ(history.UndoCount(), 1u);
+    history.Undo(1);
+    EXPECT_EQ(hipass->GetValue(), 250.0);
+    label->SetValueFromText(label0.c_str(), true);
+}
+
 TEST_F(EditHistory, UndoPutsBackOnlyTheStepsParameters)
 {
     XParam* gain = P("Output3\\outputGain");
