@@ -12,9 +12,25 @@ namespace {
 constexpr int kGesturePollMs = 30;
 }
 
+/** Notes when the mouse wheel last turned over any of the program's windows. */
+class EditHistory::WheelWatch : public juce::MouseListener
+{
+public:
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override
+    {
+        last = juce::Time::getMillisecondCounter();
+        turned = true;
+    }
+    bool turnedWithin(uint32_t ms) const { return turned && juce::Time::getMillisecondCounter() - last < ms; }
+
+private:
+    uint32_t last = 0;
+    bool turned = false;
+};
+
 EditHistory::EditHistory(Hooks h)
     : hooks(std::move(h)), history(std::make_unique<XUndoHistory>(kDepth)),
-      recorder(std::make_unique<qx::EditRecorder>(*history))
+      recorder(std::make_unique<qx::EditRecorder>(*history)), wheel(std::make_unique<WheelWatch>())
 {
     recorder->SetRecordable(qx::IsRecordedEdit);
     recorder->SetLockCheck(qx::EditLockReason);
@@ -45,12 +61,14 @@ void EditHistory::Start()
 {
     recorder->Install();
     XUndoHistory::Install(history.get());
+    juce::Desktop::getInstance().addGlobalMouseListener(wheel.get());
     MarkSaved();
 }
 
 void EditHistory::Stop()
 {
     stopTimer();
+    juce::Desktop::getInstance().removeGlobalMouseListener(wheel.get());
     if (XUndoHistory::Get() == history.get())
         XUndoHistory::Install(nullptr);
     recorder->Uninstall();
@@ -78,8 +96,10 @@ void EditHistory::StateReplaced(const XString& reason)
         hooks.status("Undo history cleared (" + reason + ")");
 }
 
-bool EditHistory::GestureStillRunning()
+bool EditHistory::GestureStillRunning() const
 {
+    if (wheel->turnedWithin(kWheelPauseMs))
+        return true;
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumMouseSources(); ++i)
         if (auto* source = desktop.getMouseSource(i); source != nullptr && source->isDragging())

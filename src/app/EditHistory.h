@@ -2,7 +2,8 @@
 // The editor's edit history: an undo history of 100 steps fed by the edit recorder, with
 // what the application adds to it:
 //  - a step closes when the user's gesture ends: after the event that changed it, or, while a
-//    mouse button is held (a drag) or a modal dialog runs, once that is over;
+//    mouse button is held (a drag), the mouse wheel turns (notches less than kWheelPauseMs
+//    apart) or a modal dialog runs, once that is over;
 //  - Undo and Redo report in the status text; a refused one also in a message;
 //  - the document's modified mark follows the history (back at the saved state it is clear);
 //  - opening a preset file, a recall, a synchronisation from the unit and a listen-mode swap
@@ -29,6 +30,8 @@ class EditHistory : private juce::Timer
 {
 public:
     static constexpr size_t kDepth = 100;
+    /** Wheel notches closer together than this are one gesture (one step). */
+    static constexpr uint32_t kWheelPauseMs = 400;
 
     struct Hooks
     {
@@ -65,7 +68,8 @@ private:
     void timerCallback() override;
     void Heard(int kind, const XString& name, const XString& reason, bool redo);
     void FollowSavedState();
-    static bool GestureStillRunning();
+    bool GestureStillRunning() const;
+    class WheelWatch;
 
     Hooks hooks;
     std::unique_ptr<XUndoHistory> history;
@@ -74,5 +78,6 @@ private:
     bool savedReachable = true;
     bool checkPosted = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    std::unique_ptr<WheelWatch> wheel;
 };
 } // namespace qx::app

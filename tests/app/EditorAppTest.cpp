@@ -19,6 +19,7 @@
 #include "gui/QX1Style.h"
 #include "gui/controls/XButton.h"
 #include "gui/controls/XComboBox.h"
+#include "gui/controls/XSlider.h"
 #include "gui/controls/XText.h"
 #include "gui/dialogs/XDialog.h"
 #include "params/XParam.h"
@@ -30,7 +31,6 @@
 #include "runtime/XTypes.h"
 #include "runtime/commands/XCommandManager.h"
 #include "runtime/commands/XUndoHistory.h"
-#include "gui/controls/XText.h"
 #include "windows/base/SpinBox.h"
 #include "windows/base/SubWindow.h"
 #include "windows/base/UnitSpinBoxes.h"
@@ -115,6 +115,17 @@ void ClickOn(juce::Component& window, juce::Component& target)
                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
     peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, pos, {},
                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+}
+
+/** One notch of the mouse wheel over a component of the main window. */
+void WheelOn(juce::Component& window, juce::Component& target, float deltaY)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto pos = window.getLocalPoint(&target, target.getLocalBounds().getCentre()).toFloat();
+    juce::MouseWheelDetails wheel{};
+    wheel.deltaY = deltaY;
+    peer->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, pos, juce::Time::currentTimeMillis(), wheel);
 }
 
 class EditorAppTest : public ::testing::Test
@@ -1202,6 +1213,27 @@ TEST_F(EditorAppTest, EditHistoryUndoesGesturesOnTheUnitAndClearsWhenTheStateIsR
     Key(juce::KeyPress::F4Key);
     EXPECT_TRUE(PumpUntil([&] { return !peq->isVisible(); }));
 
+    // Wheel notches on a fader, each soon after the one before, are one step.
+    XSlider* fader = app->Content()->Panel()->OutputStrip(1)->Fader();
+    XParam* gain2 = P("Output2\\outputGain");
+    const double gain2Before = gain2->GetValue();
+    const size_t wheelSteps = history->UndoCount();
+    for (int i = 0; i < 5; ++i)
+    {
+        WheelOn(*window, *fader, 0.25f);
+        Pump(80);
+    }
+    EXPECT_EQ(history->UndoCount(), wheelSteps) << "nothing recorded while the wheel turns";
+    ASSERT_TRUE(PumpUntil([&] { return history->UndoCount() == wheelSteps + 1; }, 3000));
+    Pump(600);
+    EXPECT_EQ(history->UndoCount(), wheelSteps + 1);
+    ASSERT_NE(gain2->GetValue(), gain2Before);
+    window->Content().grabKeyboardFocus();
+    undoKey();
+    EXPECT_TRUE(PumpUntil([&] { return gain2->GetValue() == gain2Before; }));
+    redoKey();
+    EXPECT_TRUE(PumpUntil([&] { return gain2->GetValue() != gain2Before; }));
+
     // While the compare settings are shown the step is refused and stays.
     XParam* listen = P("global\\ListenMode");
     listen->TrackChanges(false);
@@ -1221,7 +1253,7 @@ TEST_F(EditorAppTest, EditHistoryUndoesGesturesOnTheUnitAndClearsWhenTheStateIsR
     }
     EXPECT_EQ(history->UndoCount(), before);
     EXPECT_NE(band->GetValue(), band0);
-    EXPECT_TRUE(status().contains("Cannot undo Input A Band 3")) << status();
+    EXPECT_TRUE(status().contains("Cannot undo Output 2 Gain")) << status();
     EXPECT_TRUE(status().contains("Editing is locked while the compare settings are shown.")) << status();
     listen->TrackChanges(false);
     listen->SetValueRaw(1, false);
