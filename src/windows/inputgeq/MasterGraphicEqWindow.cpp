@@ -1,32 +1,23 @@
 #include "windows/inputgeq/MasterGraphicEqWindow.h"
 
 #include "filters/UnitFilterMapping.h"
-#include "gui/XColorDictionary.h"
 #include "gui/XPict.h"
 #include "gui/controls/XButton.h"
-#include "gui/dialogs/MessageDialogs.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/history/EditRecorder.h"
 #include "params/history/StepNames.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ParamIds.h"
-#include "runtime/XMessage.h"
-#include "windows/base/CompareModeText.h"
 #include "windows/base/SkinControls.h"
 #include "windows/base/SkinImages.h"
+#include "windows/frontpanel/RegionFlags.h"
 #include "windows/graph/XEQView.h"
-#include "windows/graph/XEQViewBg.h"
 #include "windows/inputgeq/GEQFilterPanel.h"
 #include "windows/inputgeq/GraphicEqIds.h"
-#include "windows/inputpeq/InputPEQWindow.h"
-#include "windows/frontpanel/RegionFlags.h"
 
-#include <algorithm>
 #include <cmath>
 
-using qx::win::AddImageButton;
-using qx::win::AddPicture;
 namespace Id = qx::GraphicEqId;
 
 namespace {
@@ -45,23 +36,14 @@ constexpr int32_t kTypeKey = 300;   // + 10 x input + parametric band (type and 
 constexpr int32_t kPeqOnKey = 400;  // + input
 constexpr int32_t kGeqOnKey = 500;  // + input
 constexpr int32_t kOtherKey = 0;
-
-XRGB InputColour(int input) { return InputPEQWindow::InputColour(input); }
-XRGB Scaled(const XRGB& c, double f) { return InputPEQWindow::Scaled(c, f); }
 } // namespace
 
-MasterGraphicEqWindow::MasterGraphicEqWindow()
-    : detail::GraphicEqParamsHolder{std::make_unique<GraphicEqParams>()},
-      SubWindow(kTitle, "InputGraphicEq\\InputGraphicEqBg.png")
-{
-}
+MasterGraphicEqWindow::MasterGraphicEqWindow() : InputEqWindow(kTitle, "InputGraphicEq\\InputGraphicEqBg.png") {}
 
 MasterGraphicEqWindow::~MasterGraphicEqWindow()
 {
-    *alive = false;
+    StopWatching();
     flatRun.reset(); // gives the ready flag back
-    for (XParam* p : watchedParams)
-        p->RemoveWatcher(this);
 }
 
 XEQView* MasterGraphicEqWindow::Graph(int input) const
@@ -74,62 +56,19 @@ GEQFilterPanel* MasterGraphicEqWindow::Panel(int input, int band) const
     return input >= 0 && input < kInputs && band >= 0 && band < kGraphicBands ? panels[input][band] : nullptr;
 }
 
-XButton* MasterGraphicEqWindow::Tab(int input) const { return input >= 0 && input < kInputs ? tabs[input] : nullptr; }
-XButton* MasterGraphicEqWindow::EqOnButton(int input) const
-{
-    return input >= 0 && input < kInputs ? eqOn[input] : nullptr;
-}
-CompareModeText* MasterGraphicEqWindow::CompareText(int index) const
-{
-    return index >= 0 && index < 2 ? compareTexts[index] : nullptr;
-}
-
-void MasterGraphicEqWindow::Watch(XParam* param, int32_t key)
-{
-    if (param == nullptr)
-        return;
-    param->AddWatcher(this, key, false);
-    watchedParams.push_back(param);
-}
-
 void MasterGraphicEqWindow::Build()
 {
-    for (int c = 0; c < kInputs; ++c)
-        inputs[c] = GetInputChannel(c);
-    if (inputs[0] == nullptr || inputs[1] == nullptr)
+    if (!FindInputs())
         return; // no inputs to edit: the window stays empty
-    XParamGroup* app = FindGroup("QX1");
-    presetLock = app != nullptr ? app->FindParam(qx::AppId::currentPresetLockMode) : nullptr;
-    inputsLinked = app != nullptr ? app->FindParam(qx::AppId::inputChansLinked) : nullptr;
-    XParam* linkWindow = app != nullptr ? app->FindParam(qx::AppId::WndLinkInputGEQ) : nullptr;
+    XParam* linkWindow = AppParam(qx::AppId::WndLinkInputGEQ);
     linkWindowFlag = qx::win::Param("InputLinkGEQ\\linkOn");
     XParam* selected = local->Param(Id::CurActiveChannel);
     XParam* linkState = local->Param(Id::LinkDisplayState);
 
     XView& root = *Background(); // children sit in picture coordinates
-    tabBar =
-        AddPicture(root, "TabBar",
-                   {"InputParametricEq\\InputTabBarOrange.png", "InputParametricEq\\InputEqTabBarCyan.png"}, 11, 36);
-    const char* tabLit[2] = {"InputParametricEq\\InputEqTabOrange.png", "InputParametricEq\\InputEqTabCyan.png"};
-    for (int c = 0; c < kInputs; ++c)
-    {
-        tabs[c] = AddImageButton(root, c == 0 ? "TabInputA" : "TabInputB", "InputParametricEq\\InputEqTabGrey.png",
-                                 tabLit[c], c == 0 ? 20 : 140, 14);
-        XMessage m;
-        m.AddRGB("textcolor", {227, 227, 228, 255});
-        m.AddRGB("color3", {42, 43, 45, 255});
-        m.AddString("textjustify", "center");
-        if (XFont* f = qx::win::Font("dialogLabel"))
-            m.AddPointer("font", f);
-        tabs[c]->Configure(m);
-        tabs[c]->SetLabel(c == 0 ? "INPUT A" : "INPUT B");
-        tabs[c]->SetDrawLabel(true);
-        tabs[c]->SetMatchValue(c);
-        tabs[c]->SetParam(selected);
-    }
+    AddInputTabs(selected, 11, 36, 14);
 
-    graphBg = new XEQViewBg(kGraphArea);
-    root.AddChildView(graphBg);
+    AddGraphBackground(kGraphArea);
     BuildGraph(1); // input B first: A starts on top
     BuildGraph(0);
 
@@ -143,57 +82,24 @@ void MasterGraphicEqWindow::Build()
             panels[c][m] = panel;
         }
 
-    rangeButton =
-        AddImageButton(root, "RangeButton", "buttons\\btnEqRange24Large.png", "buttons\\btnEqRange12Large.png", 14, 54);
-    rangeButton->setTooltip("dB range toggle");
-    rangeButton->SetParam(local->Param(Id::dBRangeToggle));
-
+    AddRangeButton(local->Param(Id::dBRangeToggle), 14, 54);
     for (int c = 0; c < kInputs; ++c)
-    {
-        eqOn[c] = AddImageButton(root, c == 0 ? "EqOnA" : "EqOnB", "InputParametricEq\\eqOnLit.png",
-                                 "InputParametricEq\\EqOffDim.png", 560, 9);
-        eqOn[c]->SetParam(inputs[c]->FindParam(qx::InputId::GEQAllBypass));
-        eqOn[c]->SetShowParam(selected, c);
-    }
-    flatButton = AddImageButton(root, "EqFlat", "InputParametricEq\\eqFlat.png", {}, 676, 9);
-    std::weak_ptr<bool> weak = alive;
-    flatButton->onClick = [this, weak] {
-        // The question runs its own loop: not inside the click.
-        juce::MessageManager::callAsync([this, weak] {
-            if (auto a = weak.lock(); a && *a)
-                FlattenSelectedInput();
-        });
-    };
-    showPeqButton = AddImageButton(root, "ShowPEQ", "InputParametricEq\\showPEQUp.png",
-                                   "InputParametricEq\\showPEQDown.png", 444, 9);
+        AddEqOnButton(c == 0 ? "EqOnA" : "EqOnB", inputs[c]->FindParam(qx::InputId::GEQAllBypass), selected);
+    AddFlatButton([this] { FlattenSelectedInput(); });
+    showPeqButton = qx::win::AddImageButton(root, "ShowPEQ", "InputParametricEq\\showPEQUp.png",
+                                            "InputParametricEq\\showPEQDown.png", 444, 9);
     showPeqButton->SetParam(local->Param(Id::ShowPEQ));
 
-    linkedIndicator = AddPicture(root, "InputsLinked", {"buttons\\inputsLinkedLit.png"}, kLinkX, kLinkY);
-    linkedIndicator->SetShowParam(linkState, 2);
-    linkButton =
-        AddImageButton(root, "GEQLink", "buttons\\InputGEQLinkDim.png", "buttons\\InputGEQLink.png", kLinkX, kLinkY);
-    linkButton->SetParam(linkWindow);
-    linkButton->SetShowParam(linkState, 1);
-    unlinkButton = AddImageButton(root, "GEQUnlink", "buttons\\InputGEQUnlinkdim.png", "buttons\\InputGEQUnlink.png",
-                                  kLinkX, kLinkY);
-    unlinkButton->SetParam(linkWindow);
-    unlinkButton->SetShowParam(linkState, 0);
+    AddLinkControls("GEQ", linkWindow, linkState, kLinkX, kLinkY);
 
-    const juce::Rectangle<int> compareAreas[2] = {{550, 10, root.getWidth() - 550, 25},
-                                                  {1, 414, root.getWidth() - 2, 20}};
-    for (int i = 0; i < 2; ++i)
-    {
-        compareTexts[i] = new CompareModeText(compareAreas[i]);
-        root.AddChildView(compareTexts[i]);
-    }
+    AddCompareTexts({{550, 10, root.getWidth() - 550, 25}, {1, 414, root.getWidth() - 2, 20}});
 
     Watch(selected, kOtherKey);
     Watch(local->Param(Id::dBRangeToggle), kOtherKey);
     Watch(local->Param(Id::ShowPEQ), kOtherKey);
     Watch(local->Param(Id::GEQLinkOn), kOtherKey);
     Watch(linkWindowFlag, kOtherKey);
-    Watch(inputsLinked, kOtherKey);
-    Watch(presetLock, kOtherKey);
+    Watch(InputsLinked(), kOtherKey);
     for (int c = 0; c < kInputs; ++c)
     {
         Watch(inputs[c]->FindParam(qx::InputId::PEQAllBypass), kPeqOnKey + c);
@@ -221,7 +127,7 @@ void MasterGraphicEqWindow::Build()
     }
     ApplyRange();
     UpdateLinkState();
-    ApplyInputStyles();
+    ApplyStyles();
 }
 
 void MasterGraphicEqWindow::BuildGraph(int c)
@@ -261,26 +167,20 @@ void MasterGraphicEqWindow::BuildGraph(int c)
     graphs[c] = g;
 }
 
-int MasterGraphicEqWindow::SelectedInput() const
-{
-    XParam* p = local->Param(Id::CurActiveChannel);
-    return p != nullptr && p->GetValue() >= 1.0 ? 1 : 0;
-}
-
 bool MasterGraphicEqWindow::IsEqOn(int c) const
 {
     XParam* bypass = inputs[c] != nullptr ? inputs[c]->FindParam(qx::InputId::GEQAllBypass) : nullptr;
     return bypass == nullptr || bypass->GetValue() == 0.0;
 }
 
-void MasterGraphicEqWindow::ApplyInputStyles()
+void MasterGraphicEqWindow::ApplyStyles()
 {
     if (graphs[0] == nullptr)
         return;
     const int c = SelectedInput(), o = 1 - c;
-    const bool locked = presetLock != nullptr && presetLock->GetValue() == 1.0;
-    if (tabBar != nullptr)
-        tabBar->SetImageIndex(c);
+    const bool locked = PresetLocked();
+    if (TabBar() != nullptr)
+        TabBar()->SetImageIndex(c);
 
     XEQView* other = graphs[o];
     other->SetLineWidth(1);
@@ -297,8 +197,7 @@ void MasterGraphicEqWindow::ApplyInputStyles()
 
 void MasterGraphicEqWindow::ApplyRange()
 {
-    XParam* toggle = local->Param(Id::dBRangeToggle);
-    const double range = toggle != nullptr && toggle->GetValue() >= 1.0 ? kNarrowRange : kWideRange;
+    const double range = Range(local->Param(Id::dBRangeToggle));
     for (XEQView* g : graphs)
         if (g != nullptr)
             g->SetDbRange(range);
@@ -306,13 +205,7 @@ void MasterGraphicEqWindow::ApplyRange()
 
 void MasterGraphicEqWindow::UpdateLinkState()
 {
-    XParam* state = local->Param(Id::LinkDisplayState);
-    XParam* geqLink = local->Param(Id::GEQLinkOn);
-    const double v = inputsLinked != nullptr && inputsLinked->GetValue() == 1.0 ? 2.0
-                     : geqLink != nullptr && geqLink->GetValue() == 1.0         ? 1.0
-                                                                                : 0.0;
-    if (state != nullptr && state->GetValue() != v)
-        state->SetValueRaw(v, true);
+    ShowLinkState(local->Param(Id::LinkDisplayState), local->Param(Id::GEQLinkOn));
 }
 
 void MasterGraphicEqWindow::ApplyDrawQ(int c, int m)
@@ -372,17 +265,11 @@ void MasterGraphicEqWindow::FlattenSelectedInput()
     if (!local || inputs[0] == nullptr || (flatRun && flatRun->IsRunning()))
         return;
     XParamGroup& in = *inputs[SelectedInput()];
-    bool anyGain = false;
+    std::vector<XParam*> gains;
     for (int m = 0; m < kGraphicBands; ++m)
-        if (XParam* gain = in.FindParam(qx::InputGeqGainId(m)))
-            anyGain = anyGain || gain->GetValue() != 0.0;
-    if (!anyGain)
-        return;
-    const XMessageDialogOptions options{"Yes", "No", {}, {}, this, 0};
-    if (ShowMessageDialog(XMessageKind::OKCancel, "EQ Flat", "Are you sure? All EQ settings will be lost.", options) !=
-        X_DIALOG_OK)
-        return;
-    StartFlatRun();
+        gains.push_back(in.FindParam(qx::InputGeqGainId(m)));
+    if (ConfirmFlat(gains))
+        StartFlatRun();
 }
 
 bool MasterGraphicEqWindow::StartFlatRun()
@@ -399,7 +286,7 @@ bool MasterGraphicEqWindow::StartFlatRun()
     }
     flatRun = std::make_unique<GEQFlatRun>(gains, others, c, IsFlatLinked(c));
     flatStep = std::make_unique<qx::ScopedEditStep>("EQ Flat " + qx::ChannelTitle(inputs[c]->GetName()));
-    std::weak_ptr<bool> weak = alive;
+    std::weak_ptr<bool> weak = AliveFlag();
     flatRun->Start([this, weak](GEQFlatRun::End how) {
         if (auto a = weak.lock(); a && *a)
         {
@@ -418,30 +305,14 @@ void MasterGraphicEqWindow::visibilityChanged()
         flatRun->Cancel(); // closing the window ends the run
 }
 
-void MasterGraphicEqWindow::ParamChanged(int32_t code, XParam* param, int32_t key)
+void MasterGraphicEqWindow::WatchedDestroyed(XParam* param)
 {
-    const bool mine = param != nullptr && local &&
-                      std::find(watchedParams.begin(), watchedParams.end(), param) != watchedParams.end();
-    if (!mine)
-    {
-        SubWindow::ParamChanged(code, param, key);
-        return;
-    }
-    if (code == PN_DESTROYED)
-    {
-        watchedParams.erase(std::remove(watchedParams.begin(), watchedParams.end(), param), watchedParams.end());
-        if (param == linkWindowFlag)
-            linkWindowFlag = nullptr;
-        return;
-    }
-    if (param == presetLock)
-    {
-        if (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED || code == PN_STATE_CHANGED)
-            ApplyInputStyles();
-        return;
-    }
-    if (code != PN_VALUE_CHANGED && code != PN_VALUE_EDITED)
-        return;
+    if (param == linkWindowFlag)
+        linkWindowFlag = nullptr;
+}
+
+void MasterGraphicEqWindow::WatchedChanged(XParam* param, int32_t key)
+{
     if (key >= kGainKey && key < kGainKey + 80)
         ApplyDrawQ((key - kGainKey) / 40, (key - kGainKey) % 40);
     else if (key >= kBypassKey && key < kBypassKey + 20)
@@ -451,9 +322,9 @@ void MasterGraphicEqWindow::ParamChanged(int32_t code, XParam* param, int32_t ke
     else if (key >= kPeqOnKey && key < kPeqOnKey + 2)
         ApplyOverlay(key - kPeqOnKey);
     else if (key >= kGeqOnKey && key < kGeqOnKey + 2)
-        ApplyInputStyles();
+        ApplyStyles();
     else if (param == local->Param(Id::CurActiveChannel))
-        ApplyInputStyles();
+        ApplyStyles();
     else if (param == local->Param(Id::dBRangeToggle))
         ApplyRange();
     else if (param == local->Param(Id::ShowPEQ))
@@ -463,6 +334,6 @@ void MasterGraphicEqWindow::ParamChanged(int32_t code, XParam* param, int32_t ke
     }
     else if (param == linkWindowFlag)
         local->Param(Id::GEQLinkOn)->SetValueRaw(linkWindowFlag->GetValue(), true);
-    else if (param == inputsLinked || param == local->Param(Id::GEQLinkOn))
+    else if (param == InputsLinked() || param == local->Param(Id::GEQLinkOn))
         UpdateLinkState();
 }

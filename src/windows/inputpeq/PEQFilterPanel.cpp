@@ -13,8 +13,6 @@
 #include "windows/base/SpinBox.h"
 #include "windows/inputpeq/InputPEQParams.h"
 
-#include <algorithm>
-
 using qx::win::Image;
 
 namespace {
@@ -39,77 +37,36 @@ XButton* ImageButton(const char* name, const XString& off, const XString& on)
 } // namespace
 
 PEQFilterPanel::PEQFilterPanel(int inputIndex, int bandIndex, XParamGroup& group, InputPEQParams& local)
-    : XView("PEQFilterPanel"), input(inputIndex), band(bandIndex), focus(local.Focus(inputIndex))
+    : EqBandPanel("PEQFilterPanel", bandIndex, local.Focus(inputIndex)), input(inputIndex)
 {
     using qx::BandField;
     using qx::InputBandId;
     SetTransparent(true);
     setSize(kWidth, kHeight);
-    XParam* typeParam = group.FindParam(InputBandId(BandField::Type, band));
-    XParam* passSlope = local.PassSlope(input, band);
+    const int band = Band();
+    const Fields fields = FindFields(group, [band](BandField f) { return InputBandId(f, band); });
 
     header = ImageButton("BandHeader", "InputParametricEq\\ParametricBand" + std::to_string(band) + "Dim.png",
                          "InputParametricEq\\ParametricBand" + std::to_string(band) + "Lit.png");
     header->setTopLeftPosition(0, 0);
     header->SetMatchValue(band);
-    header->SetParam(focus);
+    header->SetParam(local.Focus(input));
     AddChildView(header);
 
-    Caption("TYPE", kRowTop[0]);
-    type = Drop("TypeBox", typeParam, kRowTop[0]);
-
-    XText* gainCaption = Caption("GAIN", kRowTop[1]);
-    gain = Spin("GainBox", group.FindParam(InputBandId(BandField::Gain, band)), kRowTop[1]);
-    for (XView* v : {static_cast<XView*>(gainCaption), static_cast<XView*>(gain)})
-    {
-        v->SetShowParam(typeParam, 0);
-        v->AddShowValue(1);
-        v->AddShowValue(2);
-    }
-    XText* passQCaption = Caption("RESP / Q", kRowTop[1]);
-    passQ = Spin("PassQBox", group.FindParam(InputBandId(BandField::Q, band)), kRowTop[1]);
-    for (XView* v : {static_cast<XView*>(passQCaption), static_cast<XView*>(passQ)})
-        v->SetShowParam(passSlope, 1);
-
-    XText* slopeCaption = Caption("SLOPE", kRowTop[2]);
-    slope = Drop("SlopeBox", group.FindParam(InputBandId(BandField::Slope, band)), kRowTop[2]);
-    for (XView* v : {static_cast<XView*>(slopeCaption), static_cast<XView*>(slope)})
-    {
-        v->SetShowParam(typeParam, 0);
-        for (int t : {1, 3, 4})
-            v->AddShowValue(t);
-    }
-    XText* qCaption = Caption("RESP / Q", kRowTop[2]);
-    q = Spin("QBox", group.FindParam(InputBandId(BandField::Q, band)), kRowTop[2]);
-    for (XView* v : {static_cast<XView*>(qCaption), static_cast<XView*>(q)})
-        v->SetShowParam(typeParam, 2);
-
-    Caption("FREQ", kRowTop[3]);
-    freq = Spin("FreqBox", group.FindParam(InputBandId(BandField::Freq, band)), kRowTop[3]);
+    AddRows(fields, local.PassSlope(input, band), "FREQ");
 
     bypass =
         ImageButton("BypassButton", "InputParametricEq\\bypassSmallDim.png", "InputParametricEq\\bypassSmallLit.png");
     bypass->setTopLeftPosition((kWidth - bypass->getWidth()) / 2, kBypassTop);
-    bypass->SetParam(group.FindParam(InputBandId(BandField::Bypass, band)));
+    bypass->SetParam(fields.bypass);
     AddChildView(bypass);
 
-    for (BandField f :
-         {BandField::Type, BandField::Gain, BandField::Freq, BandField::Q, BandField::Slope, BandField::Bypass})
-        if (XParam* p = group.FindParam(InputBandId(f, band)))
-        {
-            p->AddWatcher(this, 0, false);
-            bandParams.push_back(p);
-        }
+    WatchBand(fields);
 }
 
-PEQFilterPanel::~PEQFilterPanel()
+XText* PEQFilterPanel::Caption(const char* text, int row)
 {
-    for (XParam* p : bandParams)
-        p->RemoveWatcher(this);
-}
-
-XText* PEQFilterPanel::Caption(const char* text, int y)
-{
+    const int y = kRowTop[row];
     auto* caption = new XText("Caption");
     caption->SetLabel(text);
     caption->SetTransparent(true);
@@ -122,8 +79,9 @@ XText* PEQFilterPanel::Caption(const char* text, int y)
     return caption;
 }
 
-SpinBox* PEQFilterPanel::Spin(const char* name, XParam* param, int y)
+SpinBox* PEQFilterPanel::Spin(const char* name, XParam* param, int row)
 {
+    const int y = kRowTop[row];
     auto* box = new SpinBox(name, Image("widget\\SpinnerTextFieldExtraSmall.png"), Image("widget\\SpinnerSmall.png"),
                             Image("widget\\SpinnerSmallUp.png"), Image("widget\\SpinnerSmallDown.png"));
     box->SetFieldColours(juce::Colour(245, 245, 245), juce::Colour(41, 43, 44));
@@ -135,8 +93,9 @@ SpinBox* PEQFilterPanel::Spin(const char* name, XParam* param, int y)
     return box;
 }
 
-XComboBox* PEQFilterPanel::Drop(const char* name, XParam* param, int y)
+XComboBox* PEQFilterPanel::Drop(const char* name, XParam* param, int row)
 {
+    const int y = kRowTop[row];
     auto* box = new XComboBox(name);
     XMessage m;
     m.AddString("imagename", "widget\\DropDownExtraSmall.png");
@@ -151,18 +110,4 @@ XComboBox* PEQFilterPanel::Drop(const char* name, XParam* param, int y)
     box->SetParam(param);
     AddChildView(box);
     return box;
-}
-
-void PEQFilterPanel::ParamChanged(int32_t code, XParam* param, int32_t key)
-{
-    if (code == PN_VALUE_EDITED && focus != nullptr &&
-        std::find(bandParams.begin(), bandParams.end(), param) != bandParams.end())
-    {
-        if (focus->GetValue() != band)
-            focus->SetValueRaw(band, true);
-        return;
-    }
-    if (code == PN_DESTROYED)
-        bandParams.erase(std::remove(bandParams.begin(), bandParams.end(), param), bandParams.end());
-    XView::ParamChanged(code, param, key);
 }

@@ -1,21 +1,17 @@
 #include "windows/outputeq/ChannelEqWindow.h"
 
-#include "params/tables/GlobalParamGroups.h"
 #include "filters/UnitFilterMapping.h"
 #include "gui/XColorDictionary.h"
 #include "gui/XPict.h"
 #include "gui/controls/XButton.h"
-#include "gui/dialogs/MessageDialogs.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/tables/ChannelOutput.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamIds.h"
-#include "windows/base/CompareModeText.h"
 #include "windows/base/SkinControls.h"
 #include "windows/base/SkinImages.h"
 #include "windows/graph/QX1EQView.h"
-#include "windows/graph/XEQViewBg.h"
-#include "windows/inputpeq/InputPEQWindow.h"
 #include "windows/inputpeq/PEQBandRules.h"
 #include "windows/outputeq/ChannelPanel.h"
 #include "windows/outputeq/OutputEqIds.h"
@@ -24,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 
-using qx::win::AddImageButton;
 namespace Id = qx::OutputEqId;
 
 namespace {
@@ -37,26 +32,14 @@ constexpr int32_t kEqOnKey = 200;  // + output
 constexpr int32_t kFocusKey = 300; // + output
 constexpr int32_t kTabKey = 400;   // colours, names, configuration
 constexpr int32_t kOtherKey = 0;
-
-XRGB Scaled(const XRGB& c, double f) { return InputPEQWindow::Scaled(c, f); }
 } // namespace
 
-ChannelEqWindow::ChannelEqWindow()
-    : detail::OutputEqParamsHolder{std::make_unique<OutputEqParams>()}, SubWindow(kTitle, "ChannelEq\\ChannelEqBg.png")
-{
-}
+ChannelEqWindow::ChannelEqWindow() : EqWindow(kTitle, "ChannelEq\\ChannelEqBg.png") {}
 
-ChannelEqWindow::~ChannelEqWindow()
-{
-    *alive = false;
-    for (XParam* p : watchedParams)
-        p->RemoveWatcher(this);
-}
+ChannelEqWindow::~ChannelEqWindow() = default;
 
 ChannelPanel* ChannelEqWindow::Channel(int n) const { return n >= 0 && n < kOutputs ? channels[n] : nullptr; }
 TabButton* ChannelEqWindow::Tab(int n) const { return n >= 0 && n < kOutputs ? tabs[n] : nullptr; }
-XButton* ChannelEqWindow::EqOnButton(int n) const { return n >= 0 && n < kOutputs ? eqOn[n] : nullptr; }
-CompareModeText* ChannelEqWindow::CompareText(int i) const { return i >= 0 && i < 3 ? compareTexts[i] : nullptr; }
 
 int ChannelEqWindow::ColourIndex(int n)
 {
@@ -69,14 +52,6 @@ XRGB ChannelEqWindow::OutputColour(int index)
     return XColorDictionary::Get().Color("outputColor" + std::to_string(std::clamp(index, 0, 5) + 1));
 }
 
-void ChannelEqWindow::Watch(XParam* param, int32_t key)
-{
-    if (param == nullptr)
-        return;
-    param->AddWatcher(this, key, false);
-    watchedParams.push_back(param);
-}
-
 void ChannelEqWindow::Build()
 {
     for (int n = 0; n < kOutputs; ++n)
@@ -86,16 +61,16 @@ void ChannelEqWindow::Build()
             return; // no outputs to edit: the window stays empty
         colours[n] = qx::FindPresetParam(qx::PresetId::ColorChan1 + n);
     }
-    XParamGroup* app = FindGroup("QX1");
-    presetLock = app != nullptr ? app->FindParam(qx::AppId::currentPresetLockMode) : nullptr;
+    WatchPresetLock();
     currentConfig = qx::FindPresetParam(qx::PresetId::CurrentConfig);
     XParam* selected = local->Param(Id::CurActiveChannel);
 
     XView& root = *Background(); // children sit in picture coordinates
-    tabBar = qx::win::AddPicture(root, "TabBar", {}, 12, 39);
+    XPict* tabBar = qx::win::AddPicture(root, "TabBar", {}, 12, 39);
     for (int i = 0; i < 6; ++i)
         tabBar->AddImage(qx::win::Image(XString("ChannelEq\\ChannelEqTabBar") + TabButton::ColourName(i) + ".png"));
     tabBar->setBounds(12, 39, 780, 13);
+    SetTabBar(tabBar);
     for (int n = 0; n < kOutputs; ++n)
     {
         tabs[n] = new TabButton(n, selected);
@@ -103,8 +78,7 @@ void ChannelEqWindow::Build()
         root.AddChildView(tabs[n]);
     }
 
-    graphBg = new XEQViewBg(kGraphArea);
-    root.AddChildView(graphBg);
+    AddGraphBackground(kGraphArea);
     graph = new QX1EQView("OutputGraph");
     graph->setBounds(kGraphArea);
     graph->SetBandCount(kBands);
@@ -122,35 +96,17 @@ void ChannelEqWindow::Build()
         channels[n]->setTopLeftPosition(15, 398);
         channels[n]->SetShowParam(selected, n);
         root.AddChildView(channels[n]);
-        eqOn[n] = AddImageButton(root, ("EqOn" + std::to_string(n + 1)).c_str(), "InputParametricEq\\eqOnLit.png",
-                                 "InputParametricEq\\EqOffDim.png", 560, 9);
-        eqOn[n]->SetParam(outputs[n]->FindParam(qx::OutputId::ChEQBypass));
-        eqOn[n]->SetShowParam(selected, n);
+        AddEqOnButton(("EqOn" + std::to_string(n + 1)).c_str(), outputs[n]->FindParam(qx::OutputId::ChEQBypass),
+                      selected);
     }
-    flatButton = AddImageButton(root, "EqFlat", "InputParametricEq\\eqFlat.png", {}, 676, 9);
-    std::weak_ptr<bool> weak = alive;
-    flatButton->onClick = [this, weak] {
-        juce::MessageManager::callAsync([this, weak] {
-            if (auto a = weak.lock(); a && *a)
-                FlattenSelectedOutput();
-        });
-    };
-    rangeButton =
-        AddImageButton(root, "RangeButton", "buttons\\btnEqRange24Large.png", "buttons\\btnEqRange12Large.png", 15, 54);
-    rangeButton->setTooltip("dB range toggle");
-    rangeButton->SetParam(local->Param(Id::dBRangeToggle));
+    AddFlatButton([this] { FlattenSelectedOutput(); });
+    AddRangeButton(local->Param(Id::dBRangeToggle), 15, 54);
 
-    const juce::Rectangle<int> compareAreas[3] = {
-        {550, 10, root.getWidth() - 550, 25}, {1, 200, root.getWidth() - 2, 20}, {1, 470, root.getWidth() - 2, 20}};
-    for (int i = 0; i < 3; ++i)
-    {
-        compareTexts[i] = new CompareModeText(compareAreas[i]);
-        root.AddChildView(compareTexts[i]);
-    }
+    AddCompareTexts(
+        {{550, 10, root.getWidth() - 550, 25}, {1, 200, root.getWidth() - 2, 20}, {1, 470, root.getWidth() - 2, 20}});
 
     Watch(selected, kOtherKey);
     Watch(local->Param(Id::dBRangeToggle), kOtherKey);
-    Watch(presetLock, kOtherKey);
     Watch(currentConfig, kTabKey);
     for (int n = 0; n < kOutputs; ++n)
     {
@@ -212,11 +168,11 @@ void ChannelEqWindow::ApplyStyles()
     const int index = ColourIndex(n);
     if (XParam* active = local->Param(Id::CurActiveColor); active != nullptr && active->GetValue() != index)
         active->SetValueRaw(index, true);
-    if (tabBar != nullptr)
-        tabBar->SetImageIndex(index);
+    if (TabBar() != nullptr)
+        TabBar()->SetImageIndex(index);
     const XRGB c = OutputColour(index);
     const bool on = IsEqOn(n);
-    const bool locked = presetLock != nullptr && presetLock->GetValue() == 1.0;
+    const bool locked = PresetLocked();
     graph->SetBallColor(Scaled(c, 0.8));
     graph->SetDraggedCurveColor(Scaled(c, 1.5));
     graph->SetCurveColor(on ? c : Scaled(c, 0.6));
@@ -235,9 +191,8 @@ void ChannelEqWindow::ApplyFocus(int n)
 
 void ChannelEqWindow::ApplyRange()
 {
-    XParam* toggle = local->Param(Id::dBRangeToggle);
     if (graph != nullptr)
-        graph->SetDbRange(toggle != nullptr && toggle->GetValue() >= 1.0 ? kNarrowRange : kWideRange);
+        graph->SetDbRange(Range(local->Param(Id::dBRangeToggle)));
 }
 
 void ChannelEqWindow::RefreshTabs()
@@ -278,43 +233,18 @@ void ChannelEqWindow::FlattenSelectedOutput()
     if (!local || graph == nullptr)
         return;
     XParamGroup& out = *outputs[SelectedOutput()];
-    bool anyGain = false;
+    std::vector<XParam*> gains;
     for (int k = 0; k < kBands; ++k)
-        if (XParam* gain = out.FindParam(qx::OutputBandId(qx::BandField::Gain, k + 1)))
-            anyGain = anyGain || gain->GetValue() != 0.0;
-    if (!anyGain)
+        gains.push_back(out.FindParam(qx::OutputBandId(qx::BandField::Gain, k + 1)));
+    if (!ConfirmFlat(gains))
         return;
-    const XMessageDialogOptions options{"Yes", "No", {}, {}, this, 0};
-    if (ShowMessageDialog(XMessageKind::OKCancel, "EQ Flat", "Are you sure? All EQ settings will be lost.", options) !=
-        X_DIALOG_OK)
-        return;
-    for (int k = 0; k < kBands; ++k)
-        if (XParam* gain = out.FindParam(qx::OutputBandId(qx::BandField::Gain, k + 1)))
+    for (XParam* gain : gains)
+        if (gain != nullptr)
             gain->SetValue(0.0, true);
 }
 
-void ChannelEqWindow::ParamChanged(int32_t code, XParam* param, int32_t key)
+void ChannelEqWindow::WatchedChanged(XParam* param, int32_t key)
 {
-    const bool mine = param != nullptr && local &&
-                      std::find(watchedParams.begin(), watchedParams.end(), param) != watchedParams.end();
-    if (!mine)
-    {
-        SubWindow::ParamChanged(code, param, key);
-        return;
-    }
-    if (code == PN_DESTROYED)
-    {
-        watchedParams.erase(std::remove(watchedParams.begin(), watchedParams.end(), param), watchedParams.end());
-        return;
-    }
-    if (param == presetLock)
-    {
-        if (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED || code == PN_STATE_CHANGED)
-            ApplyStyles();
-        return;
-    }
-    if (code != PN_VALUE_CHANGED && code != PN_VALUE_EDITED)
-        return;
     if (key >= kTypeKey && key < kTypeKey + 5 * kOutputs)
         ApplyTypeRules((key - kTypeKey) / 5, (key - kTypeKey) % 5);
     else if (key >= kEqOnKey && key < kEqOnKey + kOutputs)

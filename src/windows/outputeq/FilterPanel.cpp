@@ -14,8 +14,6 @@
 #include "windows/base/SpinBox.h"
 #include "windows/outputeq/OutputEqParams.h"
 
-#include <algorithm>
-
 using qx::win::Image;
 
 namespace {
@@ -25,70 +23,28 @@ int RowTop(int row) { return FilterPanel::kHeaderHeight + FilterPanel::kRowPitch
 } // namespace
 
 FilterPanel::FilterPanel(int outputIndex, int bandIndex, XParamGroup& group, OutputEqParams& local)
-    : XView("FilterPanel"), output(outputIndex), band(bandIndex), focus(local.Focus(outputIndex))
+    : EqBandPanel("FilterPanel", bandIndex, local.Focus(outputIndex)), output(outputIndex)
 {
     using qx::BandField;
     using qx::OutputBandId;
     SetTransparent(true);
     setSize(kWidth, kHeight);
+    const int band = Band();
     const int b = band + 1; // the output's bands are numbered 1..5
-    XParam* typeParam = group.FindParam(OutputBandId(BandField::Type, b));
-    XParam* passSlope = local.PassSlope(output, band);
+    const Fields fields = FindFields(group, [b](BandField f) { return OutputBandId(f, b); });
 
     header = qx::win::AddImageButton(*this, "BandHeader", "ChannelEq\\Band" + std::to_string(band) + "Dim.png",
                                      "ChannelEq\\Band" + std::to_string(band) + "Lit.png", 2, 0);
     header->SetMatchValue(band);
-    header->SetParam(focus);
+    header->SetParam(local.Focus(output));
 
-    Caption("TYPE", 0);
-    type = Drop("TypeBox", typeParam, 0);
-
-    XText* gainCaption = Caption("GAIN", 1);
-    gain = Spin("GainBox", group.FindParam(OutputBandId(BandField::Gain, b)), 1);
-    for (XView* v : {static_cast<XView*>(gainCaption), static_cast<XView*>(gain)})
-    {
-        v->SetShowParam(typeParam, 0);
-        v->AddShowValue(1);
-        v->AddShowValue(2);
-    }
-    XText* passQCaption = Caption("RESP / Q", 1);
-    passQ = Spin("PassQBox", group.FindParam(OutputBandId(BandField::Q, b)), 1);
-    for (XView* v : {static_cast<XView*>(passQCaption), static_cast<XView*>(passQ)})
-        v->SetShowParam(passSlope, 1);
-
-    XText* slopeCaption = Caption("SLOPE", 2);
-    slope = Drop("SlopeBox", group.FindParam(OutputBandId(BandField::Slope, b)), 2);
-    for (XView* v : {static_cast<XView*>(slopeCaption), static_cast<XView*>(slope)})
-    {
-        v->SetShowParam(typeParam, 0);
-        for (int t : {1, 3, 4})
-            v->AddShowValue(t);
-    }
-    XText* qCaption = Caption("RESP / Q", 2);
-    q = Spin("QBox", group.FindParam(OutputBandId(BandField::Q, b)), 2);
-    for (XView* v : {static_cast<XView*>(qCaption), static_cast<XView*>(q)})
-        v->SetShowParam(typeParam, 2);
-
-    Caption("FREQUENCY", 3);
-    freq = Spin("FreqBox", group.FindParam(OutputBandId(BandField::Freq, b)), 3);
+    AddRows(fields, local.PassSlope(output, band), "FREQUENCY");
 
     bypass = qx::win::AddImageButton(*this, "BypassButton", "buttons\\bypassDim.png", "buttons\\bypassLit.png", 0, 0);
     bypass->setTopLeftPosition((kWidth - bypass->getWidth()) / 2, kHeight - bypass->getHeight() - 1);
-    bypass->SetParam(group.FindParam(OutputBandId(BandField::Bypass, b)));
+    bypass->SetParam(fields.bypass);
 
-    for (BandField f :
-         {BandField::Type, BandField::Gain, BandField::Freq, BandField::Q, BandField::Slope, BandField::Bypass})
-        if (XParam* p = group.FindParam(OutputBandId(f, b)))
-        {
-            p->AddWatcher(this, 0, false);
-            bandParams.push_back(p);
-        }
-}
-
-FilterPanel::~FilterPanel()
-{
-    for (XParam* p : bandParams)
-        p->RemoveWatcher(this);
+    WatchBand(fields);
 }
 
 XText* FilterPanel::Caption(const char* text, int row)
@@ -138,18 +94,4 @@ XComboBox* FilterPanel::Drop(const char* name, XParam* param, int row)
     box->SetParam(param);
     AddChildView(box);
     return box;
-}
-
-void FilterPanel::ParamChanged(int32_t code, XParam* param, int32_t key)
-{
-    if (code == PN_VALUE_EDITED && focus != nullptr &&
-        std::find(bandParams.begin(), bandParams.end(), param) != bandParams.end())
-    {
-        if (focus->GetValue() != band)
-            focus->SetValueRaw(band, true);
-        return;
-    }
-    if (code == PN_DESTROYED)
-        bandParams.erase(std::remove(bandParams.begin(), bandParams.end(), param), bandParams.end());
-    XView::ParamChanged(code, param, key);
 }

@@ -3,16 +3,12 @@
 // selects the band, TYPE, GAIN (shelf and peaking types) or RESP / Q (pass types at
 // "12 dB/oct"), SLOPE (shelf and pass types) or RESP / Q (peaking), FREQUENCY and BYPASS.
 
-#include "gui/XView.h"
+#include "windows/base/EqBandPanel.h"
 
 class OutputEqParams;
-class SpinBox;
-class XButton;
-class XComboBox;
 class XParamGroup;
-class XText;
 
-class FilterPanel : public XView
+class FilterPanel : public EqBandPanel
 {
 public:
     static constexpr int kWidth = 150;
@@ -23,37 +19,14 @@ public:
 
     /** output: 0..5; band: 0..4. */
     FilterPanel(int output, int band, XParamGroup& outputGroup, OutputEqParams& local);
-    ~FilterPanel() override;
 
     int Output() const { return output; }
-    int Band() const { return band; }
-    XButton* Header() const { return header; }
-    XComboBox* TypeBox() const { return type; }
-    SpinBox* GainBox() const { return gain; }
-    XComboBox* SlopeBox() const { return slope; }
-    SpinBox* FreqBox() const { return freq; }
-    SpinBox* QBox() const { return q; }
-    SpinBox* PassQBox() const { return passQ; }
-    XButton* BypassButton() const { return bypass; }
 
-    /** An edit of one of the band's parameters selects the band. */
-    void ParamChanged(int32_t code, XParam* param, int32_t key) override;
+protected:
+    XText* Caption(const char* text, int row) override;
+    SpinBox* Spin(const char* name, XParam* param, int row) override;
+    XComboBox* Drop(const char* name, XParam* param, int row) override;
 
 private:
-    XText* Caption(const char* text, int row);
-    SpinBox* Spin(const char* name, XParam* param, int row);
-    XComboBox* Drop(const char* name, XParam* param, int row);
-
     int output;
-    int band;
-    XParam* focus = nullptr;
-    XList<XParam*> bandParams;
-    XButton* header = nullptr;
-    XComboBox* type = nullptr;
-    SpinBox* gain = nullptr;
-    XComboBox* slope = nullptr;
-    SpinBox* freq = nullptr;
-    SpinBox* q = nullptr;
-    SpinBox* passQ = nullptr;
-    XButton* bypass = nullptr;
 };

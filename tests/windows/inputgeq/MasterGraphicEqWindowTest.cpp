@@ -1,14 +1,13 @@
 // The input graphic EQ window driven as a user does, with real mouse events: faders moved and
 // lamps clicked per input, the draw Q following the gains, the parametric overlay switch, the
 // tabs, the dB range, and "EQ Flat" without a unit.
-#include "../WindowsWorld.h"
+#include "../EqWindowFixture.h"
 
 #include "filters/UnitFilterMapping.h"
 #include "gui/DesktopTestSupport.h"
 #include "gui/XPict.h"
 #include "gui/controls/XButton.h"
 #include "gui/controls/XSlider.h"
-#include "gui/dialogs/XDialog.h"
 #include "params/tables/ParamIds.h"
 #include "windows/graph/XEQView.h"
 #include "windows/graph/XEQViewBg.h"
@@ -24,7 +23,6 @@ namespace {
 using qx::BandField;
 using qx::test::RunFor;
 using qx::test::RunUntil;
-using qx::test::SendMouse;
 namespace Id = qx::GraphicEqId;
 
 XParam* In(int input, int32_t id)
@@ -34,49 +32,15 @@ XParam* In(int input, int32_t id)
 }
 XParam* Gain(int input, int m) { return In(input, qx::InputGeqGainId(m)); }
 
-class MasterGraphicEqWindowTest : public ::testing::Test
+class MasterGraphicEqWindowTest : public EqWindowFixture<MasterGraphicEqWindow>
 {
 protected:
-    void SetUp() override
+    void StartFrom() override
     {
         for (int c = 0; c < 2; ++c)
             GetInputChannel(c)->ResetParams(4);
         Set("QX1\\inputChansLinked", 0);
-        host = std::make_unique<HostWindow>(1100, 800);
-        window = std::make_unique<MasterGraphicEqWindow>();
-        host->Root().addChildComponent(*window);
-        window->setTopLeftPosition(0, 0);
-        window->ShowWindow(true);
-        RunUntil([&] { return window->isShowing(); });
-        RunFor(30);
-        XDialog::SetAnswerHook([this](XDialog& d) {
-            asked.push_back(d.Title());
-            return answer;
-        });
     }
-    void TearDown() override
-    {
-        XDialog::SetAnswerHook(nullptr);
-        host->Root().removeChildComponent(window.get());
-        window.reset();
-        host.reset();
-    }
-    juce::Point<float> At(juce::Component& c, juce::Point<int> p)
-    {
-        return window->getTopLevelComponent()->getLocalPoint(&c, p).toFloat();
-    }
-    void Drag(juce::Component& c, std::initializer_list<juce::Point<int>> points)
-    {
-        juce::Component& top = *window->getTopLevelComponent();
-        const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
-        juce::Point<int> last;
-        for (auto p : points)
-            SendMouse(top, At(c, last = p), held);
-        SendMouse(top, At(c, last), {});
-        RunFor(10);
-    }
-    void Click(juce::Component& c) { Drag(c, {c.getLocalBounds().getCentre()}); }
-    static void Settle() { RunFor(20); }
 
     /** How far input c's curve rises above its flat line at a frequency, in pixels. */
     int Rise(int c, double hz)
@@ -86,11 +50,6 @@ protected:
         const int column = window->GraphBackground()->FrequencyX(hz);
         return g.getHeight() / 2 - g.CurveY(column);
     }
-
-    std::unique_ptr<HostWindow> host;
-    std::unique_ptr<MasterGraphicEqWindow> window;
-    XList<XString> asked;
-    XDialogResult answer = X_DIALOG_OK;
 };
 
 TEST_F(MasterGraphicEqWindowTest, BuildsFortyOneBandGraphsAndThirtyOneFadersPerInput)

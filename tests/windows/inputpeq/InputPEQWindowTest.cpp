@@ -1,7 +1,7 @@
 // The input parametric EQ window driven as a user does, with real mouse events: balls dragged
 // in the graph, band headers, the type rules, "EQ Flat" with its question, the input tabs and
 // the EQ switches, the dB range, the link indicators and a locked preset.
-#include "../WindowsWorld.h"
+#include "../EqWindowFixture.h"
 
 #include "filters/DrawType.h"
 #include "gui/DesktopTestSupport.h"
@@ -9,7 +9,6 @@
 #include "gui/controls/XButton.h"
 #include "gui/controls/XComboBox.h"
 #include "gui/controls/XText.h"
-#include "gui/dialogs/XDialog.h"
 #include "params/tables/ParamIds.h"
 #include "params/tables/ParamTablesHost.h"
 #include "windows/base/CompareModeText.h"
@@ -27,7 +26,6 @@ using qx::BandField;
 using qx::InputBandId;
 using qx::test::RunFor;
 using qx::test::RunUntil;
-using qx::test::SendMouse;
 namespace Id = qx::InputPEQId;
 
 XParam* In(int input, int32_t id)
@@ -49,59 +47,16 @@ struct LockingHost : qx::IParamTablesHost
     }
 };
 
-class InputPEQWindowTest : public ::testing::Test
+class InputPEQWindowTest : public EqWindowFixture<InputPEQWindow>
 {
 protected:
-    void SetUp() override
+    void StartFrom() override
     {
         // Every input parameter from its default, the inputs unlinked, nothing locked.
         for (int c = 0; c < 2; ++c)
             GetInputChannel(c)->ResetParams(4);
         Set("QX1\\inputChansLinked", 0);
-        host = std::make_unique<HostWindow>(1100, 800);
-        window = std::make_unique<InputPEQWindow>();
-        host->Root().addChildComponent(*window);
-        window->setTopLeftPosition(0, 0);
-        window->ShowWindow(true);
-        RunUntil([&] { return window->isShowing(); });
-        RunFor(30);
-        XDialog::SetAnswerHook([this](XDialog& d) {
-            asked.push_back(d.Title());
-            return answer;
-        });
     }
-    void TearDown() override
-    {
-        XDialog::SetAnswerHook(nullptr);
-        host->Root().removeChildComponent(window.get());
-        window.reset();
-        host.reset();
-    }
-    juce::Point<float> At(juce::Component& c, juce::Point<int> p)
-    {
-        return window->getTopLevelComponent()->getLocalPoint(&c, p).toFloat();
-    }
-    void Drag(juce::Component& c, std::initializer_list<juce::Point<int>> points, juce::ModifierKeys extra = {})
-    {
-        juce::Component& top = *window->getTopLevelComponent();
-        // Keys held come from the library's modifier state, as the window system keeps it.
-        juce::ModifierKeys::currentModifiers = extra;
-        const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | extra.getRawFlags());
-        juce::Point<int> last;
-        for (auto p : points)
-            SendMouse(top, At(c, last = p), held);
-        SendMouse(top, At(c, last), extra);
-        juce::ModifierKeys::currentModifiers = {};
-        RunFor(10);
-    }
-    void Click(juce::Component& c) { Drag(c, {c.getLocalBounds().getCentre()}); }
-    /** Parameter changes reach the views on the GUI thread. */
-    static void Settle() { RunFor(20); }
-
-    std::unique_ptr<HostWindow> host;
-    std::unique_ptr<InputPEQWindow> window;
-    XList<XString> asked;
-    XDialogResult answer = X_DIALOG_OK;
 };
 
 TEST_F(InputPEQWindowTest, BuildsBothGraphsAndTwentyPanels)

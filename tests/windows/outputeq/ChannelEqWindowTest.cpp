@@ -1,14 +1,13 @@
 // The output EQ window driven as a user does, with real mouse events: output tabs re-binding
 // the one graph, balls dragged, a bypassed output, colour changes, the type rules with the
 // all-pass types, band focus per output, "EQ Flat" and the dB range.
-#include "../WindowsWorld.h"
+#include "../EqWindowFixture.h"
 
 #include "filters/UnitFilterMapping.h"
 #include "gui/DesktopTestSupport.h"
 #include "gui/XPict.h"
 #include "gui/controls/XButton.h"
 #include "gui/controls/XComboBox.h"
-#include "gui/dialogs/XDialog.h"
 #include "params/tables/ParamIds.h"
 #include "windows/base/SpinBox.h"
 #include "windows/graph/QX1EQView.h"
@@ -26,59 +25,23 @@ namespace {
 using qx::BandField;
 using qx::OutputBandId;
 using qx::test::RunFor;
-using qx::test::RunUntil;
-using qx::test::SendMouse;
 namespace Id = qx::OutputEqId;
 
 /** Band k (1..5) of output n (0..5). */
 XParam* Band(int n, BandField f, int k) { return GetOutputChannel(n)->FindParam(OutputBandId(f, k)); }
 XParam* Out(int n, int32_t id) { return GetOutputChannel(n)->FindParam(id); }
 
-class ChannelEqWindowTest : public ::testing::Test
+class ChannelEqWindowTest : public EqWindowFixture<ChannelEqWindow>
 {
 protected:
-    void SetUp() override
+    void StartFrom() override
     {
         for (int n = 0; n < 6; ++n)
         {
             GetOutputChannel(n)->ResetParams(4);
             Set(("preset\\ColorChan" + std::to_string(n + 1)).c_str(), n);
         }
-        host = std::make_unique<HostWindow>(1100, 800);
-        window = std::make_unique<ChannelEqWindow>();
-        host->Root().addChildComponent(*window);
-        window->setTopLeftPosition(0, 0);
-        window->ShowWindow(true);
-        RunUntil([&] { return window->isShowing(); });
-        RunFor(30);
-        XDialog::SetAnswerHook([this](XDialog& d) {
-            asked.push_back(d.Title());
-            return X_DIALOG_OK;
-        });
     }
-    void TearDown() override
-    {
-        XDialog::SetAnswerHook(nullptr);
-        host->Root().removeChildComponent(window.get());
-        window.reset();
-        host.reset();
-    }
-    juce::Point<float> At(juce::Component& c, juce::Point<int> p)
-    {
-        return window->getTopLevelComponent()->getLocalPoint(&c, p).toFloat();
-    }
-    void Drag(juce::Component& c, std::initializer_list<juce::Point<int>> points)
-    {
-        juce::Component& top = *window->getTopLevelComponent();
-        const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
-        juce::Point<int> last;
-        for (auto p : points)
-            SendMouse(top, At(c, last = p), held);
-        SendMouse(top, At(c, last), {});
-        RunFor(10);
-    }
-    void Click(juce::Component& c) { Drag(c, {c.getLocalBounds().getCentre()}); }
-    static void Settle() { RunFor(20); }
     void DragBallUp(int band)
     {
         QX1EQView& g = *window->Graph();
@@ -95,10 +58,6 @@ protected:
                 return false;
         return true;
     }
-
-    std::unique_ptr<HostWindow> host;
-    std::unique_ptr<ChannelEqWindow> window;
-    XList<XString> asked;
 };
 
 TEST_F(ChannelEqWindowTest, BuildsSixTabsOneGraphAndFivePanelsPerOutput)
