@@ -34,7 +34,7 @@ public:
     EqWindow(const XString& windowName, const XString& backgroundImage);
     ~EqWindow() override;
 
-    // Parts of the built window (null before the first showing).
+    // Pieces of the built window (null before the first showing).
     XEQViewBg* GraphBackground() const { return graphBg; }
     XPict* TabBar() const { return tabBar; }
     XButton* RangeButton() const { return rangeButton; }

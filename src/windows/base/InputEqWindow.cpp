@@ -6,9 +6,7 @@
 #include "params/XParamGroup.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ParamIds.h"
-#include "runtime/XMessage.h"
 #include "windows/base/SkinControls.h"
-#include "windows/base/SkinImages.h"
 
 using qx::win::AddImageButton;
 using qx::win::AddPicture;
@@ -44,13 +42,7 @@ void InputEqWindow::AddInputTabs(XParam* selectorParam, int barX, int barY, int 
     {
         tabs[c] = AddImageButton(root, c == 0 ? "TabInputA" : "TabInputB", "InputParametricEq\\InputEqTabGrey.png",
                                  tabLit[c], c == 0 ? 20 : 140, tabY);
-        XMessage m;
-        m.AddRGB("textcolor", {227, 227, 228, 255});
-        m.AddRGB("color3", {42, 43, 45, 255});
-        m.AddString("textjustify", "center");
-        if (XFont* f = qx::win::Font("dialogLabel"))
-            m.AddPointer("font", f);
-        tabs[c]->Configure(m);
+        qx::win::StyleTabCaption(*tabs[c]);
         tabs[c]->SetLabel(c == 0 ? "INPUT A" : "INPUT B");
         tabs[c]->SetDrawLabel(true);
         tabs[c]->SetMatchValue(c);

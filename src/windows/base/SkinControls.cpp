@@ -21,6 +21,17 @@ XButton* AddImageButton(XView& parent, const char* name, const XString& first, c
     return b;
 }
 
+void StyleTabCaption(XButton& tab)
+{
+    XMessage m;
+    m.AddRGB("textcolor", {227, 227, 228, 255});
+    m.AddRGB("color3", {42, 43, 45, 255});
+    m.AddString("textjustify", "center");
+    if (XFont* f = Font("dialogLabel"))
+        m.AddPointer("font", f);
+    tab.Configure(m);
+}
+
 XPict* AddPicture(XView& parent, const char* name, std::initializer_list<XString> images, int x, int y)
 {
     auto* pict = new XPict(name);

@@ -1,7 +1,7 @@
 #include "windows/outputeq/TabButton.h"
 
 #include "gui/XImageManager.h"
-#include "runtime/XMessage.h"
+#include "windows/base/SkinControls.h"
 #include "windows/base/SkinImages.h"
 
 #include <algorithm>
@@ -9,13 +9,7 @@
 TabButton::TabButton(int outputIndex, XParam* selected)
     : XButton("OutputTab" + std::to_string(outputIndex + 1)), output(outputIndex)
 {
-    XMessage m;
-    m.AddRGB("textcolor", {227, 227, 228, 255});
-    m.AddRGB("color3", {42, 43, 45, 255});
-    m.AddString("textjustify", "center");
-    if (XFont* f = qx::win::Font("dialogLabel"))
-        m.AddPointer("font", f);
-    Configure(m);
+    qx::win::StyleTabCaption(*this);
     setSize(85, 25);
     SetDrawLabel(true);
     SetMatchValue(output);
