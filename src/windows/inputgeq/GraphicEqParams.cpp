@@ -32,13 +32,8 @@ const ParamDesc kFrequencyTable[] = {
 } // namespace
 
 GraphicEqParams::GraphicEqParams()
-    : group(std::make_unique<XParamGroup>("GraphicEqWindow")),
-      frequencies(std::make_unique<XParamGroup>("GEQFrequencies"))
+    : WindowParams("GraphicEqWindow", kWindowTable), frequencies(MakeGroup("GEQFrequencies", kFrequencyTable))
 {
-    group->AddParams(kWindowTable, "GraphicEqWindow");
-    // Found by name by the windows that open this one on a channel (the system overview).
-    RegisterGroup(group.get(), "GraphicEqWindow");
-    frequencies->AddParams(kFrequencyTable, "GEQFrequencies");
     for (int m = 0; m < kGraphicBands; ++m)
         if (XParam* f = CentreFrequency(m))
             f->SetValueRaw(kGraphicEqCentreHz[m], false);

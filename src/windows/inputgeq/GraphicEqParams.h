@@ -5,11 +5,11 @@
 // fixed ISO centre frequencies. Every one is transient: never written to preset files, never
 // sent to the unit. Paths: "GraphicEqWindow\<name>", "GEQFrequencies\CentreFreq1" ...
 
-#include "params/XParamGroup.h"
+#include "windows/base/WindowParams.h"
 
 #include <memory>
 
-class GraphicEqParams
+class GraphicEqParams : public WindowParams
 {
 public:
     static constexpr int kGraphicBands = 31;
@@ -18,8 +18,6 @@ public:
     GraphicEqParams();
     ~GraphicEqParams();
 
-    XParamGroup& Group() { return *group; }
-    XParam* Param(int32_t id) const { return group->FindParam(id); }
     /** Draw Q of graphic band m (0..30) of input 0 / 1. */
     XParam* DrawQ(int input, int band) const;
     /** Overlay switch and draw type of parametric band k (0..9) of input 0 / 1. */
@@ -29,6 +27,5 @@ public:
     XParam* CentreFrequency(int band) const;
 
 private:
-    std::unique_ptr<XParamGroup> group;
     std::unique_ptr<XParamGroup> frequencies;
 };

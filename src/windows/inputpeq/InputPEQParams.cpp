@@ -23,17 +23,11 @@ const ParamDesc kDrawTable[] = {
 };
 } // namespace
 
-InputPEQParams::InputPEQParams() : group(std::make_unique<XParamGroup>("InputPEQWindow"))
+InputPEQParams::InputPEQParams() : WindowParams("InputPEQWindow", kWindowTable)
 {
-    group->AddParams(kWindowTable, "InputPEQWindow");
-    // Found by name by the windows that open this one on a channel (the system overview).
-    RegisterGroup(group.get(), "InputPEQWindow");
     const char* names[2] = {"PEQDrawChA", "PEQDrawChB"};
     for (int c = 0; c < 2; ++c)
-    {
-        draw[c] = std::make_unique<XParamGroup>(names[c]);
-        draw[c]->AddParams(kDrawTable, names[c]);
-    }
+        draw[c] = MakeGroup(names[c], kDrawTable);
 }
 
 InputPEQParams::~InputPEQParams() = default;

@@ -5,11 +5,11 @@
 // written to preset files, never sent to the unit. Paths: "InputPEQWindow\<name>",
 // "PEQDrawChA\DrawType1" ... (band k is DrawType<k+1>).
 
-#include "params/XParamGroup.h"
+#include "windows/base/WindowParams.h"
 
 #include <memory>
 
-class InputPEQParams
+class InputPEQParams : public WindowParams
 {
 public:
     static constexpr int kBands = 10;
@@ -17,15 +17,11 @@ public:
     InputPEQParams();
     ~InputPEQParams();
 
-    XParamGroup& Group() { return *group; }
-    /** A parameter of the window group by its InputPEQId. */
-    XParam* Param(int32_t id) const { return group->FindParam(id); }
     /** The draw-type parameter of band k (0..9) of input 0 / 1. */
     XParam* DrawType(int input, int band) const;
     XParam* Focus(int input) const;
     XParam* PassSlope(int input, int band) const;
 
 private:
-    std::unique_ptr<XParamGroup> group;
     std::unique_ptr<XParamGroup> draw[2];
 };

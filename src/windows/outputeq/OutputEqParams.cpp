@@ -22,17 +22,10 @@ const ParamDesc kDrawTable[] = {
 };
 } // namespace
 
-OutputEqParams::OutputEqParams() : group(std::make_unique<XParamGroup>("ChannelEqWindow"))
+OutputEqParams::OutputEqParams() : WindowParams("ChannelEqWindow", kWindowTable)
 {
-    group->AddParams(kWindowTable, "ChannelEqWindow");
-    // Found by name by the windows that open this one on a channel (the system overview).
-    RegisterGroup(group.get(), "ChannelEqWindow");
     for (int n = 0; n < kOutputs; ++n)
-    {
-        const std::string name = "FilterGroup" + std::to_string(n + 1);
-        draw[n] = std::make_unique<XParamGroup>(name.c_str());
-        draw[n]->AddParams(kDrawTable, name.c_str());
-    }
+        draw[n] = MakeGroup("FilterGroup" + std::to_string(n + 1), kDrawTable);
 }
 
 OutputEqParams::~OutputEqParams() = default;

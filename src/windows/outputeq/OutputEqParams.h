@@ -4,11 +4,11 @@
 // draw type per band. Every one is transient: never written to preset files, never sent to the
 // unit. Paths: "ChannelEqWindow\<name>", "FilterGroup1\DrawTypeBand1" ...
 
-#include "params/XParamGroup.h"
+#include "windows/base/WindowParams.h"
 
 #include <memory>
 
-class OutputEqParams
+class OutputEqParams : public WindowParams
 {
 public:
     static constexpr int kOutputs = 6;
@@ -17,14 +17,11 @@ public:
     OutputEqParams();
     ~OutputEqParams();
 
-    XParamGroup& Group() { return *group; }
-    XParam* Param(int32_t id) const { return group->FindParam(id); }
     /** Draw type of band k (0..4) of output n (0..5). */
     XParam* DrawType(int output, int band) const;
     XParam* Focus(int output) const;
     XParam* PassSlope(int output, int band) const;
 
 private:
-    std::unique_ptr<XParamGroup> group;
     std::unique_ptr<XParamGroup> draw[kOutputs];
 };
