@@ -2,6 +2,7 @@
 
 #include "app/AppLinkingHost.h"
 #include "app/EditHistory.h"
+#include "app/DelayedCalls.h"
 #include "app/QX1App.h"
 #include "device/dispatch/DeviceCommWatcher.h"
 #include "device/presets/PresetsManager.h"
@@ -108,7 +109,10 @@ void AppHosts::ResumeDeviceLink()
 void AppHosts::ScheduleUnitUpdate(uint32_t delayMs)
 {
     // A loaded preset replaces every value: the unit gets the whole setting, not a diff.
-    juce::Timer::callAfterDelay(int(delayMs), [] {
+    QX1App* app = QX1App::Get();
+    if (app == nullptr)
+        return;
+    app->Delayed().after(int(delayMs), [] {
         QX1App* a = QX1App::Get();
         if (a == nullptr)
             return;

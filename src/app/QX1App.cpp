@@ -1,5 +1,7 @@
 #include "app/QX1App.h"
 
+#include "app/DelayedCalls.h"
+
 #include "app/AppHosts.h"
 #include "app/CustomFonts.h"
 #include "app/DocumentCommands.h"
@@ -68,7 +70,7 @@ void SetNotified(int32_t appId, double value)
 
 QX1App::QX1App()
     : XGuiApp(kAppName), hosts(std::make_unique<qx::app::AppHosts>(*this)), document(std::make_unique<XParamDoc>()),
-      windows(std::make_unique<qx::app::WindowSet>())
+      windows(std::make_unique<qx::app::WindowSet>()), delayed(std::make_unique<qx::app::DelayedCalls>())
 {
     gEditor.store(this);
 }
@@ -159,7 +161,7 @@ bool QX1App::InitEditor()
                 app->StartDeviceLink();
         };
         window->onFirstPaint = start;
-        juce::Timer::callAfterDelay(1000, [start] { juce::MessageManager::callAsync(start); });
+        delayed->after(1000, [start] { juce::MessageManager::callAsync(start); });
     }
     return true;
 }
@@ -369,7 +371,7 @@ void QX1App::SendToUnit(XParam* param)
 
 void QX1App::RequestUnitStateAfter(uint32_t milliseconds)
 {
-    juce::Timer::callAfterDelay(int(milliseconds), [] {
+    delayed->after(int(milliseconds), [] {
         QX1App* a = QX1App::Get();
         DeviceLink* l = a != nullptr ? a->Link() : nullptr;
         if (l != nullptr && l->isConnected())
@@ -454,6 +456,7 @@ void QX1App::QuitEditor()
 
 void QX1App::DeleteWindows()
 {
+    delayed->cancelAll();
     if (edits)
         edits->Stop(); // closing windows edits nothing
     qx::win::SetDeviceLink(nullptr);

@@ -29,6 +29,7 @@ class HardwareSetup;
 class MainContent;
 class WindowPlacement;
 class WindowSet;
+class DelayedCalls;
 } // namespace qx::app
 
 class QX1App : public XGuiApp
@@ -58,6 +59,8 @@ public:
     XMainWindow* Window() const { return window.get(); }
     qx::app::MainContent* Content() const { return content.get(); }
     qx::app::WindowSet& Windows() { return *windows; }
+    /** Calls made once after a delay; what has not fired when the editor quits is cancelled. */
+    qx::app::DelayedCalls& Delayed() { return *delayed; }
     DisplayPicture* Display() const { return display.get(); }
     qx::app::GuiDeviceUI& DeviceUI() { return *deviceUI; }
     /** The edit history once started, else null. */
@@ -113,6 +116,8 @@ private:
     std::unique_ptr<XMainWindow> window;
     std::unique_ptr<qx::app::MainContent> content;
     std::unique_ptr<qx::app::WindowSet> windows;
+    /** Calls after a delay, cancelled when the windows go. */
+    std::unique_ptr<qx::app::DelayedCalls> delayed;
     std::unique_ptr<qx::app::WindowPlacement> placements;
     XList<std::unique_ptr<XCommand>> tableCommands;
     std::unique_ptr<qx::app::HardwareSetup> hardware;

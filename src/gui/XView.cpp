@@ -82,8 +82,10 @@ XView::XView(const XString& name) : XHandler(name)
 XView::~XView()
 {
     *aliveFlag = false;
-    if (showParam)
-        showParam->RemoveWatcher(this);
+    // Through the subscription index: a parameter that died during shutdown (when nobody is
+    // told) has left the index, but not showParam.
+    showParam = nullptr;
+    XParam::RemoveWatcherEverywhere(this);
     if (XLooper* looper = Looper())
         looper->RemoveHandler(this);
     // Owned children go before the component base so they never outlive their parent.

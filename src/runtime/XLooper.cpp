@@ -394,14 +394,18 @@ void XLooper::DispatchAndEcho(XMessage* message)
             return;
         }
     }
+    // A handler may run a nested loop that dispatches further messages: each dispatch puts
+    // back the message it interrupted, so the outer one is still current (and freed) after it.
+    XMessage* interrupted = currentMessage;
     currentMessage = message;
     DispatchMessage(message, handler);
-    if (currentMessage == message)
+    const bool kept = currentMessage == message; // not detached by its handler
+    currentMessage = interrupted;
+    if (kept)
     {
         Echo(message);
         delete message;
     }
-    currentMessage = nullptr;
 }
 
 bool XLooper::ProcessMessages(bool wait)

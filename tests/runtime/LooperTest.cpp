@@ -106,6 +106,37 @@ TEST(Looper, DetachedHandlerGetsMessagesAtOnceAndDelegatesComeFirst)
     EXPECT_EQ(1u, handler.Count());
 }
 
+TEST(Looper, AMessageWhoseHandlerRunsANestedLoopIsStillItsOwnAfterwards)
+{
+    // A handler that runs the loop itself (a modal dialog) dispatches further messages; after
+    // them the interrupted message must still be the current one, or it is never freed.
+    struct Nesting : XHandler
+    {
+        void MessageReceived(XMessage* m) override
+        {
+            if (m->what != XFourCC("outr"))
+                return;
+            XMessage inner(XFourCC("innr"));
+            PostMessage(&inner);
+            Looper()->ProcessMessages(false);
+            currentAfterNested = Looper()->CurrentMessage();
+            seen = m;
+        }
+        XMessage* seen = nullptr;
+        XMessage* currentAfterNested = nullptr;
+    };
+    XLooper looper("nestLooper");
+    Nesting handler;
+    looper.AddHandler(&handler);
+    XMessage outer(XFourCC("outr"));
+    handler.PostMessage(&outer);
+    looper.ProcessMessages(false);
+    ASSERT_NE(handler.seen, nullptr);
+    EXPECT_EQ(handler.currentAfterNested, handler.seen);
+    EXPECT_EQ(looper.CurrentMessage(), nullptr);
+    looper.RemoveHandler(&handler);
+}
+
 TEST(Looper, DestroyedHandlerIgnoresWorkAndItsMessagesAreDropped)
 {
     XLooper looper("dropLooper");

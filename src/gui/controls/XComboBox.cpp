@@ -35,8 +35,8 @@ XComboBox::XComboBox(const XString& name) : XView(name)
 
 XComboBox::~XComboBox()
 {
-    if (param)
-        param->RemoveWatcher(this);
+    param = nullptr; // may have died during shutdown; the index knows what is alive
+    XParam::RemoveWatcherEverywhere(this);
 }
 
 void XComboBox::BuildText(bool edit)

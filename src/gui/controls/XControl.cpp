@@ -94,10 +94,12 @@ XControl::~XControl()
 {
     alive->store(false);
     Unqueue();
-    if (XParam* p = param.exchange(nullptr))
-        p->RemoveWatcher(this);
-    if (disableParam)
-        disableParam->RemoveWatcher(this);
+    // Through the subscription index, not the pointers kept here: a parameter that died while
+    // the application shut down (when nobody is told) has left the index but not these.
+    param.store(nullptr);
+    disableParam = nullptr;
+    showParam = nullptr;
+    XParam::RemoveWatcherEverywhere(this);
 }
 
 void XControl::OnGuiThread(std::function<void()> fn)

@@ -273,8 +273,8 @@ XMeterStick::XMeterStick(const XString& name) : XFaderBar(name) { setInterceptsM
 
 XMeterStick::~XMeterStick()
 {
-    if (peakParam)
-        peakParam->RemoveWatcher(this);
+    peakParam = nullptr; // may have died during shutdown; the index knows what is alive
+    XParam::RemoveWatcherEverywhere(this);
 }
 
 XStatus XMeterStick::Configure(const XMessage& m)

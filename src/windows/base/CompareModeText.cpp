@@ -27,11 +27,7 @@ CompareModeText::CompareModeText(juce::Rectangle<int> area) : XText("CompareMode
     Update();
 }
 
-CompareModeText::~CompareModeText()
-{
-    for (XParam* p : watched)
-        p->RemoveWatcher(this);
-}
+CompareModeText::~CompareModeText() { XParam::RemoveWatcherEverywhere(this); }
 
 void CompareModeText::Update() { setVisible(lock != nullptr && lock->GetValue() == 0.0); }
 

@@ -14,11 +14,7 @@ EqBandPanel::EqBandPanel(const XString& name, int bandIndex, XParam* focusParam)
 {
 }
 
-EqBandPanel::~EqBandPanel()
-{
-    for (XParam* p : bandParams)
-        p->RemoveWatcher(this);
-}
+EqBandPanel::~EqBandPanel() { XParam::RemoveWatcherEverywhere(this); }
 
 EqBandPanel::Fields EqBandPanel::FindFields(XParamGroup& group, const std::function<int32_t(qx::BandField)>& idOf)
 {

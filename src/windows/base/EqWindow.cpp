@@ -4,6 +4,7 @@
 #include "gui/XPict.h"
 #include "gui/controls/XButton.h"
 #include "gui/dialogs/MessageDialogs.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/tables/ParamIds.h"
@@ -56,15 +57,14 @@ void EqWindow::Watch(XParam* param, int32_t key)
 void EqWindow::StopWatching()
 {
     *alive = false;
-    for (XParam* p : watchedParams)
-        p->RemoveWatcher(this);
+    // Through the subscription index: a parameter may have died while the editor shut down.
+    XParam::RemoveWatcherEverywhere(this);
     watchedParams.clear();
 }
 
 void EqWindow::WatchPresetLock()
 {
-    XParamGroup* app = FindGroup("QX1");
-    presetLock = app != nullptr ? app->FindParam(qx::AppId::currentPresetLockMode) : nullptr;
+    presetLock = qx::FindAppParam(qx::AppId::currentPresetLockMode);
     Watch(presetLock, 0);
 }
 

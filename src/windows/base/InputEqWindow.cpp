@@ -2,6 +2,7 @@
 
 #include "gui/XPict.h"
 #include "gui/controls/XButton.h"
+#include "params/tables/GlobalParamGroups.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/tables/ChannelInput.h"
@@ -24,11 +25,7 @@ bool InputEqWindow::FindInputs()
     return true;
 }
 
-XParam* InputEqWindow::AppParam(int32_t id) const
-{
-    XParamGroup* app = FindGroup("QX1");
-    return app != nullptr ? app->FindParam(id) : nullptr;
-}
+XParam* InputEqWindow::AppParam(int32_t id) const { return qx::FindAppParam(id); }
 
 void InputEqWindow::AddInputTabs(XParam* selectorParam, int barX, int barY, int tabY)
 {

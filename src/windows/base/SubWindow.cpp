@@ -48,13 +48,7 @@ SubWindow::SubWindow(const XString& windowName, const XString& backgroundImage)
         }
 }
 
-SubWindow::~SubWindow()
-{
-    for (XParam* p : titleParams)
-        p->RemoveWatcher(this);
-    if (windowParam != nullptr)
-        windowParam->RemoveWatcher(this);
-}
+SubWindow::~SubWindow() { XParam::RemoveWatcherEverywhere(this); }
 
 void SubWindow::SetWindowParam(XParam* param)
 {

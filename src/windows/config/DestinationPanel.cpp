@@ -48,12 +48,7 @@ DestinationPanel::DestinationPanel(juce::Rectangle<int> windowArea) : XView("Des
     }
 }
 
-DestinationPanel::~DestinationPanel()
-{
-    for (XParam*& label : labels)
-        if (label != nullptr)
-            label->RemoveWatcher(this);
-}
+DestinationPanel::~DestinationPanel() { XParam::RemoveWatcherEverywhere(this); }
 
 void DestinationPanel::CopyNameToLinkedOutput(int n)
 {

@@ -22,8 +22,7 @@ const ParamDesc kContactTable[] = {
 ContactStates::ContactStates() : XHandler("ContactStates"), group(std::make_unique<XParamGroup>("ContactClosure"))
 {
     group->AddParams(kContactTable, "ContactClosure");
-    if (XParamGroup* app = FindGroup("QX1"))
-        contacts = app->FindParam(qx::AppId::ContactsValue);
+    contacts = qx::FindAppParam(qx::AppId::ContactsValue);
     if (contacts != nullptr)
         contacts->AddWatcher(this, 0, false);
 }

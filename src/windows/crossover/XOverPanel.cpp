@@ -121,11 +121,7 @@ XOverPanel::XOverPanel(int out, DelayUnitParams& delay, XParam* units) : XView("
     UpdatePolarity();
 }
 
-XOverPanel::~XOverPanel()
-{
-    if (polarityParam != nullptr)
-        polarityParam->RemoveWatcher(this);
-}
+XOverPanel::~XOverPanel() { XParam::RemoveWatcherEverywhere(this); }
 
 void XOverPanel::UpdatePolarity()
 {

@@ -80,12 +80,7 @@ DelayPanel::DelayPanel(int out, DelayUnitParams& delay, XParam* units) : XView("
     Update();
 }
 
-DelayPanel::~DelayPanel()
-{
-    for (XParam* p : {colour, config, source})
-        if (p != nullptr)
-            p->RemoveWatcher(this);
-}
+DelayPanel::~DelayPanel() { XParam::RemoveWatcherEverywhere(this); }
 
 void DelayPanel::Update()
 {

@@ -45,12 +45,7 @@ InputDelayWindow::InputDelayWindow()
     UpdateLinkState();
 }
 
-InputDelayWindow::~InputDelayWindow()
-{
-    for (XParam* p : {units, inputsLinkedFlag, linkFlag})
-        if (p != nullptr)
-            p->RemoveWatcher(this);
-}
+InputDelayWindow::~InputDelayWindow() { XParam::RemoveWatcherEverywhere(this); }
 
 void InputDelayWindow::UpdateLinkState()
 {

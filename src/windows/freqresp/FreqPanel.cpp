@@ -133,8 +133,7 @@ FreqPanel::FreqPanel(int out, FreqRespParams& p, GraphTable& table)
 FreqPanel::~FreqPanel()
 {
     *alive = false;
-    for (XParam* p : watched)
-        p->RemoveWatcher(this);
+    XParam::RemoveWatcherEverywhere(this);
     if (graphs[size_t(output)] == graph)
         graphs[size_t(output)] = nullptr;
 }

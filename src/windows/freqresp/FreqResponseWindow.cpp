@@ -43,8 +43,7 @@ FreqResponseWindow::FreqResponseWindow()
 FreqResponseWindow::~FreqResponseWindow()
 {
     *alive = false;
-    for (XParam* p : watched)
-        p->RemoveWatcher(this);
+    XParam::RemoveWatcherEverywhere(this);
 }
 
 void FreqResponseWindow::Watch(XParam* param, int32_t key)

@@ -85,8 +85,7 @@ FrontPanelWindow::FrontPanelWindow() : SubWindow(kTitle, "FrontPanelAccess\\fron
 FrontPanelWindow::~FrontPanelWindow()
 {
     *alive = false;
-    for (XParam* p : watched)
-        p->RemoveWatcher(this);
+    XParam::RemoveWatcherEverywhere(this);
     if (regionsTable)
         regionsTable->setModel(nullptr);
     if (parametersTable)

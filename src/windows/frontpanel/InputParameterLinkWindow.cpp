@@ -72,8 +72,7 @@ InputParameterLinkWindow::InputParameterLinkWindow(int windowMode)
 InputParameterLinkWindow::~InputParameterLinkWindow()
 {
     *alive = false;
-    for (XParam* p : watched)
-        p->RemoveWatcher(this);
+    XParam::RemoveWatcherEverywhere(this);
     if (regionTable)
         regionTable->setModel(nullptr);
     if (parametersTable)

@@ -1,5 +1,6 @@
 #include "windows/graph/CompareLock.h"
 
+#include "params/tables/GlobalParamGroups.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/tables/ParamIds.h"
@@ -11,8 +12,7 @@ bool CompareLockAllows(XParam* param)
         return false;
     if (param->GetId() < 0 || (param->GetFlags() & PF_TRANSIENT) != 0)
         return true;
-    XParamGroup* app = FindGroup("QX1");
-    XParam* lock = app != nullptr ? app->FindParam(AppId::lockUIForEditCompare) : nullptr;
+    XParam* lock = FindAppParam(AppId::lockUIForEditCompare);
     return lock == nullptr || lock->GetValue() != 0.0;
 }
 } // namespace qx::win

@@ -55,8 +55,7 @@ XEQView::XEQView(const XString& name) : XControl(name)
 
 XEQView::~XEQView()
 {
-    for (auto& [param, count] : watched)
-        param->RemoveWatcher(this);
+    XParam::RemoveWatcherEverywhere(this);
     watched.clear();
 }
 

@@ -62,11 +62,7 @@ OverviewParams::OverviewParams() : XHandler("OverviewParams"), group(std::make_u
             }
 }
 
-OverviewParams::~OverviewParams()
-{
-    for (XParam* p : followed)
-        p->RemoveWatcher(this);
-}
+OverviewParams::~OverviewParams() { XParam::RemoveWatcherEverywhere(this); }
 
 void OverviewParams::Follow(XParam* param, int32_t key)
 {

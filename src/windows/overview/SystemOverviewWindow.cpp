@@ -31,11 +31,7 @@ SystemOverviewWindow::SystemOverviewWindow()
 {
 }
 
-SystemOverviewWindow::~SystemOverviewWindow()
-{
-    for (XParam* p : colours)
-        p->RemoveWatcher(this);
-}
+SystemOverviewWindow::~SystemOverviewWindow() { XParam::RemoveWatcherEverywhere(this); }
 
 OverviewBlock* SystemOverviewWindow::InputBlock(int column, int input) const
 {

@@ -29,8 +29,7 @@ PresetsWindow::PresetsWindow() : SubWindow(kTitle, "PresetsWindow\\PresetsWindow
 PresetsWindow::~PresetsWindow()
 {
     *alive = false;
-    if (currentPreset != nullptr)
-        currentPreset->RemoveWatcher(this);
+    XParam::RemoveWatcherEverywhere(this);
     table->setModel(nullptr);
 }
 

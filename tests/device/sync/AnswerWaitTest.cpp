@@ -13,6 +13,7 @@
 #include "runtime/XLooper.h"
 
 #include <chrono>
+#include <memory>
 
 namespace synctest {
 namespace {
@@ -75,22 +76,23 @@ TEST_F(SyncFixture, UnitThatStopsAnsweringAfterItsIdentityEndsEveryWaitAtItsLimi
     startUnit();
     ui_.answer("Qorvex Connect...", qx::kDialogYes);
     // From its identity on the unit loses every answer: no compare memory, no preset, no dump.
-    bool silenced = false;
-    ui_.setPump([&] {
+    // Shared with the pump, which the fixture still runs after this body returns.
+    auto silenced = std::make_shared<bool>(false);
+    ui_.setPump([this, silenced] {
         looper_->ProcessMessages(false);
         if (link_)
         {
             link_->idleTick();
-            if (!silenced && link_->watcher().identityCode() != 0)
+            if (!*silenced && link_->watcher().identityCode() != 0)
             {
-                silenced = true;
+                *silenced = true;
                 unit("fault drop-every 1");
             }
         }
     });
     const auto start = Clock::now();
     startLink();
-    ASSERT_TRUE(silenced);
+    ASSERT_TRUE(*silenced);
     EXPECT_TRUE(link_->isConnected());
     EXPECT_EQ(link_->watcher().compareTransfersFinished(), 0u);
     ASSERT_TRUE(waitForReadAll(1, 10000));

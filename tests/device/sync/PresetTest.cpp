@@ -112,8 +112,11 @@ TEST_F(PresetTest, OtherConfigurationAsksAndNoSendsNothing)
     EXPECT_NE(unit("status").find("preset=1 "), XString::npos);
 
     ui_.answer("configuration change", qx::kDialogYes);
+    const int reads = L().readAllFinishedCount();
     EXPECT_EQ(session_->recall(3), QX1RecallCmd::Outcome::Recalled);
     EXPECT_NE(unit("status").find("preset=3 "), XString::npos);
+    // The recall ends by reading the unit; its values are in once that read has finished.
+    ASSERT_TRUE(waitForReadAll(reads + 1));
     EXPECT_EQ(lp::Value("preset\\CurrentConfig"), 5);
     EXPECT_EQ(lp::Value("QX1_ZEBL\\CurrentPreset"), 3);
 }

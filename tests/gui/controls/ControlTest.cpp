@@ -8,6 +8,7 @@
 #include "gui/controls/XButton.h"
 #include "gui/controls/XPot.h"
 #include "gui/controls/XSpinner.h"
+#include "params/ParamHost.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 
@@ -140,6 +141,27 @@ TEST_F(ControlTest, DestroyedParameterUnbindsAndQueueForgetsDestroyedControl)
         EXPECT_EQ(XControl::PendingCount(), 1u);
     }
     EXPECT_EQ(XControl::PendingCount(), 0u);
+}
+
+TEST_F(ControlTest, AControlOutlivingItsParametersDuringShutdownLeavesThemAlone)
+{
+    // While the application shuts down, dying parameters tell nobody: a window's own
+    // parameters may go before the controls bound to them, which must then not reach back
+    // into them (the sanitizer build reports any such use after free).
+    struct ShuttingDown : IParamHost
+    {
+        bool IsShuttingDown() override { return true; }
+    } host;
+    SetParamHost(&host);
+    auto value = MakeParam(3, 2.0);
+    auto disable = MakeParam(3, 2.0);
+    auto button = std::make_unique<XButton>();
+    button->SetParam(value.get());
+    button->SetDisableParam(disable.get(), 1);
+    value.reset();
+    disable.reset();
+    button.reset();
+    SetParamHost(nullptr);
 }
 
 TEST_F(ControlTest, MatchValueButtonLightsAndSelects)
