@@ -12,6 +12,7 @@
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
+#include "runtime/ThreadCheck.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -64,6 +65,8 @@ int FuzzDispatch(const uint8_t* data, size_t size)
 {
     // Built once and kept: the application's groups live for the whole run as well.
     static World* world = new World;
+    // The caller plays the connection's receive thread, which is the only one that delivers.
+    qx::ScopedThreadRole role(qx::ThreadKind::Receive);
     world->connection.deliver(data, size);
     if (size >= 1)
     {

@@ -103,7 +103,16 @@ void XParam::DeliverToWatchers(int32_t code, XHandler* except)
     {
         if (!entry.watcher || entry.watcher == except)
             continue;
-        if (entry.watcher->RunsOnThisThread())
+        // Asked under the list lock: a watcher of another thread may be leaving (and dying)
+        // meanwhile, and it cannot finish leaving while the lock is held.
+        bool onThisThread = false;
+        {
+            std::lock_guard listing(qx::WatcherListLock());
+            if (!IsSubscribed(entry))
+                continue;
+            onThisThread = entry.watcher->RunsOnThisThread();
+        }
+        if (onThisThread)
         {
             // A watcher living on this thread is only ever called here (other threads post to
             // it), and it leaves its lists on this thread too: no lock is needed, so a slow one
