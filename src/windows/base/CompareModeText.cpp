@@ -29,6 +29,12 @@ CompareModeText::CompareModeText(juce::Rectangle<int> area) : XText("CompareMode
 
 CompareModeText::~CompareModeText() { XParam::RemoveWatcherEverywhere(this); }
 
+void CompareModeText::parentHierarchyChanged()
+{
+    XText::parentHierarchyChanged();
+    Update();
+}
+
 void CompareModeText::Update() { setVisible(lock != nullptr && lock->GetValue() == 0.0); }
 
 void CompareModeText::ParamChanged(int32_t code, XParam* param, int32_t key)

@@ -18,6 +18,8 @@ public:
     /** Shows or hides the text for the current state. */
     void Update();
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
+    /** Added to a parent (which shows what it adds): the text shows only in compare mode. */
+    void parentHierarchyChanged() override;
 
 private:
     XParam* lock = nullptr;

@@ -284,6 +284,18 @@ TEST_F(InputPEQWindowTest, LinkIndicatorsFollowTheLinkState)
     linkWindow->SetValueRaw(0, true);
 }
 
+TEST_F(InputPEQWindowTest, ACompareTextAddedOutsideCompareModeStaysHidden)
+{
+    // A window built on its first showing adds its texts after the mode was set.
+    Set("QX1\\usbActive", 1);
+    Set("global\\ListenMode", 1);
+    Settle();
+    auto* text = new CompareModeText({0, 0, 100, 20});
+    window->Background()->AddChildView(text);
+    EXPECT_FALSE(text->isVisible());
+    Set("QX1\\usbActive", 0);
+}
+
 TEST_F(InputPEQWindowTest, CompareTextsShowOnlyInCompareMode)
 {
     Set("QX1\\usbActive", 1);
