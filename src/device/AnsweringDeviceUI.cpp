@@ -44,6 +44,8 @@ void AnsweringDeviceUI::clear()
 
 int AnsweringDeviceUI::showDialog(const DialogRequest& request)
 {
+    if (dialogHook)
+        dialogHook(request);
     std::lock_guard lock(mutex_);
     const auto it = answers.find(request.title);
     const int result = it != answers.end() ? it->second : kDialogYes;

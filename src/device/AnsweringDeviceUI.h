@@ -23,6 +23,9 @@ public:
     /** The answer for dialogs with this title (others get their default: 1 for one-button,
         error and OK/Cancel dialogs, 1 for Yes/No/Cancel). */
     void answer(const XString& title, int result);
+    /** Called with every dialog as it is shown, before it is answered (on the showing thread,
+        outside the UI's lock). */
+    void setDialogHook(std::function<void(const DialogRequest&)> hook) { dialogHook = std::move(hook); }
     /** Called for every wait step on the waiting thread (e.g. to pump the application's loop). */
     void setPump(std::function<void()> pump) { pump_ = std::move(pump); }
     /** The folder chooser's answer; empty means cancelled. */
@@ -53,6 +56,7 @@ private:
     XList<Shown> shown_;
     XList<XString> progress_;
     std::function<void()> pump_;
+    std::function<void(const DialogRequest&)> dialogHook;
     XString folder_;
     std::atomic<int> quitRequests_{0};
     std::atomic<int> refreshes_{0};

@@ -654,7 +654,9 @@ TEST_F(EditorAppTest, DelaysTypedAsDistancesAndCrossoversChangedOnTheUnit)
     ASSERT_FALSE(crossover->isVisible());
     EXPECT_NE(sim.execute("set " + std::to_string(kOutput1LopassType) + " 11").find("ok"), XString::npos);
     EXPECT_TRUE(PumpUntil([] { return P("Output1\\lopassTypeQ")->GetValue() == 11.0; }, 4000));
-    EXPECT_EQ(P("crossover\\LPFTypeCh1")->GetValue(), 13.0) << "Butterworth 12 dB low-pass";
+    // The window's drawing parameters hear of the change through a posted notification.
+    EXPECT_TRUE(PumpUntil([] { return P("crossover\\LPFTypeCh1")->GetValue() == 13.0; }, 2000))
+        << "Butterworth 12 dB low-pass, drawn as " << P("crossover\\LPFTypeCh1")->GetValue();
 
     // The delay linking window keeps the input delay window's link flag.
     auto* inputDelays = dynamic_cast<InputDelayWindow*>(app->Windows().FindByCommand("inputDelayWndCmd"));

@@ -38,6 +38,10 @@ namespace {
 constexpr int32_t kListenKey = int32_t(XFourCC("lstn"));
 constexpr int32_t kSlaveKey = int32_t(XFourCC("slav"));
 constexpr uint32_t kSlaveWindowEnded = XFourCC("slvE");
+// Work the idle tick finds and posts rather than running it inside the tick: connecting (which
+// asks the user and waits for the unit) and the firmware offer.
+constexpr uint32_t kConnectTask = XFourCC("cnTk");
+constexpr uint32_t kFirmwareTask = XFourCC("fwTk");
 
 const char* const kConnectTitle = "Qorvex Connect...";
 const char* const kUploadTemplate = "Dialogs\\uploadPresetdialog.txt";
@@ -519,19 +523,16 @@ void DeviceLink::idleTick()
         if (deviceMissing)
         {
             deviceMissing = false;
-            beginConnect();
+            connected_ = false;
+            connecting_ = true;
+            postTask(kConnectTask);
         }
         if ((firstCheckPending && !watcher_->isAwaitingIdentity()) || watcher_->identityTimedOut())
         {
             firstCheckPending = false;
             watcher_->setIdentityTimedOut(false);
             if (!watcher_->isCompatible() && linkUp())
-            {
-                manager_.setAutoReconnect(false);
-                if (firmwarePrompt)
-                    firmwarePrompt();
-                manager_.setAutoReconnect(true);
-            }
+                postTask(kFirmwareTask);
         }
         const uint32_t now = Now();
         if (now - lastDirtyCheck > uint32_t(qx::linkTiming().presetDirtyCheckMs))
@@ -556,6 +557,36 @@ void DeviceLink::idleTick()
         }
     }
     inTick = false;
+}
+
+void DeviceLink::postTask(uint32_t what)
+{
+    bool& posted = what == kConnectTask ? connectPosted : firmwarePosted;
+    if (posted)
+        return;
+    XMessage task(what);
+    posted = !XFailed(PostMessage(&task));
+}
+
+void DeviceLink::runTask(uint32_t what)
+{
+    (what == kConnectTask ? connectPosted : firmwarePosted) = false;
+    if (shutDown || !watcher_)
+        return;
+    if (what == kConnectTask)
+    {
+        // The unit may have gone again, or a connect may have run meanwhile.
+        if (connecting_ && !connected_ && watchdogHolds == 0)
+            beginConnect();
+        return;
+    }
+    if (!watcher_->isCompatible() && linkUp() && watchdogHolds == 0)
+    {
+        manager_.setAutoReconnect(false);
+        if (firmwarePrompt)
+            firmwarePrompt();
+        manager_.setAutoReconnect(true);
+    }
 }
 
 void DeviceLink::updatePresetDirty()
@@ -744,6 +775,8 @@ void DeviceLink::MessageReceived(XMessage* message)
         return;
     case qx::appmsg::kDisplayUpdated: ui_.displayUpdated(); return;
     case kSlaveWindowEnded: endSlaveWindow(); return;
+    case kConnectTask:
+    case kFirmwareTask: runTask(message->what); return;
     default: XHandler::MessageReceived(message);
     }
 }

@@ -72,7 +72,9 @@ public:
     void sendAll();
     /** Asks the unit for every parameter; the transfer finishes on the receive thread. */
     void readAll();
-    /** The idle tick: the link watchdog. Called by the application's Pulse (GUI thread). */
+    /** The idle tick: the link watchdog. Called by the application's Pulse (GUI thread). It
+        never waits: connecting to a unit that came back and the firmware offer are posted to
+        the link and run after the tick has returned. */
     void idleTick();
     /** Switches listen mode on the user's request and waits for the unit's answer in the
         "Switching DSP Memories " window. */
@@ -157,6 +159,9 @@ private:
     void listenModeChanged(int32_t code);
     void slaveModeChanged(int32_t code);
     void endSlaveWindow();
+    /** Posts a task message to the link, once until it has run. */
+    void postTask(uint32_t what);
+    void runTask(uint32_t what);
     void watchLinkParams();
     /** Tells the state-replaced handler, from any thread (posted unless on the GUI thread). */
     void announceReplaced(Replaced why);
@@ -181,6 +186,8 @@ private:
     std::atomic<int32_t> readAllFinished{0};
     std::atomic<uint32_t> readAllStarted{0};
     bool inTick = false;
+    bool connectPosted = false;
+    bool firmwarePosted = false;
     int watchdogHolds = 0;
     // The "Device is in Slave Mode" window: its task runs on its own thread while the GUI goes on.
     std::unique_ptr<MasterSlaveGuiThread> slaveTask;

@@ -85,7 +85,10 @@ TEST_F(PresetTest, RecallBringsTheStoredValuesIntoBothStates)
     settle();
     ui_.clear();
     ui_.answer("Store Preset...", qx::kDialogNo); // "store changes first?" when the unit is dirty
+    const int reads = L().readAllFinishedCount();
     EXPECT_EQ(session_->recall(6), QX1RecallCmd::Outcome::Recalled);
+    // The recall ends by reading the unit; its values are in once that read has finished.
+    ASSERT_TRUE(waitForReadAll(reads + 1));
     EXPECT_DOUBLE_EQ(lp::Value("Output1\\outputGain"), -20);
     EXPECT_DOUBLE_EQ(lp::Value("CompreOutputChannel1\\outputGain"), -20);
     // The read-everything that follows a recall may still be finishing on a loaded machine.

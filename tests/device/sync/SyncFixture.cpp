@@ -32,10 +32,12 @@ void SyncFixture::SetUp()
     looper_->StartupInit();
     ui_.setPump([this] {
         looper_->ProcessMessages(false);
+        inIdleTick = true;
         if (session_)
             session_->tick();
         else if (link_)
             link_->idleTick();
+        inIdleTick = false;
     });
 }
 

@@ -70,6 +70,7 @@ protected:
     std::unique_ptr<DeviceSession> session_;
     std::filesystem::path system; // the installation's System folder of the session
     int firmwarePrompts = 0;
+    bool inIdleTick = false; // the pump is inside the link's idle tick
 };
 
 } // namespace synctest

@@ -6,6 +6,7 @@
 #include "device/sync/LinkParams.h"
 
 #include <thread>
+#include <vector>
 
 namespace synctest {
 namespace {
@@ -30,6 +31,29 @@ TEST_F(SyncFixture, UnplugDuringSendAllEndsTheSendAndReconnectsLater)
 
     unit("replug");
     ASSERT_TRUE(pumpUntil([&] { return L().isConnected(); }, 8000));
+}
+
+// The idle tick finds the unit back and only posts the connect: the connect question and the
+// waits for the unit run after the tick has returned, never inside it.
+TEST_F(SyncFixture, AUnitPluggedInAgainIsConnectedOutsideTheIdleTick)
+{
+    startUnit();
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    startLink();
+    ASSERT_TRUE(waitForReadAll(1));
+    unit("unplug");
+    ASSERT_TRUE(pumpUntil([&] { return L().isDeviceMissing(); }, 5000));
+
+    std::vector<bool> askedInsideTheTick;
+    ui_.setDialogHook([&](const qx::DialogRequest& r) {
+        if (r.title == "Qorvex Connect...")
+            askedInsideTheTick.push_back(inIdleTick);
+    });
+    unit("replug");
+    ASSERT_TRUE(pumpUntil([&] { return L().isConnected(); }, 8000));
+    ui_.setDialogHook(nullptr);
+    EXPECT_EQ(askedInsideTheTick, std::vector<bool>{false});
+    EXPECT_EQ(lp::Value("QX1\\usbActive"), 1);
 }
 
 TEST_F(SyncFixture, UnplugDuringReadAllLeavesTheBusyState)
