@@ -6,6 +6,8 @@
 
 #include "device/sync/LinkParams.h"
 #include "params/XParam.h"
+#include "params/tables/ChannelInput.h"
+#include "params/tables/ChannelOutput.h"
 #include "params/tables/ParamIds.h"
 #include "runtime/XHandler.h"
 
@@ -21,7 +23,9 @@ namespace {
 namespace lp = qx::linkparams;
 using Clock = std::chrono::steady_clock;
 
-/** Notes when each meter value arrives; it has no looper, so the receive thread calls it. */
+/** Notes when a meter value arrives; it has no looper, so the receive thread calls it. The unit
+    sends a meter only when it moved, so the clock watches every meter of the unit: one of them
+    moves in nearly every 20 ms reading. */
 class MeterClock : public XHandler
 {
 public:
@@ -66,14 +70,21 @@ protected:
         ui_.answer("Qorvex Connect...", qx::kDialogYes);
         startLink();
         ASSERT_TRUE(waitForReadAll(1));
-        meter = GetOutputChannel(0)->FindParam(qx::OutputId::outputMeter);
-        ASSERT_NE(meter, nullptr);
-        meter->AddWatcher(&clock, 0, false);
+        for (int i = 0; i < GetInputChannelCount(); ++i)
+            meters.push_back(GetInputChannel(i)->FindParam(qx::InputId::inputMeter));
+        for (int i = 0; i < GetOutputChannelCount(); ++i)
+            meters.push_back(GetOutputChannel(i)->FindParam(qx::OutputId::outputMeter));
+        for (XParam* meter : meters)
+        {
+            ASSERT_NE(meter, nullptr);
+            meter->AddWatcher(&clock, 0, false);
+        }
     }
     void TearDown() override
     {
-        if (meter != nullptr)
-            meter->RemoveWatcher(&clock);
+        for (XParam* meter : meters)
+            if (meter != nullptr)
+                meter->RemoveWatcher(&clock);
         SyncFixture::TearDown();
     }
     bool slaveWindowShown() const
@@ -85,9 +96,8 @@ protected:
         stalled receive thread shows as one pause as long as the whole stall (the slave window
         is up for 600 ms); the limit leaves room for scheduling on a loaded machine (with ten
         times more work than cores, the longest pauses measured were 39 to 44 ms). */
-    void expectMetersFlowFor(int ms, const char* during)
+    void expectMetersFlowFor(int ms, const char* during, Clock::time_point from = Clock::now())
     {
-        const auto from = Clock::now();
         pumpUntil([] { return false; }, ms);
         const auto [longest, count] = clock.since(from);
         std::printf("[ measure  ] %s: longest pause %lld ms, %zu readings in %d ms\n", during,
@@ -97,7 +107,7 @@ protected:
     }
 
     MeterClock clock;
-    XParam* meter = nullptr;
+    std::vector<XParam*> meters;
 };
 
 TEST_F(ModeSwitchTest, SlaveModeSetHereShowsItsWindowWithoutHoldingUpTheReceiveThread)
@@ -127,12 +137,14 @@ TEST_F(ModeSwitchTest, SlaveAndListenModeFromTheUnitKeepTheMetersFlowing)
     // The listen-mode swap with unsaved changes exchanges the edit and compare copies.
     lp::Set(lp::App(qx::AppId::confirmchangelistenmode), 1);
     lp::Set(lp::App(qx::AppId::GlobalDirty), 1);
+    auto from = Clock::now();
     unit("set global\\ListenMode 1");
     EXPECT_TRUE(pumpUntil([] { return lp::Value(lp::App(qx::AppId::ListenMode)) == 1; }, 3000));
-    expectMetersFlowFor(300, "after the listen-mode swap");
+    expectMetersFlowFor(300, "through the listen-mode swap", from);
+    from = Clock::now();
     unit("set global\\ListenMode 0");
     EXPECT_TRUE(pumpUntil([] { return lp::Value(lp::App(qx::AppId::ListenMode)) == 0; }, 3000));
-    expectMetersFlowFor(200, "after the swap back");
+    expectMetersFlowFor(200, "through the swap back", from);
 }
 
 TEST_F(ModeSwitchTest, ARecallOnTheUnitKeepsTheMetersFlowingThroughTheProtocolPauses)
