@@ -1,5 +1,6 @@
 #include "StateFile.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,8 +26,12 @@ public:
     }
     void values(const ValueSet& s)
     {
-        for (uint32_t v : s.raw)
-            u32(v);
+        // One block per set: the values little-endian, then the flags.
+        std::array<uint8_t, sizeof s.raw> block;
+        for (size_t i = 0; i < s.raw.size(); ++i)
+            for (size_t b = 0; b < 4; ++b)
+                block[i * 4 + b] = uint8_t(s.raw[i] >> (8 * b));
+        bytes(block.data(), block.size());
         bytes(s.flags.data(), s.flags.size());
     }
 
@@ -53,9 +58,13 @@ public:
     }
     bool values(ValueSet& s)
     {
-        for (uint32_t& v : s.raw)
-            if (!u32(v))
-                return false;
+        // Read as one block rather than value by value: a file holds 82 sets.
+        std::array<uint8_t, sizeof s.raw> block;
+        if (!bytes(block.data(), block.size()))
+            return false;
+        for (size_t i = 0; i < s.raw.size(); ++i)
+            s.raw[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 | uint32_t(block[i * 4 + 2]) << 16 |
+                       uint32_t(block[i * 4 + 3]) << 24;
         return bytes(s.flags.data(), s.flags.size());
     }
 
@@ -69,13 +78,14 @@ bool readState(std::istream& in, UnitState& state)
 {
     Reader r(in);
     char magic[8];
+    uint32_t firmware = 0, lock = 0;
+    if (!(r.bytes(magic, 8) && std::memcmp(magic, kMagic, 8) == 0 && r.u32(firmware) && r.u32(lock) && lock <= 2))
+        return false;
     // Read into a copy, so a damaged file changes nothing. The file holds every part of the
     // state but the front panel's slave mode, so a copy needs no factory set-up first.
     UnitState s = state;
     s.slaveMode = false;
-    uint32_t firmware = 0, lock = 0;
-    bool ok = r.bytes(magic, 8) && std::memcmp(magic, kMagic, 8) == 0 && r.u32(firmware) && r.u32(lock) && lock <= 2 &&
-              r.values(s.edit) && r.values(s.compare);
+    bool ok = r.values(s.edit) && r.values(s.compare);
     for (int n = 1; ok && n <= kPresetCount; ++n)
     {
         StoredPreset& p = *s.presets.at(n);
