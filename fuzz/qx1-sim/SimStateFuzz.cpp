@@ -15,11 +15,43 @@ using qx::fuzz::Require;
 using namespace qx::sim;
 
 namespace {
+/** Appends what is written to a string that keeps its room from one input to the next: a state
+    file is over a megabyte, and growing a fresh buffer for every input costs more than the
+    reading. */
+class StringOut : public std::streambuf
+{
+public:
+    explicit StringOut(std::string& text) : text_(text) { text_.clear(); }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        text_.append(s, size_t(n));
+        return n;
+    }
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            text_.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::string& text_;
+};
+
+void Write(const UnitState& state, std::string& into)
+{
+    StringOut buffer(into);
+    std::ostream out(&buffer);
+    writeState(out, state);
+}
+
 std::string Write(const UnitState& state)
 {
-    std::ostringstream out;
-    writeState(out, state);
-    return out.str();
+    std::string text;
+    Write(state, text);
+    return text;
 }
 
 // A factory state as the simulator saves it: inputs shorter than this borrow its tail, so the
@@ -93,12 +125,17 @@ void Read(std::string_view bytes, std::string_view tail)
     state->swapMemories();
     state->updateDirty();
 
-    const std::string saved = Write(*state);
-    UnitState again = Factory();
+    // Kept from one input to the next, so that their room is reused.
+    static std::string& saved = *new std::string;
+    static std::string& again = *new std::string;
+    static UnitState& reread = *new UnitState;
+    Write(*state, saved);
+    reread = Factory();
     JoinedBuffer back(saved, {});
     std::istream backIn(&back);
-    Require(readState(backIn, again), "a saved state reads back");
-    Require(Write(again) == saved, "a saved state reads back to the same file");
+    Require(readState(backIn, reread), "a saved state reads back");
+    Write(reread, again);
+    Require(again == saved, "a saved state reads back to the same file");
     *state = Factory();
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "StateFile.h"
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,12 +27,19 @@ public:
     }
     void values(const ValueSet& s)
     {
-        // One block per set: the values little-endian, then the flags.
-        std::array<uint8_t, sizeof s.raw> block;
-        for (size_t i = 0; i < s.raw.size(); ++i)
-            for (size_t b = 0; b < 4; ++b)
-                block[i * 4 + b] = uint8_t(s.raw[i] >> (8 * b));
-        bytes(block.data(), block.size());
+        // One block per set: the values little-endian (as they are in memory here), then the flags.
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            bytes(s.raw.data(), sizeof s.raw);
+        }
+        else
+        {
+            std::array<uint8_t, sizeof s.raw> block;
+            for (size_t i = 0; i < s.raw.size(); ++i)
+                for (size_t b = 0; b < 4; ++b)
+                    block[i * 4 + b] = uint8_t(s.raw[i] >> (8 * b));
+            bytes(block.data(), block.size());
+        }
         bytes(s.flags.data(), s.flags.size());
     }
 
@@ -59,12 +67,20 @@ public:
     bool values(ValueSet& s)
     {
         // Read as one block rather than value by value: a file holds 82 sets.
-        std::array<uint8_t, sizeof s.raw> block;
-        if (!bytes(block.data(), block.size()))
-            return false;
-        for (size_t i = 0; i < s.raw.size(); ++i)
-            s.raw[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 | uint32_t(block[i * 4 + 2]) << 16 |
-                       uint32_t(block[i * 4 + 3]) << 24;
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            if (!bytes(s.raw.data(), sizeof s.raw))
+                return false;
+        }
+        else
+        {
+            std::array<uint8_t, sizeof s.raw> block;
+            if (!bytes(block.data(), block.size()))
+                return false;
+            for (size_t i = 0; i < s.raw.size(); ++i)
+                s.raw[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 | uint32_t(block[i * 4 + 2]) << 16 |
+                           uint32_t(block[i * 4 + 3]) << 24;
+        }
         return bytes(s.flags.data(), s.flags.size());
     }
 
