@@ -114,6 +114,27 @@ XString EscapeControls(const std::u32string& text)
     return out;
 }
 
+XString WellFormedUtf8(const XString& text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    size_t at = 0;
+    char32_t c = 0;
+    while (at < text.size())
+    {
+        const size_t n = SequenceAt(p + at, text.size() - at, c);
+        if (n == 0)
+            break;
+        at += n;
+    }
+    if (at == text.size())
+        return text;
+    XString out(text, 0, at);
+    out.reserve(text.size() + (text.size() - at) / 2);
+    for (char32_t d : DecodeLenient(text.substr(at)))
+        AppendUtf8(out, d);
+    return out;
+}
+
 XString Latin1ToUtf8(const XString& text)
 {
     XString out;

@@ -30,6 +30,12 @@ inline XString PrintableLatin1(const XString& text) { return EscapeControls(Deco
 /** Any other outside text (folder names, paths, texts from files) ready to print. */
 inline XString PrintableText(const XString& text) { return EscapeControls(DecodeLenient(text)); }
 
+/** Text from a file that should be UTF-8, made well-formed UTF-8 for the GUI library (which
+    misreads malformed sequences): returned as it is when it already is; otherwise every byte
+    outside a well-formed sequence becomes its Latin-1 character (older files were written in
+    Latin-1). Control characters are kept. */
+XString WellFormedUtf8(const XString& text);
+
 /** The unit's Latin-1 text as UTF-8, control characters kept as they are. */
 XString Latin1ToUtf8(const XString& text);
 

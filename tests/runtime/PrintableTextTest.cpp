@@ -50,4 +50,25 @@ TEST(PrintableText, OtherTextsKeepTheirUtf8AndTakeStrayBytesAsLatin1)
               "a\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// Texts of description files go to the GUI library, which misreads malformed UTF-8 (a style word
+// with Latin-1 bytes once made it copy a negative length).
+TEST(PrintableText, FileTextsBecomeWellFormedUtf8KeepingControls)
+{
+    struct Case
+    {
+        XString text;
+        XString made;
+    };
+    const Case cases[] = {
+        {"style:bold,\xC3\xA9\n", "style:bold,\xC3\xA9\n"},                 // well-formed: as it is
+        {"style:non\xAC\x8D\x9E\n", "style:non\xC2\xAC\xC2\x8D\xC2\x9E\n"}, // stray bytes as Latin-1
+        {"ok\xE2\x96", "ok\xC3\xA2\xC2\x96"},                               // a sequence cut at the end
+        {"\xE9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},                             // both kinds in one text
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},                       // an encoded surrogate
+        {XString("a\0b\x1b", 4), XString("a\0b\x1b", 4)},                   // controls stay
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qx::WellFormedUtf8(c.text), c.made) << c.text;
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "gui/XView.h"
 #include "gui/describe/XViewRegistry.h"
 #include "params/XParam.h"
+#include "runtime/PrintableText.h"
 #include "runtime/XMessage.h"
 
 #include <algorithm>
@@ -162,6 +163,7 @@ bool XDescriptionLoader::ReadText(const XString& file, XString* text) const
         return false;
     if (text->size() > kMaxTextSize)
         text->resize(kMaxTextSize);
+    *text = qx::WellFormedUtf8(*text);
     return true;
 }
 
@@ -177,9 +179,10 @@ XStatus XDescriptionLoader::LoadText(const XString& source, const XString& file)
 {
     if (!root || source.empty())
         return X_FAILURE;
+    // Every text below reaches the GUI library, which needs well-formed UTF-8.
     XString text;
     text.reserve(source.size());
-    for (char c : source)
+    for (char c : qx::WellFormedUtf8(source))
         if (c != '\t')
             text += c;
     if (!file.empty())
