@@ -1,5 +1,7 @@
 #include "eqimport/EqTextReader.h"
 
+#include "runtime/PrintableText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -341,7 +343,9 @@ EqReadResult readEqText(const std::string& text)
     }
 
     LineReader reader{result.file, {}, 0};
-    std::istringstream in(text);
+    // The notes quote the file, and they are shown by the GUI library, which needs well-formed
+    // UTF-8; files of older tools are often Latin-1.
+    std::istringstream in(qx::WellFormedUtf8(text));
     bool sawFilterOrPreamp = false;
     for (std::string raw; std::getline(in, raw);)
     {

@@ -2,6 +2,8 @@
 
 #include "eqimport/EqTextReader.h"
 
+#include "runtime/PrintableText.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_core/juce_core.h>
@@ -107,6 +109,22 @@ TEST(EqTextReader, ApoConfigurationWithCommentsAndOtherCommands)
     ASSERT_EQ(r.file.filters.size(), 2u);
     ASSERT_EQ(r.file.notes.size(), 1u);
     EXPECT_NE(r.file.notes[0].find("Channel"), std::string::npos);
+}
+
+// A note quotes the file and is shown by the GUI library, which misreads malformed UTF-8: a
+// Latin-1 command word is quoted as UTF-8.
+TEST(EqTextReader, NotesQuotingLatin1WordsAreWellFormedUtf8)
+{
+    const EqReadResult r = readEqText("Filter: ON PK Fc 50 Hz Gain -7.0 dB Q 4.000\n"
+                                      "Pr\xE9"
+                                      "ampli: 3 dB\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.file.notes.size(), 1u);
+    EXPECT_NE(r.file.notes[0].find("\"Pr\xC3\xA9"
+                                   "ampli:\""),
+              std::string::npos)
+        << r.file.notes[0];
+    EXPECT_EQ(qx::WellFormedUtf8(r.file.notes[0]), r.file.notes[0]);
 }
 
 struct AbsurdCase
