@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -40,11 +41,20 @@ struct World
         });
         XImageManager::Get().SetBaseFolder(folder.getFullPathName().toStdString());
         XImageManager::Get().AddSkin("F");
+        a = folder.getChildFile("Skins/F/Dialogs/a.txt").getFullPathName().toStdString();
+        b = folder.getChildFile("Skins/F/Dialogs/b.txt").getFullPathName().toStdString();
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
     juce::File folder;
+    std::string a, b; // the two include files
 };
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
 } // namespace
 
 int FuzzDescriptionLoader(const uint8_t* data, size_t size)
@@ -56,8 +66,10 @@ int FuzzDescriptionLoader(const uint8_t* data, size_t size)
     // The same bytes are also the include files "a.txt" and "b.txt", so includes, macros
     // and "addtoview" reach hostile text, themselves and each other.
     const auto half = text.substr(0, text.size() / 2);
-    world.folder.getChildFile("Skins/F/Dialogs/a.txt").replaceWithData(text.data(), text.size());
-    world.folder.getChildFile("Skins/F/Dialogs/b.txt").replaceWithData(half.data(), half.size());
+    // Written in place (not through a temporary file and a rename): the files are the fuzzer's
+    // own, and writing them is most of an input's time.
+    WriteFile(world.a, text);
+    WriteFile(world.b, half);
 
     auto root = std::make_unique<XView>("root");
     XDescriptionLoader loader(root.get());
