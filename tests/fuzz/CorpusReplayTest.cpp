@@ -3,6 +3,7 @@
 
 #include "device/DispatchFuzz.h"
 #include "documents/PresetReaderFuzz.h"
+#include "eqimport/EqTextFuzz.h"
 #include "runtime/KeyTextFuzz.h"
 #include "runtime/MessageFuzz.h"
 #ifdef QX_FUZZ_SIM
@@ -44,6 +45,7 @@ const FuzzTarget kTargets[] = {
     {"KeyText", "runtime/corpus/key_text", FuzzKeyText},
     {"PresetReader", "documents/corpus/preset_reader", FuzzPresetReader},
     {"Dispatch", "device/corpus/dispatch", FuzzDispatch},
+    {"EqText", "eqimport/corpus/eq_text", FuzzEqText},
 #ifdef QX_FUZZ_SIM
     {"SimState", "qx1-sim/corpus/sim_state", FuzzSimState},
 #endif
