@@ -78,10 +78,10 @@ juce::String XmlCarriable(const juce::String& text)
     return out;
 }
 
-const char* TextOf(XParam& param)
+XString TextOf(XParam& param)
 {
     if (auto* text = dynamic_cast<StringParam*>(&param))
-        return text->GetText().c_str();
+        return text->GetText();
     return param.GetValueText();
 }
 } // namespace

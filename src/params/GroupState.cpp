@@ -97,10 +97,10 @@ private:
 
 bool WantsState(uint32_t flags) { return (flags & (PSF_WITH_RANGE | PSF_VALUES)) != 0; }
 
-const char* StoredText(XParam* param)
+XString StoredText(XParam* param)
 {
     if (auto* text = dynamic_cast<StringParam*>(param->Resolve()))
-        return text->GetText().c_str();
+        return text->GetText();
     return param->GetValueText();
 }
 void WriteRecord(StreamWriter& out, XParam* param, int32_t id, uint32_t flags)
@@ -124,7 +124,7 @@ void WriteRecord(StreamWriter& out, XParam* param, int32_t id, uint32_t flags)
     }
     switch (param->GetValueKind())
     {
-    case PVK_TEXT: out.Str(StoredText(param)); break;
+    case PVK_TEXT: out.Str(StoredText(param).c_str()); break;
     case PVK_TIME: break;
     default: out.F32(float(param->GetValue())); break;
     }

@@ -52,15 +52,22 @@ uint32_t StringParam::ValueToPosition(double value)
     return value >= 4294967295.0 ? 4294967295u : uint32_t(value);
 }
 
+XString StringParam::GetText() const
+{
+    std::lock_guard lock(textLock);
+    return text_;
+}
+
 double StringParam::GetValue()
 {
+    const XString text = GetText();
     if (hooks_.format)
     {
-        const int32_t i = FindHookIndex(text_.c_str());
+        const int32_t i = FindHookIndex(text.c_str());
         return i < 0 ? 0.0 : double(i);
     }
     double value = 0.0;
-    return qx::ParseNumberText(text_.c_str(), &value) ? value : 0.0;
+    return qx::ParseNumberText(text.c_str(), &value) ? value : 0.0;
 }
 
 const char* StringParam::FormatValue(double value)
@@ -70,7 +77,7 @@ const char* StringParam::FormatValue(double value)
         const char* text = hooks_.format(this, value, hooks_.formatUser);
         return text ? text : "";
     }
-    return qx::CopyToTextBuffer(qx::TextKind::Value, text_.c_str());
+    return qx::CopyToTextBuffer(qx::TextKind::Value, GetText().c_str());
 }
 
 const char* StringParam::GetValueText() { return FormatValue(GetValue()); }
@@ -124,13 +131,16 @@ bool StringParam::SetText(const char* incoming, bool notify)
 {
     // The text may live in a per-thread buffer that the format hook reuses below.
     const XString text = incoming ? incoming : "";
-    if (qx::EqualsIgnoreCase(text.c_str(), text_.c_str()))
+    if (qx::EqualsIgnoreCase(text.c_str(), GetText().c_str()))
         return false;
     if (hooks_.format && !text.empty() && FindHookIndex(text.c_str()) < 0)
         return false;
     qx::NoteParamChanging(this);
     RecordChange();
-    text_ = text;
+    {
+        std::lock_guard lock(textLock);
+        text_ = text;
+    }
     if (notify)
         Notify(PN_VALUE_CHANGED);
     if (!(GetFlags() & PF_TRANSIENT))

@@ -15,6 +15,7 @@
 #include "runtime/XTypes.h"
 
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 
 /** One subscription of a handler to a parameter. */
@@ -278,13 +279,15 @@ public:
     bool ResetToDefault() override;
     bool StepBy(int32_t steps) override;
 
-    /** The current text (not a per-thread copy: read it on the thread that sets it). */
-    const XString& GetText() const { return text_; }
+    /** A copy of the current text (any thread). */
+    XString GetText() const;
 
 private:
     /** Index i = 0 ... trunc(max) whose format-hook text equals text ignoring case, or -1. */
     int32_t FindHookIndex(const char* text);
 
+    // Texts such as the status line are set from the receive thread as well as the GUI thread.
+    mutable std::mutex textLock;
     XString text_;
 };
 

@@ -202,11 +202,13 @@ protected:
         config.meterIntervalMs = 50;
         config.displayIntervalMs = 50;
         sim = std::make_unique<qx::sim::SimServer>(config);
+        // Counted before the unit appears: the read may finish before the link says it is
+        // connected.
+        const int32_t reads = app->Link() != nullptr ? app->Link()->readAllFinishedCount() : 0;
         XString error;
         ASSERT_TRUE(sim->start(error)) << error;
         gAnswer = [](const XString&) { return X_DIALOG_OK; }; // upload from the unit
         ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
-        const int32_t reads = app->Link()->readAllFinishedCount();
         ASSERT_TRUE(PumpUntil([&] { return app->Link()->readAllFinishedCount() > reads; }, 15000));
     }
 

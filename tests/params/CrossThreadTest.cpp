@@ -55,4 +55,32 @@ TEST_F(CrossThreadTest, ChangeTimeNeverRunsAheadOfTheValue)
     EXPECT_EQ(p.GetValue(), double(kRounds));
     EXPECT_EQ(p.GetLastChangeTime(), kStart + uint32_t(kRounds));
 }
+
+// A text such as the status line is set by the link's threads while the GUI paints it: a reader
+// gets one whole text, never a buffer being replaced (ThreadSanitizer and AddressSanitizer
+// reported this on the status line).
+TEST_F(CrossThreadTest, TextsSetOnOneThreadAreReadWholeOnAnother)
+{
+    const ParamDesc desc = MakeDesc(1, "status", PT_TEXT, 0, 1, 0, 1);
+    StringParam p(&desc);
+    const XString texts[] = {"connected", "receiving data from the unit, please wait a moment", "no connection..."};
+    std::atomic<bool> done{false};
+    std::thread link([&] {
+        for (int i = 0; i < 20000; ++i)
+            p.SetText(texts[i % 3].c_str(), false);
+        done = true;
+    });
+    int torn = 0;
+    while (!done)
+    {
+        const XString shown = p.GetValueText();
+        const XString copy = p.GetText();
+        for (const XString& t : {shown, copy})
+            if (t != texts[0] && t != texts[1] && t != texts[2] && !t.empty())
+                ++torn;
+    }
+    link.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(p.GetText(), texts[(20000 - 1) % 3]);
+}
 } // namespace

@@ -195,6 +195,15 @@ void UsbDeviceManager::stop()
     const auto deadline = Clock::now() + std::chrono::milliseconds(timing.stopTimeoutMs);
     while (isOpen() && Clock::now() < deadline)
         XSleep(uint32_t(std::max(1, timing.stopStepMs)));
+    // Workers that have closed their pipes end at once: wait for them within the same limit
+    // and join them, so that no finished thread is left unjoined when the process exits.
+    auto allEnded = [this] {
+        XSmartLock l(workersMutex);
+        return std::all_of(workers_.begin(), workers_.end(), [](const auto& t) { return t->HasEnded(); });
+    };
+    while (!allEnded() && Clock::now() < deadline)
+        XSleep(uint32_t(std::max(1, timing.stopStepMs)));
+    reapWorkers();
 }
 
 void UsbDeviceManager::reapWorkers()
