@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -17,7 +18,10 @@ class ServerSide : public juce::InterprocessConnection
 public:
     ServerSide() : juce::InterprocessConnection(false, IPCConnection::kMagic) {}
     ~ServerSide() override { disconnect(); }
-    void connectionMade() override {}
+    // Told on the server's thread once the socket is set up. The test waits for this rather than
+    // asking isConnected(), which reads the library's socket without its lock while the server's
+    // thread is still setting it (ThreadSanitizer reported the test's polling).
+    void connectionMade() override { made = true; }
     void connectionLost() override {}
     void messageReceived(const juce::MemoryBlock& m) override
     {
@@ -29,6 +33,7 @@ public:
         if (!answer.empty())
             sendMessage(juce::MemoryBlock(answer.data(), answer.size()));
     }
+    std::atomic<bool> made{false};
     std::mutex mutex;
     std::vector<Bytes> received;
     Bytes answer;
@@ -62,7 +67,7 @@ protected:
         connection->setDispatcher(&dispatcher);
         ASSERT_EQ(connection->start(), X_OK);
         ASSERT_TRUE(connection->isConnected());
-        ASSERT_TRUE(eventually([&] { return server.side.load() != nullptr && server.side.load()->isConnected(); }));
+        ASSERT_TRUE(eventually([&] { return server.side.load() != nullptr && server.side.load()->made.load(); }));
     }
     void TearDown() override { connection.reset(); }
 
