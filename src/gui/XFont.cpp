@@ -1,5 +1,6 @@
 #include "gui/XFont.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -41,8 +42,15 @@ XString XFont::SystemTypeface(const XString& mappedFace)
     return mappedFace;
 }
 
+namespace {
+// Sizes come from description and font files: anything beyond this is no font to draw (and its
+// pixel height would overflow).
+constexpr int kMaxFontSize = 1000;
+} // namespace
+
 XFont::XFont(const XString& faceName, int sizeIn, bool boldIn, bool italicIn, bool underlineIn)
-    : face(MapFace(faceName)), size(sizeIn), bold(boldIn), italic(italicIn), underline(underlineIn)
+    : face(MapFace(faceName)), size(std::clamp(sizeIn, 0, kMaxFontSize)), bold(boldIn), italic(italicIn),
+      underline(underlineIn)
 {
     int style = juce::Font::plain;
     // "arial black" is a heavy face: its stand-in is drawn bold.

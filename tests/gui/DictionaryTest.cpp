@@ -42,6 +42,13 @@ TEST_F(GuiTest, FontSizesGivePixelHeightsOfTwelveTenths)
         EXPECT_EQ(f.Height(), c.pixels);
         EXPECT_FLOAT_EQ(f.Font().getHeight(), static_cast<float>(c.pixels));
     }
+    // Sizes from hostile files are kept within 0 ... 1000 points (a size near the integer limit
+    // overflowed the pixel height: found by the description fuzz target).
+    for (auto c : {Case{-1807905224, 0}, Case{-3, 0}, Case{2000000000, 1200}, Case{1000, 1200}})
+    {
+        XFont f("arial", c.size);
+        EXPECT_EQ(f.Height(), c.pixels) << c.size;
+    }
 }
 
 TEST_F(GuiTest, FaceNamesAreMappedToTheFrameworkFacesAndThenToInstalledOnes)
