@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -90,6 +91,50 @@ TEST_F(UsbManagerTest, PacketsTravelWholeInBothDirections)
     EXPECT_EQ(receiveOne(), Bytes(1024, 0xEE));
     XMemory none;
     EXPECT_EQ(manager.receive(none, 1), X_FAILURE);
+}
+
+TEST_F(UsbManagerTest, PendingCountFallsToZeroWhileTheUnitKeepsTheWorkerBusy)
+{
+    // Senders wait for the pending count to fall to zero. The worker, kept awake by the unit's
+    // own traffic, may write a packet the moment it is queued: the count must not stay raised.
+    qx::linkTiming().passMs = 0;
+    ::mkdir(devices().c_str(), 0700);
+    ScriptedPeer peer(devices());
+    connectTo(peer);
+    // The unit sends while a reader empties the receive port; both stop when the test ends,
+    // the unit first, so that it is never left blocked on a full socket.
+    struct Traffic
+    {
+        std::atomic<bool> unitDone{false}, readerDone{false};
+        std::thread unit, reader;
+        ~Traffic()
+        {
+            unitDone = true;
+            if (unit.joinable())
+                unit.join();
+            readerDone = true;
+            if (reader.joinable())
+                reader.join();
+        }
+    } traffic;
+    traffic.unit = std::thread([&] {
+        while (!traffic.unitDone)
+            peer.send(packet(8, {1}));
+    });
+    traffic.reader = std::thread([&] {
+        XMemory m;
+        while (!traffic.readerDone)
+            manager.receive(m, 5);
+    });
+    for (int sent = 0; sent < 50000; ++sent)
+    {
+        const Bytes p = packet(3, {uint8_t(sent)});
+        ASSERT_EQ(manager.send(p.data(), p.size()), X_OK);
+        ASSERT_TRUE(peer.receive().has_value()) << sent;
+        ASSERT_TRUE(eventually([&] { return manager.pendingCount() == 0; }, 500))
+            << "after packet " << sent << ": " << manager.pendingCount() << " pending";
+    }
+    EXPECT_EQ(manager.pendingCount(), 0);
 }
 
 TEST_F(UsbManagerTest, AtMostOnePacketIsWrittenPerPass)

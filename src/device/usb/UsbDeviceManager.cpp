@@ -409,11 +409,15 @@ void UsbDeviceManager::closeDevice()
 
 XStatus UsbDeviceManager::send(const void* bytes, size_t count)
 {
-    // Counting only what was really queued keeps the pending count honest: a lost packet
-    // must not hold senders that wait for the count to fall.
-    if (WritePort(xmtPort, 0, bytes, int32_t(count)) != X_OK)
-        return X_FAILURE;
+    // Counted before it is queued: the worker may write the packet the moment it is in the
+    // port, and a count raised after that would never fall again. A packet that could not be
+    // queued is taken back off, so that senders waiting for the count to fall are not held.
     ++pending_;
+    if (WritePort(xmtPort, 0, bytes, int32_t(count)) != X_OK)
+    {
+        --pending_;
+        return X_FAILURE;
+    }
     ++total_;
     waiter.wake();
     return X_OK;

@@ -35,8 +35,10 @@ TEST_F(PresetCommands, ListsAllEightyWithLocationNameConfigurationAndFlags)
     EXPECT_NE(text.out.find("\nF60  "), std::string::npos);
     EXPECT_NE(text.out.find("(empty)"), std::string::npos);
 
-    ASSERT_EQ(ctl({"lock", "U02"}).code, 0);
-    ASSERT_EQ(ctl({"hide", "F03"}).code, 0);
+    const CtlRun lock = ctl({"lock", "U02"});
+    ASSERT_EQ(lock.code, 0) << lock.err;
+    const CtlRun hide = ctl({"hide", "F03"});
+    ASSERT_EQ(hide.code, 0) << hide.err;
     EXPECT_NE(unitPreset("U02").find("flags 4"), std::string::npos) << unitPreset("U02");
     EXPECT_NE(unitPreset("F03").find("flags 8"), std::string::npos) << unitPreset("F03");
     const CtlRun json = ctl({"--json", "presets"});
@@ -46,8 +48,10 @@ TEST_F(PresetCommands, ListsAllEightyWithLocationNameConfigurationAndFlags)
     const size_t u02 = json.out.find("\"location\":\"U02\"");
     EXPECT_NE(json.out.find("\"locked\":true", u02), std::string::npos);
 
-    ASSERT_EQ(ctl({"unlock", "2"}).code, 0);
-    ASSERT_EQ(ctl({"show", "F03"}).code, 0); // a preset number: un-hide, not a file
+    const CtlRun unlock = ctl({"unlock", "2"});
+    ASSERT_EQ(unlock.code, 0) << unlock.err;
+    const CtlRun show = ctl({"show", "F03"}); // a preset number: un-hide, not a file
+    ASSERT_EQ(show.code, 0) << show.err;
     EXPECT_NE(unitPreset("U02").find("flags 0"), std::string::npos);
     EXPECT_NE(unitPreset("F03").find("flags 0"), std::string::npos);
 }
