@@ -167,6 +167,23 @@ bool XDescriptionLoader::ReadText(const XString& file, XString* text) const
     return true;
 }
 
+const XString* XDescriptionLoader::IncludedText(const XString& file, const XString& key)
+{
+    auto it = includedTexts.find(key);
+    if (it == includedTexts.end())
+    {
+        std::optional<XString> text;
+        XString read;
+        if (ReadText(file, &read))
+        {
+            read.erase(std::remove(read.begin(), read.end(), '\t'), read.end());
+            text = std::move(read);
+        }
+        it = includedTexts.emplace(key, std::move(text)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
 XStatus XDescriptionLoader::LoadFile(const XString& file)
 {
     XString text;
@@ -254,15 +271,15 @@ XString XDescriptionLoader::ExpandIncludes(const XString& text, int level)
             file = Trim(line.substr(c + 1));
         }
 
-        // Bounded depth; a file already being read is not read again (no self-includes).
+        // Bounded depth and size; a file already being read is not read again (no self-includes).
         const XString key = Normalised(file);
-        if (file.empty() || level + 1 > kMaxIncludeDepth ||
+        if (file.empty() || level + 1 > kMaxIncludeDepth || expandedSize >= kMaxTextSize ||
             std::find(includeStack.begin(), includeStack.end(), key) != includeStack.end())
             continue;
-        XString sub;
-        if (!ReadText(file, &sub))
+        const XString* included = IncludedText(file, key);
+        if (included == nullptr)
             continue;
-        sub.erase(std::remove(sub.begin(), sub.end(), '\t'), sub.end());
+        XString sub = *included;
         if (!macros.empty())
             sub = ApplyMacros(sub);
         if (expandedSize + sub.size() > kMaxTextSize)

@@ -9,6 +9,7 @@
 #include "runtime/XTypes.h"
 
 #include <map>
+#include <optional>
 
 class XMessage;
 class XView;
@@ -66,11 +67,14 @@ private:
     void TakeImmediateKey(const XString& key, const XString& value);
     bool ReadRect(const XString& key, const XString& value, int32_t a, XRect* out);
     bool ReadText(const XString& file, XString* text) const;
+    /** An included file's text, tabs removed; read once per load (`key` is its normalised name). */
+    const XString* IncludedText(const XString& file, const XString& key);
 
     XView* root;
     int depth;
     XList<XString> includeStack;
     size_t expandedSize = 0;
+    std::map<XString, std::optional<XString>> includedTexts; // by normalised name; empty: unreadable
 
     XList<XView*> parents;
     XView* lastView = nullptr;
