@@ -88,10 +88,17 @@ XView::~XView()
     XParam::RemoveWatcherEverywhere(this);
     if (XLooper* looper = Looper())
         looper->RemoveHandler(this);
-    // Owned children go before the component base so they never outlive their parent.
-    for (auto& child : owned)
-        removeChildComponent(child.get());
-    owned.clear();
+    // Owned children go before the component base so they never outlive their parent. Each is
+    // deleted where it stands, last first, as the GUI library's own deleteAllChildren does: it
+    // leaves its parent without every view below it being told that its hierarchy changed
+    // (removing it first told them at each level, which cost a deep tree time quadratic in
+    // its depth, spent on views about to go).
+    while (!owned.empty())
+    {
+        std::unique_ptr<juce::Component> child = std::move(owned.back());
+        owned.pop_back();
+        child.reset();
+    }
 }
 
 const XList<XPropertyDesc>& XView::Properties() const

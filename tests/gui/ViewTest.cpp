@@ -7,6 +7,8 @@
 #include "params/XParam.h"
 #include "runtime/XMessage.h"
 
+#include <memory>
+
 namespace {
 struct IndexParam
 {
@@ -153,6 +155,39 @@ TEST_F(GuiTest, ViewsFollowTheirParentByTheResizeMask)
     EXPECT_EQ(fixed->getBounds(), juce::Rectangle<int>(10, 10, 20, 20));
     EXPECT_EQ(stretch->getBounds(), juce::Rectangle<int>(10, 40, 280, 70));
     EXPECT_EQ(right->getBounds(), juce::Rectangle<int>(270, 120, 20, 20));
+}
+
+TEST_F(GuiTest, ADeepViewTreeGoesWithoutTellingItsDyingViewsOfHierarchyChanges)
+{
+    // Each view of a chain counts the hierarchy notices it gets and its own end. Removing each
+    // child before deleting it told the whole chain below it, at every level: a tree of depth
+    // D took D * D / 2 notices, each walking up the tree, on views about to go.
+    struct Counted : XView
+    {
+        Counted(int& notices, int& ended) : notices(notices), ended(ended) {}
+        ~Counted() override { ++ended; }
+        void parentHierarchyChanged() override
+        {
+            ++notices;
+            XView::parentHierarchyChanged();
+        }
+        int& notices;
+        int& ended;
+    };
+    constexpr int kDepth = 40;
+    int notices = 0, ended = 0;
+    auto root = std::make_unique<Counted>(notices, ended);
+    XView* parent = root.get();
+    for (int i = 1; i < kDepth; ++i)
+    {
+        auto* child = new Counted(notices, ended);
+        parent->AddChildView(child);
+        parent = child;
+    }
+    notices = 0;
+    root.reset();
+    EXPECT_EQ(ended, kDepth);
+    EXPECT_EQ(notices, 0);
 }
 
 TEST_F(GuiTest, DescribeWritesTheViewTree)
