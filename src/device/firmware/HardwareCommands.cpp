@@ -6,6 +6,8 @@
 #include "device/sync/LinkParams.h"
 #include "device/usb/UsbDeviceManager.h"
 
+#include <algorithm>
+
 namespace qx {
 
 bool HardwareContext::ensureImages(XString& error)
@@ -42,6 +44,22 @@ void HardwareCommand::Execute(XMessage*)
 
 namespace {
 
+/** The unit restarts and comes back under a new name: it is looked for after its usual time
+    away and then, while it has not come back, for up to twice that time more (a unit late to
+    re-enumerate is not a failed update). */
+void FindUnitAfterRestart(HardwareContext& context, const UsbBootLoader::Wait& wait, int usualMs)
+{
+    UsbDeviceManager& manager = context.link.manager();
+    wait(usualMs);
+    manager.scan();
+    const int step = std::max(1, usualMs / 20);
+    for (int waited = 0; !manager.isOpen() && waited < 2 * usualMs; waited += step)
+    {
+        wait(step);
+        manager.scan();
+    }
+}
+
 class EnterBootloaderCmd : public HardwareCommand
 {
 public:
@@ -61,8 +79,7 @@ public:
         wait(t.bootShortPauseMs);
         SetInBootLoaderMode(true);
         context_.link.manager().stop();
-        wait(t.bootEnterReenumerateMs);
-        context_.link.manager().scan();
+        FindUnitAfterRestart(context_, wait, t.bootEnterReenumerateMs);
         wait(t.bootShortPauseMs);
         return true;
     }
@@ -83,8 +100,7 @@ public:
         SetInBootLoaderMode(false);
         context_.link.watcher().unregisterParams();
         context_.link.manager().stop();
-        wait(t.bootExitReenumerateMs);
-        context_.link.manager().scan();
+        FindUnitAfterRestart(context_, wait, t.bootExitReenumerateMs);
         wait(t.bootShortPauseMs);
         return true;
     }

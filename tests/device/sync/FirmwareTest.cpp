@@ -16,11 +16,14 @@ namespace lp = qx::linkparams;
 class FirmwareTest : public SyncFixture
 {
 protected:
-    void startOutdated(bool withImages, const qx::sim::FaultSettings& faults = {})
+    /** `reenumerateMs`: how long the unit stays away when it restarts (0: the fixture's). */
+    void startOutdated(bool withImages, const qx::sim::FaultSettings& faults = {}, int reenumerateMs = 0)
     {
         auto config = unitConfig();
         config.firmwareCurrent = false;
         config.faults = faults;
+        if (reenumerateMs > 0)
+            config.reenumerateMs = reenumerateMs;
         startUnit(config);
         if (withImages)
         {
@@ -77,6 +80,22 @@ TEST_F(FirmwareTest, UpdateWithUserPresetReadBackKeepsTheUserAreaAndSavesFiles)
         EXPECT_TRUE(std::filesystem::exists(folder / ("User Preset _" + std::to_string(n) + ".qx1"))) << n;
     EXPECT_FALSE(std::filesystem::exists(folder / "User Preset _5.qx1"));
     EXPECT_NE(unit("presets").find("Main PA"), XString::npos);
+}
+
+TEST_F(FirmwareTest, AUnitSlowToComeBackAfterEachRestartIsStillUpdated)
+{
+    // The unit stays away longer than the usual time after entering and after leaving its boot
+    // loader; looking for it only once at that time reported "No unit connected".
+    qx::linkTiming().bootEnterReenumerateMs = 100;
+    qx::linkTiming().bootExitReenumerateMs = 100;
+    startOutdated(true, {}, 150);
+    ui_.answer("New Firmware Available", qx::kDialogNo);
+    lp::Set("QX1\\SaveUserPreset", 0);
+    startSession();
+    XString error;
+    ASSERT_TRUE(session_->updateFirmware(&error)) << error;
+    EXPECT_NE(unit("status").find("identity=current"), XString::npos) << unit("status");
+    EXPECT_NE(unit("status").find("mode=application"), XString::npos);
 }
 
 TEST_F(FirmwareTest, RefusedPageStopsTheUpdateWithItsMessageAndTheEditorGoesOn)
