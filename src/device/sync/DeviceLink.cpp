@@ -518,7 +518,13 @@ void DeviceLink::idleTick()
     if (inTick || watchdogHolds > 0 || !watcher_ || shutDown)
         return;
     inTick = true;
-    if (linkUp())
+    // The pipes of a unit just found are open for the driver's settle time before the worker
+    // moves packets and says the link is alive: meanwhile the unit is neither back nor gone.
+    // (Taking that time for a lost link ran the disconnect handling beside the connect posted
+    // in the same tick; the unit then counted as missing once connected, was connected a second
+    // time, and a unit leaving during that second connect was never missed.)
+    const bool settling = manager_.isSettling();
+    if (linkUp() && !settling)
     {
         if (deviceMissing)
         {
@@ -547,7 +553,7 @@ void DeviceLink::idleTick()
                 endStalledReadAll();
         }
     }
-    if (!manager_.linkAlive())
+    if (!manager_.linkAlive() && !settling)
     {
         decayMeters();
         if (!deviceMissing)

@@ -232,11 +232,16 @@ void UsbDeviceManager::workerBody(Record* record)
 {
     qx::MarkThisThread(qx::ThreadKind::UsbWorker);
     const bool opened = openDevice(record);
+    // Alive before the pipes count as settled, and both before the open attempt counts as made:
+    // open pipes that have settled always belong to a link that is alive.
+    if (opened)
+    {
+        linkAlive_ = true;
+        movesPackets_ = true;
+    }
     --opening;
     if (!opened)
         return;
-    linkAlive_ = true;
-    movesPackets_ = true;
     runTraffic(record);
     movesPackets_ = false;
     closeDevice();

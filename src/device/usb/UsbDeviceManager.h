@@ -53,6 +53,9 @@ public:
     bool isOpen() const { return pipe_.isOpen(); }
     /** The pipes are open and have settled: the worker moves packets. */
     bool movesPackets() const { return movesPackets_.load() && pipe_.isOpen(); }
+    /** The pipes are open and have not yet settled: the unit cannot be reached yet, and the link
+        is not yet alive. */
+    bool isSettling() const { return pipe_.isOpen() && !movesPackets_.load(); }
     /** A worker started by a scan has not yet made its open attempt. */
     bool isOpening() const { return opening.load() > 0; }
 

@@ -56,6 +56,35 @@ TEST_F(SyncFixture, AUnitPluggedInAgainIsConnectedOutsideTheIdleTick)
     EXPECT_EQ(lp::Value("QX1\\usbActive"), 1);
 }
 
+// The pipes of a unit plugged in again are open for the driver's settle time before the unit can
+// be reached. The idle tick runs all through it: it must neither take that time for a lost link
+// (running the disconnect handling beside the connect it posted) nor connect twice, and a unit
+// that goes once connected is still noticed.
+TEST_F(SyncFixture, AUnitStillSettlingIsNeitherLostNorConnectedTwiceAndIsMissedWhenItGoes)
+{
+    startUnit();
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    startLink();
+    ASSERT_TRUE(waitForReadAll(1));
+    unit("unplug");
+    ASSERT_TRUE(pumpUntil([&] { return lp::Value("QX1\\usbActive") == 0; }, 5000));
+
+    qx::linkTiming().openSettleMs = 300; // many idle ticks while the pipes settle
+    int questions = 0;
+    ui_.setDialogHook([&](const qx::DialogRequest& r) { questions += r.title == "Qorvex Connect..." ? 1 : 0; });
+    unit("replug");
+    ASSERT_TRUE(pumpUntil([&] { return L().isConnected(); }, 8000));
+    pumpUntil([] { return false; }, 300); // a second connect would have been posted by now
+    ui_.setDialogHook(nullptr);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(L().isDeviceMissing());
+    EXPECT_EQ(lp::Value("QX1\\usbActive"), 1);
+
+    unit("unplug");
+    EXPECT_TRUE(pumpUntil([&] { return lp::Value("QX1\\usbActive") == 0; }, 5000));
+    EXPECT_TRUE(L().isDeviceMissing());
+}
+
 TEST_F(SyncFixture, UnplugDuringReadAllLeavesTheBusyState)
 {
     startUnit();
