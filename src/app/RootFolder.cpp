@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
+
 namespace qx::app {
 XString FindRootFolderFrom(const XString& start)
 {
@@ -20,6 +22,13 @@ XString FindRootFolderFrom(const XString& start)
 
 XString ExecutableFolder()
 {
+    // The kernel's own link to the running program. The library's executable file is the name
+    // the program was started by, resolved against the working folder of the moment: an editor
+    // started as "./qorvex-editor" lost its folder once it had moved into its root folder.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.is_absolute())
+        return exe.parent_path().string();
     return juce::File::getSpecialLocation(juce::File::currentExecutableFile)
         .getParentDirectory()
         .getFullPathName()

@@ -7,6 +7,6 @@
 namespace qx::app {
 /** The nearest folder at or above start holding "System"; empty when none does. */
 XString FindRootFolderFrom(const XString& start);
-/** The folder of the running executable. */
+/** The folder of the running executable, whatever the working folder and however it was started. */
 XString ExecutableFolder();
 } // namespace qx::app

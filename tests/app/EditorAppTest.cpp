@@ -827,7 +827,7 @@ TEST_F(EditorAppTest, SaveAsProposesThePresetsNameInThePresetFolder)
         ASSERT_TRUE(PumpUntil([&] { return !requests.empty(); }));
         EXPECT_EQ(requests[0].proposedName, c.proposed);
         EXPECT_EQ(requests[0].title, "Save As...");
-        EXPECT_EQ(juce::File(juce::String(requests[0].startFolder)), userPresets);
+        EXPECT_EQ(juce::File(juce::String(requests[0].startFolder)).getFullPathName(), userPresets.getFullPathName());
     }
     name->SetText(before.c_str(), true);
     qx::app::FileChoosers::SetHook(nullptr);

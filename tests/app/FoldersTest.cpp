@@ -5,6 +5,15 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
 namespace {
 class FoldersTest : public ::testing::Test
 {
@@ -59,5 +68,45 @@ TEST_F(FoldersTest, FileInFolderMeansDirectlyInIt)
     EXPECT_FALSE(qx::app::IsInFolder(factory + "/sub/F01.qx1", factory));
     EXPECT_FALSE(qx::app::IsInFolder(dir.getChildFile("F01.qx1").getFullPathName().toStdString(), factory));
     EXPECT_FALSE(qx::app::IsInFolder("", factory));
+}
+// Started by a relative name from its own folder, the program moves to another working folder
+// (as the editor moves into its root folder) and still names its own folder. The test runs this
+// same program that way and reads what it printed.
+TEST(ExecutableFolderTest, DoesNotFollowTheWorkingFolderWhenStartedByARelativeName)
+{
+    if (std::getenv("QX_EXECUTABLE_FOLDER_PROBE") != nullptr)
+    {
+        ASSERT_EQ(::chdir("/"), 0);
+        std::printf("folder=%s\n", qx::app::ExecutableFolder().c_str());
+        std::fflush(stdout);
+        return;
+    }
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string relative = "./" + self.filename().string();
+    const std::string filter = "--gtest_filter=ExecutableFolderTest.*";
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, self.parent_path().c_str());
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    ::setenv("QX_EXECUTABLE_FOLDER_PROBE", "1", 1);
+    char* argv[] = {const_cast<char*>(relative.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    ::unsetenv("QX_EXECUTABLE_FOLDER_PROBE");
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string printed;
+    char buffer[4096];
+    for (ssize_t n; spawned == 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, size_t(n));
+    ::close(out[0]);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+    EXPECT_NE(printed.find("folder=" + self.parent_path().string() + "\n"), std::string::npos) << printed;
 }
 } // namespace
