@@ -5,6 +5,7 @@
 #include "app/XGuiApp.h"
 #include "runtime/XSignal.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -122,7 +123,8 @@ private:
     XList<std::unique_ptr<XCommand>> tableCommands;
     std::unique_ptr<qx::app::HardwareSetup> hardware;
     std::unique_ptr<qx::app::EditHistory> edits;
-    bool linkStarted = false;
+    // Read by the link's threads too (Link(), from parameter hooks the unit's values run).
+    std::atomic<bool> linkStarted{false};
     bool linkStarting = false;
     bool linkShutDown = false;
 };
