@@ -22,9 +22,9 @@ XString FindRootFolderFrom(const XString& start)
 
 XString ExecutableFolder()
 {
-    // The kernel's own link to the running program. The library's executable file is the name
-    // the program was started by, resolved against the working folder of the moment: an editor
-    // started as "./qorvex-editor" lost its folder once it had moved into its root folder.
+    // The kernel's own link to the running program: the library's executable file is the name
+    // the program was started by, resolved against the working folder of the moment, which the
+    // editor changes to its root folder.
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && exe.is_absolute())

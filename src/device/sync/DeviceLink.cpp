@@ -519,10 +519,8 @@ void DeviceLink::idleTick()
         return;
     inTick = true;
     // The pipes of a unit just found are open for the driver's settle time before the worker
-    // moves packets and says the link is alive: meanwhile the unit is neither back nor gone.
-    // (Taking that time for a lost link ran the disconnect handling beside the connect posted
-    // in the same tick; the unit then counted as missing once connected, was connected a second
-    // time, and a unit leaving during that second connect was never missed.)
+    // moves packets and says the link is alive: meanwhile the unit is neither back nor gone, so
+    // one tick never both posts a connect and runs the disconnect handling.
     const bool settling = manager_.isSettling();
     if (linkUp() && !settling)
     {

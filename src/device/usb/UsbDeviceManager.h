@@ -55,7 +55,7 @@ public:
     bool movesPackets() const { return movesPackets_.load() && pipe_.isOpen(); }
     /** The pipes are open and have not yet settled: the unit cannot be reached yet, and the link
         is not yet alive. */
-    bool isSettling() const { return pipe_.isOpen() && !movesPackets_.load(); }
+    bool isSettling() const { return isOpen() && !movesPackets(); }
     /** A worker started by a scan has not yet made its open attempt. */
     bool isOpening() const { return opening.load() > 0; }
 
