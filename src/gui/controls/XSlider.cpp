@@ -158,22 +158,26 @@ void XSlider::paint(juce::Graphics& g)
 {
     if (!transparent)
         g.fillAll(ToColour(backColor));
-    if (!enabled || IsDisabledByParam())
-        g.setOpacity(0.5f);
+    const float opacity = !enabled || IsDisabledByParam() ? 0.5f : 1.0f;
     const auto knob = KnobBounds();
     if (!simpleRender)
     {
-        g.setColour(ToColour(foreColor).withMultipliedAlpha(0.5f));
+        g.setColour(ToColour(foreColor).withMultipliedAlpha(0.5f * opacity));
         if (IsVertical())
             g.fillRect(getWidth() / 2 - 1, ThumbSize() / 2, 2, getHeight() - ThumbSize());
         else
             g.fillRect(ThumbSize() / 2, getHeight() / 2 - 1, getWidth() - ThumbSize(), 2);
     }
     if (knobImage)
+    {
+        // An image is drawn with the opacity of the current colour: the half-strength colour
+        // of the line above must not carry over to the knob.
+        g.setOpacity(opacity);
         g.drawImageAt(knobImage->Image(), knob.getX(), knob.getY());
+    }
     else
     {
-        g.setColour(ToColour(foreColor));
+        g.setColour(ToColour(foreColor).withMultipliedAlpha(opacity));
         g.fillRect(knob);
     }
     DrawText(g);

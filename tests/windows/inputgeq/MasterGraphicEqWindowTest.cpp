@@ -15,6 +15,8 @@
 #include "windows/inputgeq/GraphicEqIds.h"
 #include "windows/inputgeq/MasterGraphicEqWindow.h"
 #include "windows/inputpeq/InputPEQWindow.h"
+#include "windows/base/SkinImages.h"
+#include "gui/XImage.h"
 
 #include <cmath>
 #include <memory>
@@ -98,6 +100,36 @@ TEST_F(MasterGraphicEqWindowTest, FaderOfInputBReachesItsGainAndRaisesItsBump)
     EXPECT_GT(Rise(1, 1000.0), 20);
     EXPECT_EQ(Rise(0, 1000.0), 0);
     EXPECT_LT(Rise(1, 100.0), 3) << "a narrow bump, not a shelf";
+}
+
+TEST_F(MasterGraphicEqWindowTest, FaderKnobsAreDrawnAsTheirPicture)
+{
+    // The fader draws a half-strength line along its travel first; the knob above it must come
+    // out as opaque as its picture, or the track shows through.
+    const XImage* picture = qx::win::Image("eq\\eqfaderSlider.png");
+    ASSERT_NE(picture, nullptr);
+    const juce::Image& want = picture->Image();
+    for (int m : {0, 17, 30})
+    {
+        XSlider& fader = *window->Panel(0, m)->Fader();
+        const auto knob = fader.KnobBounds();
+        ASSERT_EQ(knob.getWidth(), want.getWidth());
+        ASSERT_EQ(knob.getHeight(), want.getHeight());
+        const juce::Image drawn = fader.createComponentSnapshot(knob, true, 1.0f);
+        int opaque = 0, differing = 0;
+        for (int y = 0; y < want.getHeight(); ++y)
+            for (int x = 0; x < want.getWidth(); ++x)
+                if (want.getPixelAt(x, y).getAlpha() == 255)
+                {
+                    ++opaque;
+                    const juce::Colour d = drawn.getPixelAt(x, y), w = want.getPixelAt(x, y);
+                    if (d.getAlpha() != 255 || std::abs(d.getRed() - w.getRed()) > 1 ||
+                        std::abs(d.getGreen() - w.getGreen()) > 1 || std::abs(d.getBlue() - w.getBlue()) > 1)
+                        ++differing;
+                }
+        EXPECT_GT(opaque, want.getWidth() * want.getHeight() / 2);
+        EXPECT_EQ(differing, 0) << "band " << m << ": of " << opaque << " opaque pixels";
+    }
 }
 
 TEST_F(MasterGraphicEqWindowTest, DrawQFollowsTheGain)
