@@ -4,6 +4,8 @@
 #include "Families.h"
 #include "Paint.h"
 
+#include "filters/GraphRows.h"
+
 namespace skin {
 namespace {
 Canvas& base(Canvas& c)
@@ -53,6 +55,22 @@ void graphWell(Graphics& g, R r, int levels = 8)
     g.fillRect(r.getX() + 2, r.getCentreY(), r.getWidth() - 4, 1.0f);
 }
 
+// A graph well with a level line every step dB within the graph's range: on the rows where the
+// graph draws a curve at those levels (whole rows, so a line is one crisp pixel high), the
+// 0 dB line brighter.
+void levelWell(Graphics& g, juce::Rectangle<int> graph, double dbRange, double step)
+{
+    const R r = graph.toFloat();
+    well(g, r.expanded(3.0f), 3.0f, Colour(16, 18, 20));
+    const int levels = int(dbRange / step);
+    for (int k = -levels; k <= levels; ++k)
+    {
+        const int row = graph.getY() + qx::graphLevelRow(k * step, dbRange, graph.getHeight());
+        g.setColour(juce::Colours::white.withAlpha(k == 0 ? 0.10f : 0.045f));
+        g.fillRect(graph.getX() + 2, row, graph.getWidth() - 4, 1);
+    }
+}
+
 // The strip under a graph where its frequency labels go.
 void labelStrip(Graphics& g, R r)
 {
@@ -99,7 +117,9 @@ void inputGeq(SkinWriter& out)
     Canvas c(800, 665);
     base(c);
     plate(c.g, R(6, 4, 790, 30), 5.0f);
-    graphWell(c.g, R(54, 49, 740, 301));
+    // The graph lies below the tab bar (whose picture ends at y = 49), not over it; the levels
+    // every 6 dB of its wide range (+-25.5 dB), which read as every 3 dB in the narrow one.
+    levelWell(c.g, {54, 49, 740, 301}, 25.5, 6.0);
     labelStrip(c.g, R(54, 354, 740, 24));
     // Fader bay: one slot per ISO band, frequencies printed above.
     plate(c.g, R(8, 388, 786, 272), 5.0f);

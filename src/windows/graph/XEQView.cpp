@@ -1,5 +1,6 @@
 #include "windows/graph/XEQView.h"
 
+#include "filters/GraphRows.h"
 #include "gui/XFont.h"
 #include "gui/XImage.h"
 #include "gui/XImageManager.h"
@@ -14,7 +15,7 @@
 #include <type_traits>
 
 namespace {
-constexpr int kInset = 2; // the inner area is the bounds less 2 pixels on every side
+constexpr int kInset = qx::kGraphInset;
 
 bool IsDbType(const XParam* p)
 {
@@ -256,10 +257,12 @@ void XEQView::MarkAllBandsDirty()
     repaint();
 }
 
+int XEQView::LevelY(double db) const { return qx::graphLevelRow(db, DbRange(), getHeight()); }
+
 int XEQView::CurveY(int column) const
 {
-    const int innerH = std::max(getHeight() - 2 * kInset, 0);
-    const int centre = kInset + innerH / 2;
+    const int innerH = qx::graphInnerHeight(getHeight());
+    const int centre = LevelY(0.0);
     int off = 0;
     if (offsetParam != nullptr && DbRange() > 0.0)
     {

@@ -181,6 +181,9 @@ public:
     int HitTest(juce::Point<int> p) const;
     /** The y of a column's curve point (offset included), before clipping. */
     int CurveY(int column) const;
+    /** The y where a curve at a level in dB is drawn (no offset): the row of that level's
+        grid line. */
+    int LevelY(double db) const;
 
     /** Brings the curves up to date with the parameters (painting does this first). */
     void UpdateCurves();

@@ -21,7 +21,9 @@
 namespace Id = qx::GraphicEqId;
 
 namespace {
-// The graph's well in the window's picture, above the frequency labels.
+// The graph's well in the window's picture, above the frequency labels. It begins where the
+// tab bar ends (the bar's picture spans y = 36 to 49), not higher: from y = 38 the graph would
+// cover the bar and the lower edge of the tabs and draw its curves across them.
 const juce::Rectangle<int> kGraphArea{54, 49, 740, 301};
 constexpr int kPanelX = 15;
 constexpr int kPanelStep = 24;

@@ -132,6 +132,60 @@ TEST_F(MasterGraphicEqWindowTest, FaderKnobsAreDrawnAsTheirPicture)
     }
 }
 
+TEST_F(MasterGraphicEqWindowTest, PictureLevelLinesLieWhereTheCurvesDrawThoseLevels)
+{
+    // The window's picture carries the graph's level lines; the curves are drawn over it by the
+    // graph. Both must agree row for row in either dB range.
+    const XImage* picture = qx::win::Image("InputGraphicEq\\InputGraphicEqBg.png");
+    ASSERT_NE(picture, nullptr);
+    const juce::Image& bg = picture->Image();
+    XEQView& graph = *window->Graph(0);
+    ASSERT_EQ(graph.getParentComponent(), window->Background()) << "graph coordinates are picture coordinates";
+    ASSERT_EQ(graph.getBounds(), juce::Rectangle<int>(54, 49, 740, 301));
+
+    // Rows of the picture inside the graph that are brighter than the rows beside them.
+    std::vector<int> lines;
+    for (int column : {graph.getWidth() / 5, graph.getWidth() / 2, graph.getWidth() - 10})
+    {
+        const int x = graph.getX() + column;
+        auto level = [&](int row) { return bg.getPixelAt(x, graph.getY() + row).getPerceivedBrightness(); };
+        std::vector<int> here;
+        for (int row = 3; row < graph.getHeight() - 3; ++row)
+            if (level(row) > level(row - 1) && level(row) > level(row + 1))
+                here.push_back(row);
+        if (lines.empty())
+            lines = here;
+        EXPECT_EQ(here, lines) << "column " << column;
+    }
+
+    for (const double step : {6.0, 3.0}) // the wide range first, then the narrow one
+    {                                    // (band 17: 1 kHz)
+        if (step == 3.0)
+            Click(*window->RangeButton());
+        Settle();
+        ASSERT_EQ(graph.DbRange(), step == 6.0 ? 25.5 : 12.75);
+        std::vector<int> levels; // from the top: +4 steps down to -4 steps
+        for (int k = 4; k >= -4; --k)
+            levels.push_back(graph.LevelY(k * step));
+        EXPECT_EQ(lines, levels) << "level lines every " << step << " dB";
+
+        Gain(0, 17)->SetValueRaw(0.0, true);
+        Settle();
+        graph.UpdateCurves();
+        for (int column = 0; column < graph.Curves().columns(); column += 37)
+            EXPECT_EQ(graph.CurveY(column), levels[4]) << "a flat curve lies on the 0 dB line, column " << column;
+
+        // A band raised by two steps peaks on the second line above 0 dB.
+        Gain(0, 17)->SetValueRaw(2 * step, true);
+        Settle();
+        graph.UpdateCurves();
+        int peak = graph.getHeight();
+        for (int column = 0; column < graph.Curves().columns(); ++column)
+            peak = std::min(peak, graph.CurveY(column));
+        EXPECT_NEAR(peak, levels[2], 1) << "+" << 2 * step << " dB";
+    }
+}
+
 TEST_F(MasterGraphicEqWindowTest, DrawQFollowsTheGain)
 {
     const struct
