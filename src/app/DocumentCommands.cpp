@@ -4,6 +4,8 @@
 #include "app/PresetFolders.h"
 #include "documents/XDocument.h"
 #include "gui/dialogs/MessageDialogs.h"
+#include "runtime/PrintableText.h"
+#include "runtime/XLog.h"
 #include "runtime/commands/XCommandManager.h"
 
 #include <juce_core/juce_core.h>
@@ -110,6 +112,7 @@ bool NewDocumentCmd::Run()
         path += extension;
     if (doc->New(path.toStdString()) != X_OK)
     {
+        LogError("New document \"%s\" could not be created", qx::PrintableText(path.toStdString()).c_str());
         ShowError(kNewFailedText);
         return false;
     }
@@ -144,6 +147,7 @@ bool OpenDocumentCmd::OpenPath(const XString& path)
     }
     if (doc->Open(path) != X_OK)
     {
+        LogError("Preset file \"%s\" could not be loaded", qx::PrintableText(path).c_str());
         ShowError(kLoadFailedText);
         return false;
     }
@@ -168,6 +172,7 @@ bool SaveDocumentCmd::Run()
         return RunSaveAs();
     if (doc->Save() != X_OK)
     {
+        LogError("Preset file \"%s\" could not be saved", qx::PrintableText(path).c_str());
         ShowError(kSaveFailedText);
         return false;
     }
@@ -198,6 +203,7 @@ bool SaveDocumentAsCmd::Run()
         path += extension;
     if (doc->SaveAs(path.toStdString()) != X_OK)
     {
+        LogError("Preset file \"%s\" could not be saved", qx::PrintableText(path.toStdString()).c_str());
         ShowError(kSaveFailedText);
         return false;
     }

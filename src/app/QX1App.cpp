@@ -148,6 +148,8 @@ bool QX1App::InitEditor()
         config->Notify(PN_VALUE_CHANGED);
     }
     StartEditHistory();
+    // The windows open at the last quit open again, where they were.
+    ReopenWindows();
 
     // 6.8 to 6.10: after the main window has been drawn once, unless asked otherwise.
     if (StartLinkImmediately)
@@ -400,13 +402,35 @@ void QX1App::MessageReceived(XMessage* message) { XGuiApp::MessageReceived(messa
 
 void QX1App::RecordWindowPlacements()
 {
-    if (!placements)
+    // The quit records the placements before it hides the windows; the flush of the
+    // preferences after that must not take them for closed.
+    if (!placements || placementsFinal)
         return;
+    placementsFinal = XQuitting();
     if (window)
         placements->Save(AppName(), *window, true, true);
+    // A window closed now is recorded as closed, so that it does not open at the next start.
     for (int32_t i = 0; i < windows->Count(); ++i)
-        if (SubWindow* w = windows->At(i); w != nullptr && w->isVisible() && w->SaveWindowPos())
-            placements->Save(w->Title(), *w, false, false);
+        if (SubWindow* w = windows->At(i); w != nullptr && w->SaveWindowPos())
+        {
+            if (w->isVisible())
+                placements->Save(w->Title(), *w, false, false);
+            else
+                placements->SaveHidden(w->Title());
+        }
+}
+
+void QX1App::ReopenWindows()
+{
+    if (!placements || !windows)
+        return;
+    for (int32_t i = 0; i < windows->Count(); ++i)
+    {
+        SubWindow* w = windows->At(i);
+        qx::app::Placement saved;
+        if (w != nullptr && w->SaveWindowPos() && placements->Load(w->Title(), saved) && saved.visible)
+            w->ShowWindow(true); // its first showing builds it and restores its placement
+    }
 }
 
 // ---- quitting -----------------------------------------------------------------------------

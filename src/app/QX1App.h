@@ -102,6 +102,8 @@ private:
     void BuildMainWindow();
     void StartDeviceLink();
     void StartEditHistory();
+    /** Shows the windows whose placement says they were open at the last quit. */
+    void ReopenWindows();
     /** Runs a window's first build (build) as the program's own change, not an edit. */
     void FirstBuild(SubWindow& window, const std::function<void()>& build);
     void StopUsb();
@@ -127,4 +129,6 @@ private:
     std::atomic<bool> linkStarted{false};
     bool linkStarting = false;
     bool linkShutDown = false;
+    /** The placements were recorded for the quit: the windows are closing, not closed. */
+    bool placementsFinal = false;
 };

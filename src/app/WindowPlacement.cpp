@@ -31,6 +31,12 @@ bool WindowPlacement::Save(const XString& windowName, const juce::Component& win
     return ok;
 }
 
+bool WindowPlacement::SaveHidden(const XString& windowName)
+{
+    const XString key = KeyFor(windowName);
+    return registry.keyExists(key) && registry.writeNumber(key, "visible", 0);
+}
+
 bool WindowPlacement::Load(const XString& windowName, Placement& out) const
 {
     const XString key = KeyFor(windowName);

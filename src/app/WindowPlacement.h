@@ -27,6 +27,9 @@ public:
     XString KeyFor(const XString& windowName) const;
     /** Writes a window's placement; nothing for an empty size. sizable: also right/bottom. */
     bool Save(const XString& windowName, const juce::Component& window, bool sizable, bool globalCoord);
+    /** Marks a window that was placed before as not shown, keeping its place; nothing for a
+        window without a key (it keeps its default placement until it is first shown). */
+    bool SaveHidden(const XString& windowName);
     /** Reads a placement into out; missing values keep what out held. False when the window
         has no key. */
     bool Load(const XString& windowName, Placement& out) const;

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <unistd.h>
@@ -80,6 +81,14 @@ XString executableFolder()
     XString p(path, size_t(n));
     const size_t slash = p.rfind('/');
     return slash == XString::npos ? XString(".") : p.substr(0, slash == 0 ? 1 : slash);
+}
+
+XString inFolder(const XString& folder)
+{
+    XString path = folder.empty() ? XString(".") : folder;
+    if (path.back() != '/')
+        path += '/';
+    return path + "log.txt";
 }
 
 void writeBanner(ILog* log)
@@ -157,14 +166,35 @@ void OpenDefaultLogIn(const XString& folder)
             if (end != env && *end == '\0' && v >= 0 && v <= 100)
                 level.store(static_cast<int32_t>(v));
         }
-        XString path = folder.empty() ? XString(".") : folder;
-        if (path.back() != '/')
-            path += '/';
-        s.defaultLog = std::make_unique<XFileLog>(path + "log.txt", true);
+        auto file = std::make_unique<XFileLog>(inFolder(folder), true);
+        if (!file->IsOpen())
+        {
+            const XString state = StateLogFolder();
+            std::error_code ec;
+            std::filesystem::create_directories(state.c_str(), ec);
+            file = std::make_unique<XFileLog>(inFolder(state), true);
+        }
+        s.defaultLog = std::move(file);
         opened = s.defaultLog.get();
         defaultLogPointer.store(opened);
     }
     writeBanner(opened);
+}
+
+XString StateLogFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    XString base;
+    if (state != nullptr && state[0] == '/')
+        base = state;
+    else
+    {
+        const char* home = std::getenv("HOME");
+        base = XString(home != nullptr && home[0] == '/' ? home : "/tmp") + "/.local/state";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/qorvex";
 }
 
 void CloseDefaultLog()
@@ -224,6 +254,17 @@ void LogStatus(const char* format, ...)
     const XString message = vformat(format, args);
     va_end(args);
     writeKindLine("STATUS", message);
+}
+
+void LogError(const char* format, ...)
+{
+    if (level.load() < 1 || !format)
+        return;
+    va_list args;
+    va_start(args, format);
+    const XString message = vformat(format, args);
+    va_end(args);
+    writeKindLine("ERROR", message);
 }
 
 int32_t LogLevel() { return level.load(); }

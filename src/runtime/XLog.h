@@ -44,8 +44,13 @@ private:
 /** Opens the default log "log.txt" in the executable's folder (truncating it) and writes the
     banner, once; later calls do nothing. The level may be raised by QX_LOG_LEVEL. */
 void OpenDefaultLog();
-/** Same, in a given folder (tests, or when the executable's folder is not writable). */
+/** Same, in a given folder. A folder where the file cannot be created (an installed
+    program's, which its users may not write) gives way to StateLogFolder(). */
 void OpenDefaultLogIn(const XString& folder);
+/** The per-user folder for the log when the program's own cannot take it:
+    $XDG_STATE_HOME/qorvex, or ~/.local/state/qorvex when XDG_STATE_HOME is unset or not an
+    absolute path. */
+XString StateLogFolder();
 /** Closes and forgets the default log. */
 void CloseDefaultLog();
 ILog* DefaultLog();
@@ -58,6 +63,10 @@ void WriteLine(ILog* log, const char* text);
 void LogBoot(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /** "%s - STATUS : %s" line: written when the level is at least 5. */
 void LogStatus(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/** "%s - ERROR : %s" line, for a failure the program met (a file it could not read or write,
+    an image it could not find): written when the level is at least 1, so at the usual level
+    too. */
+void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /** Verbosity level, initially 2 (the banner only). */
 int32_t LogLevel();

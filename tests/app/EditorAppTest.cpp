@@ -27,6 +27,7 @@
 #include "params/tables/GlobalParamGroups.h"
 #include "platform/SettingsRegistry.h"
 #include "runtime/Version.h"
+#include "runtime/XLog.h"
 #include "runtime/XMessage.h"
 #include "runtime/XTypes.h"
 #include "runtime/commands/XCommandManager.h"
@@ -451,6 +452,35 @@ TEST_F(EditorAppTest, SaveAsThenOpenRestoresThePreset)
     ASSERT_TRUE(PumpUntil([&] { return gain->GetValue() == saved; }));
     EXPECT_TRUE(Shows("Save?"));
     qx::app::FileChoosers::SetHook(nullptr);
+    dir.deleteRecursively();
+}
+
+TEST_F(EditorAppTest, ADamagedPresetFileIsRefusedAndTheFailureIsLogged)
+{
+    juce::File dir = juce::File::createTempFile("qx-app-damaged");
+    dir.createDirectory();
+    const juce::File damaged = dir.getChildFile("Damaged.qx1");
+    ASSERT_TRUE(damaged.replaceWithText("<?xml version=\"1.0\"?>\n<QX1Preset><group name=\"Output1\"><par"));
+    qx::app::FileChoosers::SetHook([&](const qx::app::ChooserRequest&, XString& out) {
+        out = damaged.getFullPathName().toStdString();
+        return true;
+    });
+    gAnswer = [](const XString&) { return X_DIALOG_NO; }; // do not save the current preset first
+    app->Commands().PostRunCommand("OpenDocumentCmd");
+    ASSERT_TRUE(PumpUntil([] {
+        for (const auto& s : gShown)
+            if (s.text == "An error occurred while loading the document.")
+                return true;
+        return false;
+    }));
+    qx::app::FileChoosers::SetHook(nullptr);
+
+    const auto* log = dynamic_cast<const XFileLog*>(DefaultLog());
+    ASSERT_NE(log, nullptr) << "the editor keeps a log";
+    const juce::String text = juce::File(juce::String(log->FileName())).loadFileAsString();
+    EXPECT_TRUE(text.contains(" - ERROR : Preset file \"" + damaged.getFullPathName() + "\" could not be loaded\r\n"))
+        << text;
+    EXPECT_TRUE(text.contains(" - ERROR : An error occurred while loading the document.\r\n")) << text;
     dir.deleteRecursively();
 }
 

@@ -104,3 +104,64 @@ TEST(LogFormat, WritesWithoutALogDoNothing)
     EXPECT_FALSE(broken.IsOpen());
     WriteLine(&broken, "dropped");
 }
+
+TEST_F(LogFixture, FailuresAreWrittenAtTheUsualLevel)
+{
+    OpenDefaultLogIn(dir.string());
+    SetLogClock([] { return int64_t(61000); });
+    LogError("Preset file \"%s\" could not be loaded", "/home/u/show.qx1");
+    SetLogLevel(0);
+    LogError("not at level 0");
+    const auto lines = Lines();
+    ASSERT_EQ(5u, lines.size());
+    EXPECT_EQ("00:01:01.000 - ERROR : Preset file \"/home/u/show.qx1\" could not be loaded", lines[4]);
+}
+
+// An installed editor's folder is not the user's to write: the log goes to the user's state
+// folder instead. (The suite may run as a user who may write anywhere, so a folder that does
+// not exist stands in for one that may not be written.)
+TEST_F(LogFixture, AFolderThatCannotTakeTheLogGivesWayToTheUsersStateFolder)
+{
+    const auto state = dir / "state";
+    const char* oldState = std::getenv("XDG_STATE_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string keepState = oldState != nullptr ? oldState : "", keepHome = oldHome != nullptr ? oldHome : "";
+    struct Case
+    {
+        const char* xdgState; // null: unset
+        std::filesystem::path folder;
+    } cases[] = {
+        {nullptr, dir / "home/.local/state/qorvex"},
+        {"", dir / "home/.local/state/qorvex"},
+        {"relative/state", dir / "home/.local/state/qorvex"},
+        {nullptr, {}}, // replaced below: XDG_STATE_HOME set
+    };
+    cases[3].xdgState = state.c_str();
+    cases[3].folder = state / "qorvex";
+    setenv("HOME", (dir / "home").c_str(), 1);
+    for (const Case& c : cases)
+    {
+        if (c.xdgState != nullptr)
+            setenv("XDG_STATE_HOME", c.xdgState, 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(StateLogFolder(), c.folder.string()) << (c.xdgState ? c.xdgState : "(unset)");
+        CloseDefaultLog();
+        std::filesystem::remove_all(c.folder);
+        OpenDefaultLogIn((dir / "no-such-folder" / "bin").string());
+        LogError("written");
+        ASSERT_NE(DefaultLog(), nullptr);
+        std::ifstream in(c.folder / "log.txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(std::string(72, '-') + "\r\n"), std::string::npos) << c.folder;
+        EXPECT_NE(text.str().find(" - ERROR : written\r\n"), std::string::npos) << c.folder;
+    }
+    CloseDefaultLog();
+    if (oldState != nullptr)
+        setenv("XDG_STATE_HOME", keepState.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
+    if (oldHome != nullptr)
+        setenv("HOME", keepHome.c_str(), 1);
+}

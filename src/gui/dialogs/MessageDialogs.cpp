@@ -1,5 +1,20 @@
 #include "gui/dialogs/MessageDialogs.h"
 
+#include "runtime/PrintableText.h"
+#include "runtime/XLog.h"
+
+namespace {
+/** Every failure the user is told of goes to the log too, on one line. */
+void LogShownError(const XString& title, const XString& text)
+{
+    XString line = title.empty() ? text : title + ": " + text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    LogError("%s", qx::PrintableText(line).c_str());
+}
+} // namespace
+
 int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text, const XMessageDialogOptions& o)
 {
     auto pick = [](const XString& given, const char* fallback) { return given.empty() ? XString(fallback) : given; };
@@ -18,6 +33,7 @@ int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& te
                                                       pick(o.noLabel, "No"), pick(o.cancelLabel, "Cancel"));
         break;
     case XMessageKind::Error:
+        LogShownError(title, text);
         dialog = title.empty() ? std::make_unique<XErrorDialog>(text) : std::make_unique<XErrorDialog>(title, text);
         break;
     }

@@ -5,6 +5,7 @@
 // hang, whatever the receive thread was doing when the editor came apart.
 #include "SimServer.h"
 #include "UnitProtocol.h"
+#include "platform/SettingsRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,23 @@ void PressReturn()
     XCloseDisplay(display);
 }
 
+/** A key pressed with the pointer over the editor's status bar (where a click changes nothing),
+    as a user presses a window's shortcut. */
+void PressKey(KeySym key)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    XTestFakeMotionEvent(display, -1, 300, 760, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
 class EditorStartQuit : public ::testing::Test
 {
 protected:
@@ -99,10 +117,17 @@ protected:
     {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e)
-            if (std::strncmp(*e, "QX1_DEVICE_DIR=", 15) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
+            if (std::strncmp(*e, "QX1_DEVICE_DIR=", 15) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0 &&
+                std::strncmp(*e, "HOME=", 5) != 0)
                 env.emplace_back(*e);
         env.push_back("QX1_DEVICE_DIR=" + devices);
         env.push_back("XDG_CONFIG_HOME=" + config);
+        // The library's one-instance lock lives in the home folder: an editor another user of
+        // this machine runs must not make this one end at once.
+        // (The font cache stays the user's: built afresh it slows the start by seconds.)
+        env.push_back("HOME=" + root);
+        if (std::getenv("XDG_CACHE_HOME") == nullptr && std::getenv("HOME") != nullptr)
+            env.push_back(std::string("XDG_CACHE_HOME=") + std::getenv("HOME") + "/.cache");
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -150,6 +175,34 @@ protected:
 
     uint32_t received(uint8_t id) const { return sim->packetsReceived(id); }
 
+    /** Starts the editor and answers its connect question, reading the unit; true once read. */
+    bool startAndReadTheUnit()
+    {
+        const uint32_t identifies = received(qx::sim::msg::IdentifyRequest);
+        const uint32_t reads = received(qx::sim::msg::ReadAllParams);
+        startEditor();
+        if (!WaitFor([&] { return received(qx::sim::msg::IdentifyRequest) > identifies; }, 20s))
+        {
+            std::ifstream in(log);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::fprintf(stderr, "the editor never asked the unit who it is\n%s\n", text.str().c_str());
+            return false;
+        }
+        std::this_thread::sleep_for(1500ms); // the connect question is up
+        for (int press = 0; press < 5; ++press)
+        {
+            PressReturn();
+            if (WaitFor([&] { return received(qx::sim::msg::ReadAllParams) > reads; }, 4s))
+            {
+                std::this_thread::sleep_for(3s); // the read ends, the editor is in sync
+                return true;
+            }
+        }
+        std::fprintf(stderr, "the editor never started reading the unit\n");
+        return false;
+    }
+
     std::string root, devices, config, log;
     std::unique_ptr<qx::sim::SimServer> sim;
     pid_t editor = -1;
@@ -193,6 +246,37 @@ TEST_F(EditorStartQuit, QuitWhileTheConnectQuestionWaitsWhileReadingAndOnceInSyn
             std::this_thread::sleep_for(3s); // in sync, meters and display streaming
         quitAndExpectACleanEnd(cycle == 1 ? "while reading the unit" : "in sync");
     }
+}
+
+TEST_F(EditorStartQuit, WindowsOpenAtQuitAreOpenAgainAfterARestart)
+{
+    const std::string settings = config + "/Brenvik/Qorvex Editor/registry.xml";
+    const std::string crossover = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvik\\Qorvex Editor\\windows\\Crossover";
+
+    // F7 opens the crossover window; it is open at the quit.
+    ASSERT_TRUE(startAndReadTheUnit());
+    PressKey(XK_F7);
+    std::this_thread::sleep_for(1500ms);
+    quitAndExpectACleanEnd("with the crossover window open");
+    int32_t left = 0, top = 0;
+    {
+        SettingsRegistry saved(settings);
+        ASSERT_EQ(saved.readNumber(crossover, "visible", -1), 1) << "F7 did not open the crossover window";
+        left = saved.readNumber(crossover, "left", -1);
+        top = saved.readNumber(crossover, "top", -1);
+    }
+
+    // After the restart it is open again: F7 now closes it, and it is closed at the quit, in the
+    // place it had.
+    ASSERT_TRUE(startAndReadTheUnit());
+    PressKey(XK_F7);
+    std::this_thread::sleep_for(1500ms);
+    quitAndExpectACleanEnd("after F7 in the second run");
+    SettingsRegistry saved(settings);
+    EXPECT_EQ(saved.readNumber(crossover, "visible", -1), 0)
+        << "F7 opened the crossover window: it was not open after the restart";
+    EXPECT_EQ(saved.readNumber(crossover, "left", -1), left);
+    EXPECT_EQ(saved.readNumber(crossover, "top", -1), top);
 }
 
 } // namespace
