@@ -25,10 +25,46 @@ EqTransferDialog::EqTransferDialog(const juce::String& headingText, const juce::
             close();
     };
     cancel.onClick = [this] { close(); };
+    // Return is the action's wherever the focus is (Escape closes): the buttons take no focus
+    // of their own, and the report, which only shows, none at all.
+    action.setWantsKeyboardFocus(false);
+    cancel.setWantsKeyboardFocus(false);
+    report.setWantsKeyboardFocus(false);
     for (juce::Component* c : std::initializer_list<juce::Component*>{&heading, &channel, &report, &action, &cancel})
         addAndMakeVisible(c);
     setSize(620, 340);
     refresh();
+}
+
+EqTransferDialog::~EqTransferDialog()
+{
+    if (keySource != nullptr)
+        keySource->removeKeyListener(this);
+}
+
+void EqTransferDialog::parentHierarchyChanged()
+{
+    juce::Component* top = getTopLevelComponent();
+    if (top == keySource.getComponent())
+        return;
+    if (keySource != nullptr)
+        keySource->removeKeyListener(this);
+    keySource = top;
+    if (top != nullptr && top != this)
+        top->addKeyListener(this);
+}
+
+bool EqTransferDialog::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    if (key != juce::KeyPress::returnKey || !action.isEnabled() || !isShowing())
+        return false;
+    action.triggerClick();
+    return true;
+}
+
+bool EqTransferDialog::ChannelBox::keyPressed(const juce::KeyPress& key)
+{
+    return key != juce::KeyPress::returnKey && juce::ComboBox::keyPressed(key);
 }
 
 const eq::EqChannel& EqTransferDialog::SelectedChannel() const

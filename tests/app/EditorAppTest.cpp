@@ -669,6 +669,55 @@ TEST_F(EditorAppTest, ImportEqFromTheFileMenuReachesTheUnitAndExportWritesItBack
     dir.deleteRecursively();
 }
 
+TEST_F(EditorAppTest, ReturnInTheImportEqDialogIsItsImportButton)
+{
+    juce::File dir = juce::File::createTempFile("qx-app-eq-return");
+    dir.createDirectory();
+    const juce::File rew = dir.getChildFile("rew.txt");
+    rew.replaceWithText("Filter Settings file\r\nRoom EQ V5.20\r\n"
+                        "Filter  1: ON  PK       Fc  2000   Hz  Gain  -4,5 dB  Q  1,50\r\n");
+    qx::app::FileChoosers::SetHook([&](const qx::app::ChooserRequest&, XString& out) {
+        out = rew.getFullPathName().toStdString();
+        return true;
+    });
+    P("Output3\\band1Gain")->SetValue(0.0, true);
+    app->Commands().PostRunCommand("ImportEqCmd");
+    juce::DialogWindow* window = nullptr;
+    qx::app::EqTransferDialog* dialog = OpenEqDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    juce::Component::SafePointer<juce::Component> open(dialog);
+    for (int i = 0; i < 4; ++i) // Output 3, four steps down the channel list
+        dialog->Channel().keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    ASSERT_EQ(dialog->Channel().getText(), "Output 3");
+    // Return wherever the focus is: on the dialog as it opens, and on the channel list.
+    for (juce::Component* focus :
+         {static_cast<juce::Component*>(nullptr), static_cast<juce::Component*>(&dialog->Channel())})
+    {
+        if (focus != nullptr)
+        {
+            P("Output3\\band1Gain")->SetValue(0.0, true);
+            app->Commands().PostRunCommand("ImportEqCmd");
+            dialog = OpenEqDialog(window);
+            ASSERT_NE(dialog, nullptr);
+            open = dialog;
+            for (int i = 0; i < 4; ++i)
+                dialog->Channel().keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+            dialog->Channel().grabKeyboardFocus();
+            ASSERT_TRUE(dialog->Channel().hasKeyboardFocus(false));
+        }
+        qx::test::SendKey(*window, juce::KeyPress(juce::KeyPress::returnKey));
+        EXPECT_TRUE(PumpUntil([] { return P("Output3\\band1Gain")->GetValue() == -4.5; }))
+            << (focus != nullptr ? "focus on the channel list" : "focus as the dialog opens");
+        EXPECT_TRUE(PumpUntil([&] { return open == nullptr; })) << "the dialog closes after its import";
+        EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "Return opened the channel list's menu";
+        if (open != nullptr)
+            open->findParentComponentOfClass<juce::DialogWindow>()->exitModalState(0);
+        PumpUntil([&] { return open == nullptr; });
+    }
+    qx::app::FileChoosers::SetHook(nullptr);
+    dir.deleteRecursively();
+}
+
 // The delay and crossover windows against a simulated unit: a crossover type changed on the
 // unit is drawn right while the crossover window is closed, and a distance typed in
 // metres in the output delay window reaches the unit as a delay in ms.
