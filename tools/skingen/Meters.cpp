@@ -182,7 +182,8 @@ void drawMeters(SkinWriter& out)
         const auto& oc = outputColour(i);
         juce::String name(oc.name);
         out.image("colorblocks\\" + name + ".png", colourBlock(oc.colour, 16));
-        out.image("block\\blockDelaySpeaker" + name + ".png", speakerImage(24, 28, oc.colour));
+        // Narrow: the overview's delay block shows the whole delay ("-200.00 ms") beside it.
+        out.image("block\\blockDelaySpeaker" + name + ".png", speakerImage(18, 28, oc.colour));
     }
 }
 } // namespace skin

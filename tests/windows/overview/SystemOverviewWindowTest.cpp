@@ -6,6 +6,7 @@
 
 #include "gui/DesktopTestSupport.h"
 #include "gui/XPict.h"
+#include "gui/controls/XText.h"
 #include "params/clipboard/BlockClipboard.h"
 #include "params/clipboard/CopyPasteCmd.h"
 #include "params/linking/Configuration.h"
@@ -24,6 +25,7 @@
 #include "windows/overview/OverviewParams.h"
 #include "windows/overview/SingleOutputRoutingPanel.h"
 #include "windows/overview/SysOvvChEqPanel.h"
+#include "windows/overview/SysOvvChanDelayPanel.h"
 #include "windows/overview/SysOvvOutputPanel.h"
 #include "windows/overview/SystemOverviewWindow.h"
 
@@ -432,5 +434,32 @@ TEST_F(SystemOverviewTest, OutputEqGraphFollowsTheBandsAndTheOutputsColour)
     EXPECT_LT(highest, flatY - 5); // the boost shows as a hump above the 0 dB line
     Set("preset\\ColorChan2", 4);
     EXPECT_TRUE(RunUntil([&] { return graph.Look().curveColor == ChannelEqWindow::OutputColour(4); }));
+}
+} // namespace
+
+namespace {
+TEST_F(SystemOverviewTest, OutputDelayBlockShowsTheWholeDelay)
+{
+    auto* block = dynamic_cast<SysOvvChanDelayPanel*>(window->OutputBlock(3, 1));
+    ASSERT_NE(block, nullptr);
+    XText& text = *block->DelayText();
+    XParam* delay = Out(1, qx::OutputId::delayTime);
+    // The widest texts the delay has, at both ends of its range and in between.
+    for (const double ms : {300.0, -200.0, 680.0, -88.88, 0.0})
+    {
+        delay->SetValueRaw(ms, true);
+        RunFor(20);
+        XControl::RefreshPendingControls();
+        const juce::String shown(text.Text());
+        ASSERT_TRUE(shown.endsWith(" ms")) << shown;
+        // The text draws inside its frame less two pixels each side, and the frame within the
+        // block's well (its picture's dark area, 5 pixels in from every edge).
+        const float width = text.EffectiveFont().getStringWidthFloat(shown);
+        EXPECT_LE(width, float(text.getWidth() - 4)) << shown << " is cut";
+        EXPECT_GE(text.getX(), 5);
+        EXPECT_LE(text.getRight(), block->getWidth() - 5) << shown;
+        EXPECT_FALSE(text.getBounds().intersects(block->Speaker()->getBounds())) << "the text covers the speaker";
+    }
+    delay->SetValueRaw(0.0, true);
 }
 } // namespace
