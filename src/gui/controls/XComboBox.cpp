@@ -183,6 +183,10 @@ void XComboBox::resized()
 
 void XComboBox::paint(juce::Graphics& g)
 {
+    // A box that refuses its menu looks so, as the other locked controls do (its text dims
+    // itself).
+    if (!LockText().empty())
+        g.setOpacity(0.5f);
     if (background && background->Width() != getWidth() && background->Width() > 0)
     {
         // A box narrower or wider than its picture: the picture's right end (the drop arrow)

@@ -15,6 +15,8 @@
 #include "windows/front/XQX1FrontPanelLEDMeter.h"
 #include "windows/levels/OutputLevelsWindow.h"
 #include "windows/levels/OutputPanel.h"
+#include "params/linking/RegionsManager.h"
+#include "params/tables/ParamTablesHost.h"
 
 #include <memory>
 #include <string>
@@ -173,5 +175,60 @@ TEST_F(LevelsWindowTest, ClicksAndTypingReachTheirOutputsParameters)
     Mouse(fader, knob.translated(0, 40));
     Settle();
     EXPECT_LT(P("Output5\\outputGain")->GetValue(), before);
+}
+} // namespace
+
+namespace {
+/** The unit's preset list as it reads with the current preset locked, or not. */
+struct LockingHost : qx::IParamTablesHost
+{
+    bool locked = false;
+    bool GetPresetEntry(int32_t, XString& name, int32_t& flags) override
+    {
+        name = "Locked";
+        flags = locked ? 0x4 : 0;
+        return true;
+    }
+};
+
+/** How much of a control is drawn: the sum of its pixels' opacity. */
+double Coverage(juce::Component& c)
+{
+    const juce::Image image = c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
+    double sum = 0.0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            sum += image.getPixelAt(x, y).getFloatAlpha();
+    return sum;
+}
+
+TEST_F(LevelsWindowTest, WithThePresetLockedTheAmplifierDropDownLooksDisabledAndRefuses)
+{
+    XComboBox& amplifier = *Panel(2).Amplifier();
+    XParam* index = P("Output3\\OutChLimAmpIndex");
+    index->SetValueRaw(-1.0, true);
+    Settle();
+    const double unlocked = Coverage(amplifier);
+    ASSERT_GT(unlocked, 0.0);
+
+    LockingHost host;
+    qx::SetParamTablesHost(&host);
+    host.locked = true;
+    // As the link does when the unit reports the lock.
+    RegionsManager::Instance().ApplyPresetLock();
+    P("QX1\\currentPresetLockMode")->Notify(PN_STATE_CHANGED);
+    Settle();
+    EXPECT_LT(Coverage(amplifier), 0.6 * unlocked) << "drawn as strongly as when it can be used";
+    Click(amplifier, amplifier.getLocalBounds().getCentre());
+    Settle();
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "a locked drop-down opened its menu";
+    EXPECT_EQ(index->GetValue(), -1.0);
+
+    host.locked = false;
+    RegionsManager::Instance().ApplyPresetLock();
+    P("QX1\\currentPresetLockMode")->Notify(PN_STATE_CHANGED);
+    qx::SetParamTablesHost(nullptr);
+    Settle();
+    EXPECT_NEAR(Coverage(amplifier), unlocked, unlocked * 0.01) << "unlocked, it looks as before";
 }
 } // namespace
