@@ -251,6 +251,82 @@ TEST_F(DelayWindowsTest, LinkedOutputsAreShownTogetherWhileTheBoxIsChecked)
     Click(*window.ConnectLinkedBox(), {4, 4});
 }
 
+TEST_F(DelayWindowsTest, AJointKnobStandsOnTheLinkedDelayFollowsItAndDragsTheWholeGroup)
+{
+    std::unique_ptr<ChannelDelayWindow> w;
+    ChannelDelayWindow& window = Show(w);
+    Set("QX1\\enableChannelLinking", 1);
+    Set("Output1\\linkedChannel", 4); // a pair: outputs 1 and 4
+    Set("Output4\\linkedChannel", 1);
+    Set("Output2\\linkedChannel", 3); // three: outputs 2, 3 and 5
+    Set("Output3\\linkedChannel", 5);
+    Set("Output5\\linkedChannel", 2);
+    for (const char* o : {"Output1", "Output4"})
+        Set((std::string(o) + "\\delayTime").c_str(), 100);
+    for (const char* o : {"Output2", "Output3", "Output5"})
+        Set((std::string(o) + "\\delayTime").c_str(), -50);
+    Click(*window.ConnectLinkedBox(), {4, 4});
+    Settle();
+    LinkedOutputsView& view = *window.LinkedView();
+    ASSERT_EQ(view.Groups().size(), 2u);
+    XSlider& pair = *view.JointKnob(0); // groups run by their first output: {0, 3}, then {1, 2, 4}
+    XSlider& three = *view.JointKnob(1);
+    ASSERT_TRUE(pair.isShowing());
+    ASSERT_TRUE(three.isShowing());
+    EXPECT_FALSE(view.JointKnob(2)->isVisible());
+
+    // On the track of the group's first output, where that output's own speaker stands.
+    auto knobIn = [&](XSlider& knob) { return window.Background()->getLocalArea(&knob, knob.KnobBounds()); };
+    auto speakerOf = [&](int output) {
+        XSlider& s = *window.Slider(output);
+        return window.Background()->getLocalArea(&s, s.KnobBounds());
+    };
+    EXPECT_EQ(knobIn(pair), speakerOf(0));
+    EXPECT_EQ(knobIn(three), speakerOf(1));
+    QX1DelayGraph& ruler = *window.Ruler();
+    EXPECT_NEAR(FrontX(pair, ruler), ruler.ZeroX() + 100 * ruler.PixelsPerMs(), 2.0) << "positions are whole pixels";
+
+    // It follows the delay.
+    Set("Output1\\delayTime", 300);
+    Set("Output4\\delayTime", 300);
+    Settle();
+    EXPECT_EQ(knobIn(pair), speakerOf(0));
+    EXPECT_NEAR(FrontX(pair, ruler), ruler.ZeroX() + 300 * ruler.PixelsPerMs(), 2.0);
+
+    // Dragged, it moves every output of its group and no other.
+    const auto start = pair.KnobBounds().getCentre();
+    Mouse(pair, start, kLeft);
+    Mouse(pair, start.translated(-40, 0), kLeft);
+    Mouse(pair, start.translated(-80, 0), kLeft);
+    Mouse(pair, start.translated(-80, 0));
+    Settle();
+    const double moved = P("Output1\\delayTime")->GetValue();
+    EXPECT_NEAR(moved, 300 - 80 / ruler.PixelsPerMs(), 1.0 / ruler.PixelsPerMs() + 0.02);
+    EXPECT_EQ(P("Output4\\delayTime")->GetValue(), moved);
+    EXPECT_EQ(P("Output2\\delayTime")->GetValue(), -50.0);
+    EXPECT_EQ(knobIn(pair), speakerOf(0));
+    EXPECT_EQ(knobIn(pair).getX(), speakerOf(3).getX()) << "output 4's speaker went with it";
+
+    const auto from = three.KnobBounds().getCentre();
+    Mouse(three, from, kLeft);
+    Mouse(three, from.translated(30, 0), kLeft);
+    Mouse(three, from.translated(60, 0), kLeft);
+    Mouse(three, from.translated(60, 0));
+    Settle();
+    const double threeMoved = P("Output2\\delayTime")->GetValue();
+    EXPECT_GT(threeMoved, -50.0 + 50 / ruler.PixelsPerMs());
+    for (const char* o : {"Output3", "Output5"})
+        EXPECT_EQ(P((std::string(o) + "\\delayTime").c_str())->GetValue(), threeMoved) << o;
+    EXPECT_EQ(P("Output1\\delayTime")->GetValue(), moved);
+
+    // Unchecked, the joint knobs go.
+    Click(*window.ConnectLinkedBox(), {4, 4});
+    Settle();
+    EXPECT_FALSE(pair.isVisible());
+    EXPECT_FALSE(three.isVisible());
+    Set("QX1\\enableChannelLinking", 0);
+}
+
 TEST_F(DelayWindowsTest, ALockedDelayLocksItsUnitValuesToo)
 {
     std::unique_ptr<ChannelDelayWindow> w;

@@ -19,6 +19,7 @@
 #include "windows/delay/QX1DelayGraph.h"
 #include "windows/delay/TemperatureControls.h"
 
+#include <array>
 #include <cmath>
 
 using namespace qx::delaywin;
@@ -111,10 +112,6 @@ void ChannelDelayWindow::Build()
     ruler->setBounds(kRulerLeft, kRulerTop, kRulerRight - kRulerLeft, kRulerBottom - kRulerTop);
     bg.AddChildView(ruler);
 
-    linkedView = new LinkedOutputsView(connect, {kFirstRow, kRowPitch, kRowHeight, kPanelX, 90});
-    linkedView->setBounds(0, 0, bg.getWidth(), bg.getHeight());
-    bg.AddChildView(linkedView);
-
     for (int i = 0; i < kOutputs; ++i)
     {
         const int y = kFirstRow + kRowPitch * i;
@@ -140,7 +137,13 @@ void ChannelDelayWindow::Build()
         panels[i]->setTopLeftPosition(kPanelX, y);
         bg.AddChildView(panels[i]);
     }
-    linkedView->toFront(false);
+    std::array<XParam*, kOutputs> delays{};
+    for (int i = 0; i < kOutputs; ++i)
+        delays[size_t(i)] = params->Channel(i)->Delay();
+    linkedView = new LinkedOutputsView(
+        connect, delays, {kFirstRow, kRowPitch, kRowHeight, kPanelX, kRulerLeft, kRulerRight - kRulerLeft});
+    linkedView->setBounds(0, 0, bg.getWidth(), bg.getHeight());
+    bg.AddChildView(linkedView); // above the outputs' own sliders and panels
 
     bg.AddChildView(new CompareModeText({8, 56, 132, 24}));
     ApplyColours();

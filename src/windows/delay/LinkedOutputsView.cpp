@@ -2,6 +2,7 @@
 
 #include "gui/XImage.h"
 #include "params/XParam.h"
+#include "runtime/XMessage.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamIds.h"
@@ -14,12 +15,21 @@ namespace {
 constexpr int kOutputs = 6;
 } // namespace
 
-LinkedOutputsView::LinkedOutputsView(XParam* connectLinked, const Layout& l)
+LinkedOutputsView::LinkedOutputsView(XParam* connectLinked, const std::array<XParam*, 6>& delays, const Layout& l)
     : XView("LinkedOutputs"), connect(connectLinked), linkingEnabled(GetAppParam(qx::AppId::enableChannelLinking)),
-      layout(l)
+      delay(delays), layout(l)
 {
     SetTransparent(true);
-    setInterceptsMouseClicks(false, false);
+    setInterceptsMouseClicks(false, true); // the knobs take the mouse, the frames do not
+    for (GroupKnob*& knob : knobs)
+    {
+        knob = new GroupKnob();
+        XMessage m;
+        m.AddBool("simplerender", true);
+        knob->Configure(m);
+        knob->setVisible(false);
+        AddChildView(knob);
+    }
     for (int i = 0; i < kOutputs; ++i)
         if (ChannelOutput* out = GetOutputChannel(i))
             linked[i] = out->FindParam(qx::OutputId::linkedChannel);
@@ -29,6 +39,7 @@ LinkedOutputsView::LinkedOutputsView(XParam* connectLinked, const Layout& l)
     for (XParam* p : {connect, linkingEnabled})
         if (p != nullptr)
             p->AddWatcher(this, 0, false);
+    Arrange();
 }
 
 LinkedOutputsView::~LinkedOutputsView()
@@ -82,9 +93,58 @@ void LinkedOutputsView::paint(juce::Graphics& g)
         if (XImage* panels = qx::win::Image("OutputDelay\\link" + std::to_string(n) + "Panels.png"))
             g.drawImage(panels->Image(), juce::Rectangle<float>(float(layout.panelX), float(top),
                                                                 float(panels->Width()), float(bottom - top)));
-        if (XImage* knob = qx::win::Image("OutputDelay\\link" + std::to_string(n) + "Knobs.png"))
-            g.drawImageAt(knob->Image(), layout.knobX, (top + bottom - knob->Height()) / 2);
     }
+}
+
+void LinkedOutputsView::handleAsyncUpdate()
+{
+    Arrange();
+    repaint();
+}
+
+void LinkedOutputsView::Arrange()
+{
+    const auto groups = Groups();
+    for (int g = 0; g < kMaxGroups; ++g)
+    {
+        GroupKnob& knob = *knobs[size_t(g)];
+        if (g >= int(groups.size()) || delay[size_t(groups[size_t(g)].front())] == nullptr)
+        {
+            knob.setVisible(false);
+            knob.SetParam(nullptr);
+            knob.others.clear();
+            continue;
+        }
+        const std::vector<int>& group = groups[size_t(g)];
+        XMessage m;
+        m.AddString("imagename", ("OutputDelay\\link" + std::to_string(group.size()) + "Knobs.png").c_str());
+        knob.Configure(m);
+        knob.setBounds(layout.trackX, layout.firstRowY + layout.rowPitch * group.front(), layout.trackWidth,
+                       layout.rowHeight);
+        XParam* first = delay[size_t(group.front())];
+        knob.others.clear();
+        for (size_t i = 1; i < group.size(); ++i)
+            if (XParam* other = delay[size_t(group[i])])
+                knob.others.push_back(other);
+        knob.SetParam(first);
+        knob.SetParamDelta(float(first->GetNumSteps() - 1) / float(knob.Travel()));
+        knob.setVisible(true);
+        knob.toFront(false);
+    }
+}
+
+XStatus LinkedOutputsView::GroupKnob::Invoke(const XMessage* message)
+{
+    // The knob stands for the whole group: every output takes the first one's delay, through
+    // the edit path, so each goes to the unit.
+    if (XParam* first = Param())
+    {
+        const double value = first->GetValue();
+        for (XParam* other : others)
+            if (other->GetValue() != value)
+                other->SetValue(value, true);
+    }
+    return XSlider::Invoke(message);
 }
 
 void LinkedOutputsView::DeliverParamChange(int32_t code, XParam* param, int32_t)
@@ -99,5 +159,5 @@ void LinkedOutputsView::DeliverParamChange(int32_t code, XParam* param, int32_t)
         if (param == linkingEnabled)
             linkingEnabled = nullptr;
     }
-    triggerAsyncUpdate(); // any thread; the repaint happens on the GUI thread
+    triggerAsyncUpdate(); // any thread; the knobs move and the frames repaint on the GUI thread
 }
