@@ -117,17 +117,10 @@ protected:
     {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e)
-            if (std::strncmp(*e, "QX1_DEVICE_DIR=", 15) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0 &&
-                std::strncmp(*e, "HOME=", 5) != 0)
+            if (std::strncmp(*e, "QX1_DEVICE_DIR=", 15) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
                 env.emplace_back(*e);
         env.push_back("QX1_DEVICE_DIR=" + devices);
         env.push_back("XDG_CONFIG_HOME=" + config);
-        // The library's one-instance lock lives in the home folder: an editor another user of
-        // this machine runs must not make this one end at once.
-        // (The font cache stays the user's: built afresh it slows the start by seconds.)
-        env.push_back("HOME=" + root);
-        if (std::getenv("XDG_CACHE_HOME") == nullptr && std::getenv("HOME") != nullptr)
-            env.push_back(std::string("XDG_CACHE_HOME=") + std::getenv("HOME") + "/.cache");
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
