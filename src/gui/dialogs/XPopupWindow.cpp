@@ -200,6 +200,16 @@ void XPopupWindow::paint(juce::Graphics& g)
         g.fillAll(ToColour(backColor));
 }
 
+void XPopupWindow::focusGained(FocusChangeType) { RepaintTitleBar(); }
+void XPopupWindow::focusLost(FocusChangeType) { RepaintTitleBar(); }
+void XPopupWindow::focusOfChildComponentChanged(FocusChangeType) { RepaintTitleBar(); }
+
+void XPopupWindow::RepaintTitleBar()
+{
+    if (TitleHeight() > 0)
+        repaint(0, 0, getWidth(), TitleHeight());
+}
+
 void XPopupWindow::AddHotKey(const juce::KeyPress& key, uint32_t what)
 {
     hotKeys[{key.getKeyCode(), key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers}] = what;

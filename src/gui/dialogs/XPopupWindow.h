@@ -91,6 +91,11 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    /** The title bar shows whether the focus is in the window: it is drawn again, whole,
+        whenever the focus comes or goes. */
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
@@ -107,4 +112,5 @@ private:
     juce::ComponentDragger dragger;
     bool dragging = false;
     bool closePressed = false;
+    void RepaintTitleBar();
 };

@@ -162,7 +162,9 @@ protected:
                 << "the editor died of signal " << WTERMSIG(status) << " " << when << "\n"
                 << text.str();
             if (WIFEXITED(status))
+            {
                 EXPECT_EQ(WEXITSTATUS(status), 0) << when << "\n" << text.str();
+            }
         }
     }
 
