@@ -32,6 +32,10 @@ bool FileChoosers::Choose(const ChooserRequest& request, XString& chosen)
     }
     if (ok)
         chosen = chooser.getResult().getFullPathName().toStdString();
+    // The chooser's picture must not stay on the editor's windows below it.
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (juce::Component* window = juce::Desktop::getInstance().getComponent(i); window->isShowing())
+            window->repaint();
     return ok;
 }
 } // namespace qx::app

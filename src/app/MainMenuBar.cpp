@@ -106,6 +106,13 @@ MenuBarView::MenuBarView(juce::MenuBarModel* model) : juce::MenuBarComponent(mod
 
 MenuBarView::~MenuBarView() { setLookAndFeel(nullptr); }
 
+void MenuBarView::menuBarActivated(juce::MenuBarModel*, bool isActive)
+{
+    if (!isActive)
+        if (juce::Component* top = getTopLevelComponent())
+            top->repaint();
+}
+
 void MenuBarView::drawMenuBarBackground(juce::Graphics& g, int width, int height, bool, juce::MenuBarComponent&)
 {
     g.fillAll(qx::gui::KeyColour("menubarBack", juce::Colour(46, 47, 50)));

@@ -48,6 +48,11 @@ public:
     ~MenuBarView() override;
 
 private:
+    // A closed menu's picture must not stay on the window below it (the display does not
+    // always ask for the uncovered part again): the whole window is drawn again.
+    // (The menu bar hears its model's activation as a listener of it.)
+    void menuBarActivated(juce::MenuBarModel*, bool isActive) override;
+
     void drawMenuBarBackground(juce::Graphics&, int width, int height, bool isMouseOverBar,
                                juce::MenuBarComponent&) override;
     void drawMenuBarItem(juce::Graphics&, int width, int height, int itemIndex, const juce::String& itemText,

@@ -136,6 +136,11 @@ XDialogResult XDialog::RunModal(juce::Component* parent, uint32_t timeoutMs)
     enterModalState(true);
     if (isShowing())
         grabKeyboardFocus();
+    // Whatever stood over the window a moment ago (a menu, a chooser) is gone: the window is
+    // drawn again, whole, so that the dialog stands over what the window shows now.
+    if (parentWindow != nullptr)
+        if (juce::Component* top = parentWindow->getTopLevelComponent())
+            top->repaint();
     juce::Component::SafePointer<XDialog> self(this);
     qx::gui::RunEventLoopUntil([&] { return !self || !isVisible() || result != X_DIALOG_RUNNING; }, -1);
     if (!self)

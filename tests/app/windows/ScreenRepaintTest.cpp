@@ -7,6 +7,7 @@
 #include "app/QX1App.h"
 #include "app/WindowSet.h"
 #include "app/XMainWindow.h"
+#include "gui/EventLoop.h"
 #include "windows/base/SubWindow.h"
 
 #include <gtest/gtest.h>
@@ -76,5 +77,39 @@ TEST(ScreenRepaint, AWindowsTitleBarOnTheScreenFollowsTheFocus)
         EXPECT_EQ(stale(), 0) << "focus in the main window, round " << round;
     }
     crossover->ShowWindow(false);
+}
+TEST(ScreenRepaint, ADialogAMenuItemOpensStandsOverTheMainWindowNotOverTheClosedMenu)
+{
+    App().Window()->toFront(true);
+    ASSERT_TRUE(PumpUntil([] { return App().Window()->isActiveWindow(); }, 3000));
+    XView& main = App().Window()->Content();
+    juce::MenuBarComponent* bar = App().Content()->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    bar->showMenu(0); // File
+    juce::Component* popup = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (popup = juce::Component::getCurrentlyModalComponent()) != nullptr; }, 2000));
+    juce::Component::SafePointer<juce::Component> menu(popup);
+    Pump(300); // drawn on the screen
+    ASSERT_NE(menu, nullptr) << "the menu closed by itself";
+    const auto menuArea = main.getLocalArea(nullptr, menu->getScreenBounds()).getIntersection(main.getLocalBounds());
+    ASSERT_FALSE(menuArea.isEmpty());
+
+    // While the quit question waits (answered "No"), the screen where the menu was shows the
+    // main window.
+    int stale = -1;
+    ClearDialogs();
+    AnswerDialogs([&](const XString&) {
+        qx::gui::RunEventLoopFor(600); // as the question's own loop runs while it waits
+        stale = 0;
+        for (int row = menuArea.getY() + 2; row < menuArea.getBottom() - 2; row += 7)
+            stale += StaleColumns(main, row, menuArea.getX() + 2, menuArea.getRight() - 2);
+        return X_DIALOG_CANCEL;
+    });
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::upKey)); // the last item: "Exit"
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(PumpUntil([&] { return !DialogsShown().empty(); }, 3000)) << "no quit question";
+    AnswerDialogs(nullptr);
+    EXPECT_EQ(DialogsShown().front(), "Quit Qorvex Editor?");
+    EXPECT_EQ(stale, 0) << "pixels of the closed menu's picture behind the question";
 }
 } // namespace
