@@ -170,7 +170,7 @@ void XSlider::paint(juce::Graphics& g)
             g.fillRect(ThumbSize() / 2, getHeight() / 2 - 1, getWidth() - ThumbSize(), 2);
     }
     if (knobImage)
-        g.drawImageAt(knobImage->Image(), knob.getX(), knob.getY());
+        knobImage->DrawAt(g, knob.getX(), knob.getY());
     else
     {
         g.setColour(ToColour(foreColor));
@@ -262,7 +262,7 @@ void XFaderBar::paint(juce::Graphics& g)
     {
         const auto c = IsVertical() ? juce::Point<int>(getWidth() / 2, bar.getY())
                                     : juce::Point<int>(bar.getRight(), getHeight() / 2);
-        g.drawImageAt(nub->Image(), c.x - nub->Width() / 2, c.y - nub->Height() / 2);
+        nub->DrawAt(g, c.x - nub->Width() / 2, c.y - nub->Height() / 2);
     }
     DrawText(g);
 }
