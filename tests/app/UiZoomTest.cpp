@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 using qx::app::UiZoom;
@@ -110,5 +114,53 @@ TEST_F(UiZoomStartTest, TheCommandLineThenTheRememberedChoiceThenTheDesktop)
     EXPECT_EQ(zoom.Remembered(), 0) << "a remembered value that is no step is ignored";
     EXPECT_EQ(zoom.StartZoom(), 200);
     zoom.Choose(100);
+}
+
+/** Sets the X server's resource database (the root window's RESOURCE_MANAGER) for the test and
+    puts the old one back afterwards. */
+class XResources
+{
+public:
+    explicit XResources(const char* text) : display(XOpenDisplay(nullptr))
+    {
+        if (display == nullptr)
+            return;
+        if (const char* old = XResourceManagerString(display))
+            saved = old;
+        Set(text);
+    }
+    ~XResources()
+    {
+        if (display == nullptr)
+            return;
+        if (saved)
+            Set(saved->c_str());
+        else
+            XDeleteProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    bool Ok() const { return display != nullptr; }
+
+private:
+    void Set(const char* text)
+    {
+        XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text), int(std::strlen(text)));
+        XSync(display, False);
+    }
+    Display* display;
+    std::optional<std::string> saved;
+};
+
+TEST_F(UiZoomStartTest, WithoutAChoiceAStartFollowsTheXServersXftDpi)
+{
+    XResources resources("Xft.antialias:\t1\nXft.dpi:\t144\n");
+    if (!resources.Ok())
+        GTEST_SKIP() << "no X display";
+    ::unsetenv("GDK_SCALE");
+    EXPECT_EQ(UiZoom::ReadXftDpi(), 144.0);
+    SettingsRegistry settings(file);
+    EXPECT_EQ(UiZoom(settings, key).StartZoom(), 150);
 }
 } // namespace
