@@ -1,5 +1,7 @@
 #include "app/UiZoom.h"
 
+#include "app/WindowFit.h"
+
 #include "gui/XImageManager.h"
 #include "platform/SettingsRegistry.h"
 
@@ -46,20 +48,11 @@ double PlatformScale()
     return display->scale / global;
 }
 
-/** window moved the least that keeps it on the screen it is on: wholly inside the screen's
-    work area when it fits, else with its top left corner (its title bar) inside. */
+/** window moved the least that keeps it on the screen it is on (see WindowFit::Into). */
 juce::Rectangle<int> KeptOnScreen(juce::Rectangle<int> window)
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(window);
-    if (display == nullptr)
-        return window;
-    const auto area = display->userArea;
-    int x = window.getX(), y = window.getY();
-    x = window.getWidth() <= area.getWidth() ? juce::jlimit(area.getX(), area.getRight() - window.getWidth(), x)
-                                             : area.getX();
-    y = window.getHeight() <= area.getHeight() ? juce::jlimit(area.getY(), area.getBottom() - window.getHeight(), y)
-                                               : area.getY();
-    return window.withPosition(x, y);
+    return display != nullptr ? WindowFit::Into(window, display->userArea) : window;
 }
 } // namespace
 
