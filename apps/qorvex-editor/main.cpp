@@ -3,6 +3,7 @@
 #include "app/DemoSimulator.h"
 #include "app/QX1App.h"
 #include "app/RootFolder.h"
+#include "app/UiZoom.h"
 #include "runtime/Version.h"
 
 #include <cstdio>
@@ -20,11 +21,15 @@ void PrintHelp()
                 "Options:\n"
                 "  --demo      start a simulated unit (qx1-sim) on a private device directory\n"
                 "              and edit it, as if a unit were plugged in\n"
+                "  --scale N   draw the interface at N percent for this run: 100, 125, 150, 175\n"
+                "              or 200 (Window > Zoom chooses it for every run; without either\n"
+                "              the editor follows the desktop's scale, GDK_SCALE or Xft.dpi)\n"
                 "  --help      this text\n"
                 "  --version   the editor's version\n"
                 "\n"
                 "Environment:\n"
-                "  QX1_DEVICE_DIR   where units appear (default $XDG_RUNTIME_DIR/qorvex/devices)\n");
+                "  QX1_DEVICE_DIR   where units appear (default $XDG_RUNTIME_DIR/qorvex/devices)\n"
+                "  GDK_SCALE        the desktop's scale, when no zoom was chosen\n");
 }
 
 juce::JUCEApplicationBase* CreateEditor() { return new QX1App(); }
@@ -47,6 +52,18 @@ int main(int argc, char* argv[])
         }
         if (std::strcmp(argv[i], "--demo") == 0)
             demo = true;
+        else if (std::strcmp(argv[i], "--scale") == 0 || std::strncmp(argv[i], "--scale=", 8) == 0)
+        {
+            const char* value = argv[i][7] == '=' ? argv[i] + 8 : (i + 1 < argc ? argv[++i] : nullptr);
+            const auto zoom = value != nullptr ? qx::app::UiZoom::Parse(value) : std::nullopt;
+            if (!zoom)
+            {
+                std::fprintf(stderr, "qorvex-editor: unknown scale %s (use 100, 125, 150, 175 or 200)\n",
+                             value != nullptr ? value : "(none)");
+                return 2;
+            }
+            qx::app::UiZoom::SetCommandLineZoom(zoom);
+        }
         else
         {
             std::fprintf(stderr, "qorvex-editor: unknown option %s (see --help)\n", argv[i]);

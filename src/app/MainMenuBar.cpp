@@ -15,12 +15,43 @@ const XList<MainMenuBar::Menu>& MainMenuBar::Menus()
         {"Window",
          {"configWndCmd", "sysOvrWndCmd", "mstrEqWndCmd", "mstrGEqWndCmd", "inputDelayWndCmd", "xOvrWndCmd",
           "chEqWndCmd", "outputDelayWndCmd", "outputLvlsWndCmd", "freqRespWndCmd", "frontPanelWndCmd", "presetsWndCmd",
-          "contactClosureWndCmd"}},
+          "contactClosureWndCmd", "-", "Zoom"}},
         {"Hardware",
          {"EnterBootloaderCmd", "ExitBootloaderCmd", "-", "EraseFlashCmd", "-", "UploadDSPCmd",
           "UploadFactoryPresetDataCmd", "UploadAmplifierDataCmd", "UploadAtmelCmd"}},
     };
     return menus;
+}
+
+const XList<MainMenuBar::Menu>& MainMenuBar::SubMenus()
+{
+    static const XList<Menu> menus = {
+        {"Zoom", {"zoom100Cmd", "zoom125Cmd", "zoom150Cmd", "zoom175Cmd", "zoom200Cmd"}},
+    };
+    return menus;
+}
+
+const MainMenuBar::Menu* MainMenuBar::SubMenu(const XString& title)
+{
+    for (const Menu& m : SubMenus())
+        if (title == m.title)
+            return &m;
+    return nullptr;
+}
+
+juce::PopupMenu::Item MainMenuBar::CommandItem(const XString& name, int id)
+{
+    juce::PopupMenu::Item entry;
+    entry.itemID = id;
+    XCommandManager* manager = XCommandManager::Get();
+    XCommand* command = manager != nullptr ? manager->FindCommand(name) : nullptr;
+    // Commands of parts not built in yet show disabled under their own names.
+    entry.text = command != nullptr ? juce::String(command->Label()) : juce::String(name);
+    entry.isEnabled = command != nullptr && command->IsEnabled(nullptr);
+    entry.isTicked = command != nullptr && command->IsChecked();
+    if (command != nullptr)
+        entry.shortcutKeyDescription = juce::String(command->ShortcutText());
+    return entry;
 }
 
 MainMenuBar::MainMenuBar(std::function<void(const XString&)> run, std::function<void()> q)
@@ -41,31 +72,24 @@ juce::PopupMenu MainMenuBar::getMenuForIndex(int index, const juce::String&)
     juce::PopupMenu menu;
     if (index < 0 || index >= int(Menus().size()))
         return menu;
-    XCommandManager* manager = XCommandManager::Get();
     const Menu& m = Menus()[size_t(index)];
     for (size_t i = 0; i < m.items.size(); ++i)
     {
         const XString& item = m.items[i];
+        const int id = int(i) + 1;
         if (item == "-")
-        {
             menu.addSeparator();
-            continue;
-        }
-        juce::PopupMenu::Item entry;
-        entry.itemID = int(i) + 1;
-        if (item == kExitItem)
-            entry.text = kExitItem;
-        else
+        else if (item == kExitItem)
+            menu.addItem(id, kExitItem);
+        else if (const Menu* sub = SubMenu(item))
         {
-            XCommand* command = manager != nullptr ? manager->FindCommand(item) : nullptr;
-            // Commands of parts not built in yet show disabled under their own names.
-            entry.text = command != nullptr ? juce::String(command->Label()) : juce::String(item);
-            entry.isEnabled = command != nullptr && command->IsEnabled(nullptr);
-            entry.isTicked = command != nullptr && command->IsChecked();
-            if (command != nullptr)
-                entry.shortcutKeyDescription = juce::String(command->ShortcutText());
+            juce::PopupMenu items;
+            for (size_t j = 0; j < sub->items.size(); ++j)
+                items.addItem(CommandItem(sub->items[j], id * kSubMenuIds + int(j) + 1));
+            menu.addSubMenu(sub->title, items);
         }
-        menu.addItem(entry);
+        else
+            menu.addItem(CommandItem(item, id));
     }
     return menu;
 }
@@ -76,8 +100,14 @@ int MainMenuBar::ItemId(int menuIndex, const XString& item)
         return 0;
     const auto& items = Menus()[size_t(menuIndex)].items;
     for (size_t i = 0; i < items.size(); ++i)
+    {
         if (items[i] == item)
             return int(i) + 1;
+        if (const Menu* sub = SubMenu(items[i]))
+            for (size_t j = 0; j < sub->items.size(); ++j)
+                if (sub->items[j] == item)
+                    return (int(i) + 1) * kSubMenuIds + int(j) + 1;
+    }
     return 0;
 }
 
@@ -86,9 +116,20 @@ void MainMenuBar::menuItemSelected(int id, int menuIndex)
     if (menuIndex < 0 || menuIndex >= int(Menus().size()))
         return;
     const auto& items = Menus()[size_t(menuIndex)].items;
-    if (id < 1 || id > int(items.size()))
+    const int entry = id >= kSubMenuIds ? id / kSubMenuIds : id;
+    if (entry < 1 || entry > int(items.size()))
         return;
-    const XString& item = items[size_t(id - 1)];
+    XString item = items[size_t(entry - 1)];
+    if (id >= kSubMenuIds)
+    {
+        const Menu* sub = SubMenu(item);
+        const int position = id % kSubMenuIds;
+        if (sub == nullptr || position < 1 || position > int(sub->items.size()))
+            return;
+        item = sub->items[size_t(position - 1)];
+    }
+    else if (SubMenu(item) != nullptr)
+        return; // the sub-menu's own entry runs nothing
     if (item == kExitItem)
     {
         if (quit)

@@ -14,13 +14,18 @@ namespace qx::app {
 class MainMenuBar : public juce::MenuBarModel
 {
 public:
-    /** A menu entry: a command name, "-" for a separator, or "Exit". */
+    /** A menu entry: a command name, "-" for a separator, "Exit", or the title of a sub-menu. */
     struct Menu
     {
         const char* title;
         XList<XString> items;
     };
     static const XList<Menu>& Menus();
+    /** The sub-menus that menu entries name ("Zoom" in the "Window" menu). */
+    static const XList<Menu>& SubMenus();
+    /** Ids of a sub-menu's items: kSubMenuIds times the sub-menu entry's id plus the item's
+        1-based position in the sub-menu. */
+    static constexpr int kSubMenuIds = 1000;
     static constexpr const char* kExitItem = "Exit";
 
     /** runCommand posts a command by name; quit is the "Exit" item. */
@@ -30,12 +35,15 @@ public:
     juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected(int menuItemID, int topLevelMenuIndex) override;
 
-    /** The item's id in its menu (1-based position), 0 when absent. */
+    /** The item's id in its menu (1-based position, or as above inside a sub-menu), 0 when absent. */
     static int ItemId(int menuIndex, const XString& item);
     /** Runs an item as a click on it would. */
     void Select(int menuIndex, const XString& item);
 
 private:
+    static const Menu* SubMenu(const XString& title);
+    static juce::PopupMenu::Item CommandItem(const XString& name, int id);
+
     std::function<void(const XString&)> runCommand;
     std::function<void()> quit;
 };

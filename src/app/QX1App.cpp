@@ -13,7 +13,9 @@
 #include "app/RootFolder.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSet.h"
+#include "app/UiZoom.h"
 #include "app/XMainWindow.h"
+#include "app/ZoomCmd.h"
 #include "device/dispatch/DeviceCommWatcher.h"
 #include "device/presets/PresetCommands.h"
 #include "device/presets/PresetsManager.h"
@@ -237,6 +239,10 @@ void QX1App::BuildCommandTable()
     add(std::make_unique<QX1SaveAllUserPresetCmd>(*link,
                                                   [this](const XString& path) { return document->WriteFile(path); }),
         "File", "");
+    zoom = std::make_unique<qx::app::UiZoom>(SettingsRegistry::instance(), "HKEY_LOCAL_MACHINE\\SOFTWARE\\" + Vendor() +
+                                                                               "\\" + AppName() + "\\Prefs");
+    for (int percent : qx::app::UiZoom::kSteps)
+        add(std::make_unique<ZoomCmd>(*zoom, percent), "Windows", "");
     // The hardware commands join the table when the link starts: their boot loader
     // registers with the USB manager, which is busy opening a unit until then.
 }
@@ -247,6 +253,8 @@ void QX1App::BuildMainWindow()
     style = std::make_unique<AppStyle>();
     XStyleRegistry::SetCurrentStyle(style.get());
     XStyleRegistry::RegisterStyle(style.get(), "default");
+    // Before the first window: it opens at the zoom's size, its pictures of the zoom's density.
+    zoom->ApplyAtStart();
 
     window = std::make_unique<XMainWindow>(AppName(), kMainWidth, kMainHeight);
     window->onCloseBox = [this] { PostQuitRequest(); };

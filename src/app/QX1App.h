@@ -28,6 +28,7 @@ class EditHistory;
 class GuiDeviceUI;
 class HardwareSetup;
 class MainContent;
+class UiZoom;
 class WindowPlacement;
 class WindowSet;
 class DelayedCalls;
@@ -62,6 +63,8 @@ public:
     qx::app::WindowSet& Windows() { return *windows; }
     /** Calls made once after a delay; what has not fired when the editor quits is cancelled. */
     qx::app::DelayedCalls& Delayed() { return *delayed; }
+    /** The interface's zoom (Window > Zoom). */
+    qx::app::UiZoom& Zoom() { return *zoom; }
     DisplayPicture* Display() const { return display.get(); }
     qx::app::GuiDeviceUI& DeviceUI() { return *deviceUI; }
     /** The edit history once started, else null. */
@@ -122,6 +125,7 @@ private:
     /** Calls after a delay, cancelled when the windows go. */
     std::unique_ptr<qx::app::DelayedCalls> delayed;
     std::unique_ptr<qx::app::WindowPlacement> placements;
+    std::unique_ptr<qx::app::UiZoom> zoom;
     XList<std::unique_ptr<XCommand>> tableCommands;
     std::unique_ptr<qx::app::HardwareSetup> hardware;
     std::unique_ptr<qx::app::EditHistory> edits;

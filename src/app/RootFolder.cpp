@@ -1,7 +1,10 @@
 #include "app/RootFolder.h"
 
+#include "runtime/XLog.h"
+
 #include <juce_core/juce_core.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace qx::app {
@@ -20,6 +23,21 @@ XString FindRootFolderFrom(const XString& start)
     return XString();
 }
 
+XString FindInstalledRoot(const XString& exeFolder)
+{
+    if (exeFolder.empty() || !juce::File::isAbsolutePath(juce::String(exeFolder)))
+        return XString();
+    const juce::File data =
+        juce::File(juce::String(exeFolder)).getParentDirectory().getChildFile("share").getChildFile("qorvex-editor");
+    return data.getChildFile("System").isDirectory() ? data.getFullPathName().toStdString() : XString();
+}
+
+XString FindRootFolderFor(const XString& exeFolder)
+{
+    const XString above = FindRootFolderFrom(exeFolder);
+    return above.empty() ? FindInstalledRoot(exeFolder) : above;
+}
+
 XString ExecutableFolder()
 {
     // The kernel's own link to the running program: the library's executable file is the name
@@ -33,5 +51,14 @@ XString ExecutableFolder()
         .getParentDirectory()
         .getFullPathName()
         .toStdString();
+}
+
+XString LogFolderFor(const XString& exeFolder)
+{
+    if (!FindRootFolderFrom(exeFolder).empty() || FindInstalledRoot(exeFolder).empty())
+        return exeFolder;
+    const juce::File folder{juce::String(StateLogFolder())};
+    folder.createDirectory();
+    return folder.getFullPathName().toStdString();
 }
 } // namespace qx::app

@@ -200,7 +200,7 @@ XString XGuiApp::FindRootFolder()
 {
     const XString before = juce::File::getCurrentWorkingDirectory().getFullPathName().toStdString();
     LogStatus("Root Folder: %s", before.c_str());
-    const XString found = qx::app::FindRootFolderFrom(qx::app::ExecutableFolder());
+    const XString found = qx::app::FindRootFolderFor(qx::app::ExecutableFolder());
     if (!found.empty())
         juce::File(juce::String(found)).setAsCurrentWorkingDirectory();
     const XString root = juce::File::getCurrentWorkingDirectory().getFullPathName().toStdString();
@@ -216,9 +216,9 @@ void XGuiApp::initialise(const juce::String& commandLine)
     CalibrateLogClock();
     // 2. folders
     InitSystemFolder();
-    // 3. the log, in the executable's folder
+    // 3. the log, in the executable's folder (an installed editor's in the user's state folder)
     SetLogApplicationInfo(Vendor(), AppName(), Version());
-    OpenDefaultLog();
+    OpenDefaultLogIn(qx::app::LogFolderFor(qx::app::ExecutableFolder()));
     // 4, 5, 6
     bool ok = InitCore() && InitApplication();
     if (ok)

@@ -14,7 +14,7 @@ XImage* Img(const char* name) { return XImageManager::Get().GetImage(name); }
 void Draw(juce::Graphics& g, XImage* img, int x, int y)
 {
     if (img)
-        g.drawImageAt(img->Image(), x, y);
+        img->DrawAt(g, x, y);
 }
 
 juce::Rectangle<int> SizeOr20(const char* name)
@@ -184,7 +184,7 @@ void QX1Style::drawScrollbarButton(juce::Graphics& g, juce::ScrollBar& bar, int 
         name += down ? "_Pressed.png" : ".png";
         if (XImage* img = Img(name.c_str()))
         {
-            g.drawImage(img->Image(), 0, 0, width, height, 0, 0, img->Width(), img->Height());
+            img->DrawInto(g, juce::Rectangle<int>(0, 0, width, height).toFloat());
             return;
         }
     }

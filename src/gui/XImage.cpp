@@ -66,3 +66,50 @@ bool XImage::LoadFromFile(const XString& path)
     image = Decode(block.getData(), block.getSize());
     return image.isValid();
 }
+
+void XImage::SetHiDensity(juce::Image twice)
+{
+    if (twice.isValid() && image.isValid() && twice.getWidth() == 2 * image.getWidth() &&
+        twice.getHeight() == 2 * image.getHeight())
+        hiDensity = std::move(twice);
+    else
+        hiDensity = {};
+}
+
+const juce::Image& XImage::ForContext(juce::Graphics& g) const
+{
+    // Between one and two pixels per unit the denser picture, scaled down, still shows more
+    // detail than the plain one scaled up.
+    if (hiDensity.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() > 1.01f)
+        return hiDensity;
+    return image;
+}
+
+void XImage::DrawAt(juce::Graphics& g, int x, int y) const
+{
+    const juce::Image& pick = ForContext(g);
+    if (&pick == &image)
+        g.drawImageAt(image, x, y);
+    else
+        g.drawImageTransformed(pick, juce::AffineTransform::scale(0.5f).translated(float(x), float(y)));
+}
+
+void XImage::DrawArea(juce::Graphics& g, juce::Rectangle<float> dest, juce::Rectangle<int> source) const
+{
+    const juce::Image& pick = ForContext(g);
+    const int density = &pick == &image ? 1 : 2;
+    const auto area = (source * density).getIntersection(pick.getBounds());
+    if (area.isEmpty() || dest.isEmpty())
+        return;
+    g.drawImage(pick.getClippedImage(area), dest, juce::RectanglePlacement::stretchToFit);
+}
+
+void XImage::FillTiled(juce::Graphics& g, juce::Rectangle<int> area) const
+{
+    const juce::Image& pick = ForContext(g);
+    if (&pick == &image)
+        g.setTiledImageFill(image, 0, 0, 1.0f);
+    else
+        g.setFillType(juce::FillType(pick, juce::AffineTransform::scale(0.5f)));
+    g.fillRect(area);
+}

@@ -181,6 +181,9 @@ XImage* XImageManager::GetImage(const XString& name)
             continue;
         auto& slot = cache[key];
         slot = std::make_unique<XImage>(img);
+        sources[key] = candidate;
+        if (pixelScale > 1.0)
+            LoadHiDensity(key, *slot);
         return slot.get();
     }
     misses.insert(key);
@@ -213,7 +216,12 @@ XImage* XImageManager::GetImageFromDescription(const XMessage& message, int32_t 
                       "," + std::to_string(area.getWidth()) + "," + std::to_string(area.getHeight());
         auto& slot = cache[key];
         if (!slot)
+        {
             slot = std::make_unique<XImage>(whole->Image().getClippedImage(area).createCopy());
+            crops[key] = Crop{NormaliseName(path), area};
+            if (pixelScale > 1.0)
+                LoadHiDensity(key, *slot);
+        }
         return slot.get();
     }
     const char* name = nullptr;
@@ -282,9 +290,53 @@ bool XImageManager::ReadSkinTextFile(const XString& name, XString* text)
     return false;
 }
 
+XString XImageManager::HiDensityName(const XString& name)
+{
+    const size_t slash = name.find_last_of("/\\:");
+    const size_t dot = name.rfind('.');
+    if (dot == XString::npos || (slash != XString::npos && dot < slash))
+        return name + "@2x";
+    return name.substr(0, dot) + "@2x" + name.substr(dot);
+}
+
+void XImageManager::LoadHiDensity(const XString& key, XImage& image)
+{
+    if (image.HasHiDensity())
+        return;
+    if (auto crop = crops.find(key); crop != crops.end())
+    {
+        auto whole = cache.find(crop->second.whole);
+        if (whole == cache.end())
+            return;
+        LoadHiDensity(whole->first, *whole->second);
+        if (whole->second->HasHiDensity())
+            image.SetHiDensity(whole->second->HiDensity().getClippedImage(crop->second.area * 2).createCopy());
+        return;
+    }
+    auto source = sources.find(key);
+    if (source == sources.end())
+        return;
+    juce::MemoryBlock data;
+    if (!ReadRelative(HiDensityName(source->second), &data))
+        return;
+    ++decodes;
+    image.SetHiDensity(XImage::Decode(data.getData(), data.getSize()));
+}
+
+void XImageManager::SetPixelScale(double scale)
+{
+    pixelScale = scale;
+    if (pixelScale <= 1.0)
+        return;
+    for (auto& [key, image] : cache)
+        LoadHiDensity(key, *image);
+}
+
 void XImageManager::ReleaseAll()
 {
     cache.clear();
+    sources.clear();
+    crops.clear();
     misses.clear();
     cursors.clear();
 }
@@ -295,5 +347,6 @@ void XImageManager::Reset()
     CloseArchive();
     skins.clear();
     base.clear();
+    pixelScale = 1.0;
     decodes = 0;
 }

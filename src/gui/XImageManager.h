@@ -1,7 +1,10 @@
 #pragma once
 // Finds skin images, cursors and text files of the System folder, from the packed
 // archive "System.rsc" when it is open and holds the entry, otherwise from disk, and
-// caches every image under its normalised name so each decodes once.
+// caches every image under its normalised name so each decodes once. Where the interface is
+// drawn at more than one pixel per unit, each picture also gets its twice-as-dense form, the
+// file of the same name with "@2x" before its extension ("eqOnLit@2x.png"), when the skin has
+// one.
 
 #include "gui/XImage.h"
 #include "runtime/XTypes.h"
@@ -54,6 +57,13 @@ public:
         System folder, "Skins", the skin name and the name; the first that reads wins. */
     bool ReadSkinTextFile(const XString& name, XString* text);
 
+    /** Screen pixels per unit of the interface. Above 1 the pictures, those cached already
+        and those found later, get their twice-as-dense form; at 1 no such file is read. */
+    void SetPixelScale(double scale);
+    double PixelScale() const { return pixelScale; }
+    /** The name of a picture's twice-as-dense file ("a\\b.png" -> "a\\b@2x.png"). */
+    static XString HiDensityName(const XString& name);
+
     /** Drops every cached image and cursor (the GUI's exit). */
     void ReleaseAll();
     /** Forgets skins, archive, base folder and caches (tests). */
@@ -65,6 +75,13 @@ private:
     bool ReadRelative(const XString& relative, juce::MemoryBlock* data);
     XString Relative(const XString& path) const;
     juce::File ResolveOnDisk(const XString& relative) const;
+    void LoadHiDensity(const XString& key, XImage& image);
+
+    struct Crop
+    {
+        XString whole; // the cached key of the picture it was cut from
+        juce::Rectangle<int> area;
+    };
 
     XString base;
     XList<XString> skins;
@@ -73,5 +90,8 @@ private:
     std::map<XString, std::unique_ptr<XImage>> cache;
     std::set<XString> misses;
     std::map<XString, juce::MouseCursor> cursors;
+    std::map<XString, XString> sources; // cached key -> the file it was read from
+    std::map<XString, Crop> crops;      // cached key of a cut-out -> where it was cut
+    double pixelScale = 1.0;
     int decodes = 0;
 };

@@ -61,7 +61,7 @@ void XPict::paint(juce::Graphics& g)
 {
     XView::paint(g);
     if (XImage* img = ImageAt(current))
-        g.drawImageAt(img->Image(), 0, 0, false);
+        img->DrawAt(g, 0, 0);
 }
 
 void TiledPict::paint(juce::Graphics& g)
@@ -73,6 +73,5 @@ void TiledPict::paint(juce::Graphics& g)
     // One tiled fill of the area being repainted, rather than an image drawn per tile:
     // each drawing call pays for the clip region again, and a small repaint (a meter)
     // needs only the tiles under it.
-    g.setTiledImageFill(img->Image(), 0, 0, 1.0f);
-    g.fillRect(g.getClipBounds().getIntersection(getLocalBounds()));
+    img->FillTiled(g, g.getClipBounds().getIntersection(getLocalBounds()));
 }

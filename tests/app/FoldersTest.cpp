@@ -50,6 +50,45 @@ TEST_F(FoldersTest, NoSystemAnywhereGivesNoRoot)
     EXPECT_TRUE(found.empty() || !juce::String(found).startsWith(dir.getFullPathName()));
 }
 
+// An installed editor lives in <prefix>/bin beside other programs, its System folder in
+// <prefix>/share/qorvex-editor; a build tree or an unpacked folder keeps System above the program.
+TEST_F(FoldersTest, AnInstalledProgramFindsItsSystemFolderUnderShare)
+{
+    const XString bin = Make("usr/bin");
+    EXPECT_EQ(qx::app::FindRootFolderFor(bin), qx::app::FindRootFolderFrom(bin)) << "nothing installed yet";
+    Make("usr/share/qorvex-editor/System");
+    const XString data = dir.getChildFile("usr/share/qorvex-editor").getFullPathName().toStdString();
+    EXPECT_EQ(qx::app::FindInstalledRoot(bin), data);
+    EXPECT_EQ(qx::app::FindRootFolderFor(bin), data);
+    EXPECT_EQ(qx::app::FindInstalledRoot("bin"), "") << "a relative folder names no prefix";
+
+    // A System folder above the program wins over the installed one (a build tree, or an
+    // unpacked copy inside a prefix).
+    Make("usr/System");
+    EXPECT_EQ(qx::app::FindRootFolderFor(bin), dir.getChildFile("usr").getFullPathName().toStdString());
+}
+
+TEST_F(FoldersTest, AnInstalledProgramLogsIntoTheUsersStateFolder)
+{
+    const XString tree = Make("build/bin");
+    Make("build/System");
+    const XString bin = Make("usr/bin");
+    Make("usr/share/qorvex-editor/System");
+    const XString state = Make("state");
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    EXPECT_EQ(qx::app::LogFolderFor(tree), tree) << "a build tree logs beside its program";
+    const XString logs = qx::app::LogFolderFor(bin);
+    EXPECT_EQ(logs, dir.getChildFile("state/qorvex").getFullPathName().toStdString());
+    EXPECT_TRUE(juce::File(juce::String(logs)).isDirectory());
+    const XString home = Make("home");
+    const XString realHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", "relative/state", 1);
+    EXPECT_EQ(qx::app::LogFolderFor(bin), home + "/.local/state/qorvex") << "a relative XDG_STATE_HOME is ignored";
+    ::setenv("HOME", realHome.c_str(), 1);
+    ::unsetenv("XDG_STATE_HOME");
+}
+
 TEST_F(FoldersTest, PresetFoldersAreFoundUpwards)
 {
     const XString factory = Make("root/Qorvex Presets/Factory Presets");

@@ -200,3 +200,74 @@ TEST_F(GuiTest, ImageDescriptionsPickAPictureAndOptionallyCropIt)
     plain.AddString("imagename", "strip.png");
     EXPECT_EQ(m.GetImageFromDescription(plain, 0), m.GetImage("strip.png"));
 }
+
+// Above one pixel per unit each picture gets its "@2x" form (read only then), cut-outs the same
+// part of it; a dense file of the wrong size is not used; drawing picks the form by the
+// context's pixels per unit.
+TEST_F(GuiTest, DensePicturesAreReadAboveOnePixelPerUnitAndDrawnWhereThePixelsAre)
+{
+    ScratchSystem sys;
+    sys.Disk("Skins/QX1/Images/strip.png", Png(juce::Colours::orange, 8, 2));
+    {
+        juce::Image dense(juce::Image::ARGB, 16, 4, true);
+        dense.clear({0, 0, 8, 4}, juce::Colours::blue);
+        dense.clear({8, 0, 8, 4}, juce::Colours::green);
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out(block, false);
+        juce::PNGImageFormat().writeImageToStream(dense, out);
+        out.flush();
+        sys.Disk("Skins/QX1/Images/strip@2x.png", block);
+    }
+    sys.Disk("Skins/QX1/Images/odd.png", Png(juce::Colours::red, 4, 3));
+    sys.Disk("Skins/QX1/Images/odd@2x.png", Png(juce::Colours::white, 5, 5));
+    sys.Disk("Skins/QX1/Images/later.png", Png(juce::Colours::red, 2, 2));
+    sys.Disk("Skins/QX1/Images/later@2x.png", Png(juce::Colours::white, 4, 4));
+    auto& m = XImageManager::Get();
+    m.InitImageSource(sys.System().getFullPathName().toStdString(), true);
+    m.AddSkin("QX1");
+
+    XImage* strip = m.GetImage("strip.png");
+    ASSERT_NE(strip, nullptr);
+    XMessage desc;
+    desc.AddString("imagePath", "strip.png");
+    desc.AddInt32("x", 4);
+    desc.AddInt32("w", 4);
+    XMessage item;
+    item.AddMessage("imageDesc", desc);
+    XImage* right = m.GetImageFromDescription(item, 0);
+    ASSERT_NE(right, nullptr);
+    XImage* odd = m.GetImage("odd.png");
+    EXPECT_FALSE(strip->HasHiDensity());
+    EXPECT_EQ(m.DecodeCount(), 2) << "at one pixel per unit no dense file is read";
+
+    m.SetPixelScale(2.0);
+    ASSERT_TRUE(strip->HasHiDensity());
+    EXPECT_EQ(strip->HiDensity().getPixelAt(1, 1), juce::Colours::blue);
+    ASSERT_TRUE(right->HasHiDensity()) << "a cut-out takes the same part of the dense picture";
+    EXPECT_EQ(right->HiDensity().getWidth(), 8);
+    EXPECT_EQ(right->HiDensity().getPixelAt(1, 1), juce::Colours::green);
+    EXPECT_FALSE(odd->HasHiDensity()) << "a dense file that is not twice the size";
+    XImage* later = m.GetImage("later.png");
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(later->HasHiDensity()) << "a picture found later gets its dense form at once";
+
+    // Drawn where each unit has two pixels: the dense picture, pixel for pixel.
+    juce::Image twice(juce::Image::ARGB, 16, 4, true);
+    {
+        juce::Graphics g(twice);
+        g.addTransform(juce::AffineTransform::scale(2.0f));
+        strip->DrawAt(g, 0, 0);
+    }
+    EXPECT_EQ(twice.getPixelAt(2, 2), juce::Colours::blue);
+    EXPECT_EQ(twice.getPixelAt(13, 2), juce::Colours::green);
+    juce::Image once(juce::Image::ARGB, 8, 2, true);
+    {
+        juce::Graphics g(once);
+        strip->DrawAt(g, 0, 0);
+    }
+    EXPECT_EQ(once.getPixelAt(6, 1), juce::Colours::orange) << "one pixel per unit: the picture itself";
+
+    for (const auto& [name, dense] : std::vector<std::pair<XString, XString>>{
+             {"a\\b.png", "a\\b@2x.png"}, {"b.bmp", "b@2x.bmp"}, {"dir.x/name", "dir.x/name@2x"}})
+        EXPECT_EQ(XImageManager::HiDensityName(name), dense) << name;
+}

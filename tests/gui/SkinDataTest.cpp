@@ -112,6 +112,24 @@ TEST_P(SkinData, EveryNamedPictureResolvesToARealImage)
     EXPECT_TRUE(missing.empty()) << "missing: " << ::testing::PrintToString(missing);
 }
 
+// A zoomed interface draws every picture from its twice-as-dense form.
+TEST_P(SkinData, EveryNamedPictureHasADenseFormOfTwiceItsSize)
+{
+    UseGeneratedSystem(GetParam());
+    XImageManager::Get().SetPixelScale(2.0);
+    std::vector<std::string> missing;
+    for (const auto& name : ExpandedNames())
+    {
+        XImage* img = XImageManager::Get().GetImage(name);
+        if (img != nullptr && !img->HasHiDensity())
+            missing.push_back(name);
+        else if (img != nullptr &&
+                 (img->HiDensity().getWidth() != 2 * img->Width() || img->HiDensity().getHeight() != 2 * img->Height()))
+            missing.push_back(name + " (size)");
+    }
+    EXPECT_TRUE(missing.empty()) << "no @2x picture: " << ::testing::PrintToString(missing);
+}
+
 TEST_P(SkinData, EveryCursorLoadsFromTheCursorsFolder)
 {
     UseGeneratedSystem(GetParam());

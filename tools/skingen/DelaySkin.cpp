@@ -109,7 +109,7 @@ juce::Image linkedKnobs(int count, int w, int h)
 {
     Canvas c(w, h);
     juce::Image s = speaker(w, h, pal::focus);
-    c.g.drawImageAt(s, 0, 0);
+    c.g.drawImage(s, c.area());
     R badge(1, 1, 17, 12);
     c.g.setColour(pal::focus);
     c.g.fillRoundedRectangle(badge, 3.0f);

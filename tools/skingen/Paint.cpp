@@ -9,9 +9,20 @@ const OutputColour& outputColour(int index)
     return colours[juce::jlimit(0, kOutputColours - 1, index)];
 }
 
+namespace {
+int gDensity = 1;
+}
+
+int density() { return gDensity; }
+
+void setDensity(int pixelsPerUnit) { gDensity = juce::jlimit(1, 4, pixelsPerUnit); }
+
 Canvas::Canvas(int w, int h, bool alpha)
-    : image(alpha ? juce::Image::ARGB : juce::Image::RGB, juce::jmax(1, w), juce::jmax(1, h), true), g(image)
+    : image(alpha ? juce::Image::ARGB : juce::Image::RGB, juce::jmax(1, w) * gDensity, juce::jmax(1, h) * gDensity,
+            true),
+      g(image), width(juce::jmax(1, w)), height(juce::jmax(1, h))
 {
+    g.addTransform(juce::AffineTransform::scale(float(gDensity)));
 }
 
 static juce::Font face(const char* name, float pixels, bool bold)

@@ -37,13 +37,20 @@ struct OutputColour
 const OutputColour& outputColour(int index);
 inline constexpr int kOutputColours = 6;
 
-// A transparent ARGB image with a Graphics context bound to it.
+// How many pixels each unit of a picture has: 1 for the skin's own pictures, 2 for their
+// "@2x" forms, which a zoomed interface draws. Every picture is drawn in units.
+int density();
+void setDensity(int pixelsPerUnit);
+
+// A transparent ARGB image of w x h units (times the density in pixels) with a Graphics
+// context bound to it that draws in units.
 struct Canvas
 {
     Canvas(int w, int h, bool alpha = true);
     juce::Image image;
     Graphics g;
-    R area() const { return image.getBounds().toFloat(); }
+    R area() const { return R(0.0f, 0.0f, float(width), float(height)); }
+    int width, height;
 };
 
 juce::Font sans(float pixels, bool bold = false);

@@ -5,7 +5,16 @@ static juce::String slashes(const juce::String& s) { return s.replaceCharacter('
 
 juce::String SkinWriter::imagePath(const juce::String& name) const
 {
-    return canonical("Skins/" + skin + "/Images/" + slashes(name));
+    juce::String file = slashes(name);
+    if (densityOfImages > 1)
+    {
+        // "a/b.png" -> "a/b@2x.png": the program asks for the plain name and finds the dense
+        // form beside it.
+        const int dot = file.lastIndexOfChar('.');
+        const juce::String suffix = "@" + juce::String(densityOfImages) + "x";
+        file = dot > file.lastIndexOfChar('/') ? file.substring(0, dot) + suffix + file.substring(dot) : file + suffix;
+    }
+    return canonical("Skins/" + skin + "/Images/" + file);
 }
 
 juce::String SkinWriter::canonical(const juce::String& path) const
@@ -59,6 +68,8 @@ bool SkinWriter::hasImage(const juce::String& name) const { return files.count(i
 
 void SkinWriter::cursor(const juce::String& file, const juce::Image& img)
 {
+    if (densityOfImages > 1)
+        return;
     juce::MemoryBlock block;
     juce::MemoryOutputStream out(block, false);
     juce::PNGImageFormat().writeImageToStream(img, out);
@@ -68,12 +79,16 @@ void SkinWriter::cursor(const juce::String& file, const juce::Image& img)
 
 void SkinWriter::skinText(const juce::String& name, const juce::String& text)
 {
+    if (densityOfImages > 1)
+        return;
     files[canonical("Skins/" + skin + "/" + slashes(name))] =
         juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 void SkinWriter::systemText(const juce::String& name, const juce::String& text)
 {
+    if (densityOfImages > 1)
+        return;
     files[slashes(name)] = juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 

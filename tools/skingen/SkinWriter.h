@@ -1,5 +1,6 @@
 // Collects every file of the System folder in memory, then writes the folder and
-// packs the same files into the ZIP archive "System.rsc".
+// packs the same files into the ZIP archive "System.rsc". At density 2 it takes the
+// pictures' "@2x" forms ("eqOnLit@2x.png") and nothing else.
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
@@ -25,6 +26,8 @@ public:
     void systemText(const juce::String& name, const juce::String& text);
 
     bool hasImage(const juce::String& name) const;
+    // Pixels per unit of the pictures given from now on (see Paint.h).
+    void setDensity(int pixelsPerUnit) { densityOfImages = pixelsPerUnit; }
     size_t fileCount() const { return files.size(); }
 
     // Writes the folder tree and System.rsc; returns false with a message on failure.
@@ -35,6 +38,7 @@ private:
     juce::String canonical(const juce::String& path) const;
     mutable std::map<juce::String, juce::String> folders; // lower-case folder -> first spelling
     juce::String skin;
+    int densityOfImages = 1;
     std::map<juce::String, juce::MemoryBlock> files; // path relative to System, "/" separated
 };
 

@@ -228,7 +228,7 @@ void XButton::DrawImages(juce::Graphics& g)
     else if (IsLit() && images.size() > 1)
         img = images[1];
     const int offset = (shouldMoveWhenPressed && pressed && pressedInside) ? 1 : 0;
-    g.drawImageAt(img->Image(), offset, offset);
+    img->DrawAt(g, offset, offset);
 }
 
 void XButton::DrawLabelText(juce::Graphics& g)
@@ -353,7 +353,7 @@ void XCheckBox::paint(juce::Graphics& g)
     if (!images.empty())
     {
         XImage* img = pressed && pressedInside ? images[2] : lit ? images[1] : images[0];
-        g.drawImageAt(img->Image(), 0, (getHeight() - img->Height()) / 2);
+        img->DrawAt(g, 0, (getHeight() - img->Height()) / 2);
         textLeft = img->Width() + 5;
     }
     else

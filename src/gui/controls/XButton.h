@@ -27,6 +27,8 @@ public:
     /** Lit: the parameter's index equals the match value (or is non-zero without one);
         unbound, while pressed. */
     bool IsLit() const;
+    /** The button's pictures: dim, lit, pressed (empty when it draws without pictures). */
+    const XList<XImage*>& Images() const { return images; }
     bool IsPressed() const { return pressed; }
     bool HasMatchValue() const { return hasMatch; }
     int32_t MatchValue() const { return matchValue; }

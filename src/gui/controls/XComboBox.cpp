@@ -191,15 +191,15 @@ void XComboBox::paint(juce::Graphics& g)
     {
         // A box narrower or wider than its picture: the picture's right end (the drop arrow)
         // is kept, the rest is fitted into the remaining width.
-        const juce::Image& image = background->Image();
-        const int right = std::min(image.getWidth() / 2, image.getHeight() + 4);
-        const int left = image.getWidth() - right;
+        const int w = background->Width(), h = background->Height();
+        const int right = std::min(w / 2, h + 4);
+        const int left = w - right;
         const int destLeft = std::max(0, getWidth() - right);
-        g.drawImage(image, 0, 0, destLeft, image.getHeight(), 0, 0, left, image.getHeight());
-        g.drawImage(image, destLeft, 0, right, image.getHeight(), left, 0, right, image.getHeight());
+        background->DrawArea(g, juce::Rectangle<int>(0, 0, destLeft, h).toFloat(), {0, 0, left, h});
+        background->DrawArea(g, juce::Rectangle<int>(destLeft, 0, right, h).toFloat(), {left, 0, right, h});
     }
     else if (background)
-        g.drawImageAt(background->Image(), 0, 0);
+        background->DrawAt(g, 0, 0);
     else if (!transparent)
     {
         g.fillAll(ToColour(backColor));

@@ -124,7 +124,7 @@ void XPot::paint(juce::Graphics& g)
     if (simButton)
     {
         if (simImage)
-            g.drawImageAt(simImage->Image(), 0, simDown ? 1 : 0);
+            simImage->DrawAt(g, 0, simDown ? 1 : 0);
         else
         {
             g.setColour(ToColour(simDown ? backColor : foreColor));
@@ -137,7 +137,7 @@ void XPot::paint(juce::Graphics& g)
     {
         const double t = std::clamp((angle - kStartAngle) / kSweep, 0.0, 1.0);
         const size_t index = frames.size() == 1 ? 0 : static_cast<size_t>(std::lround(t * double(frames.size() - 1)));
-        g.drawImageAt(frames[index]->Image(), 0, 0);
+        frames[index]->DrawAt(g, 0, 0);
     }
     else if (drawType == 1)
     {

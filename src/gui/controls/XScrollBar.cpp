@@ -131,10 +131,9 @@ void XScrollBar::paint(juce::Graphics& g)
     if (back && fwd && th)
     {
         g.fillAll(KeyColour("scrollbarBack", ToColour(backColor)));
-        g.drawImageAt(back->Image(), 0, 0);
-        g.drawImageAt(fwd->Image(), horizontal ? getWidth() - fwd->Width() : 0,
-                      horizontal ? 0 : getHeight() - fwd->Height());
-        g.drawImage(th->Image(), thumb.toFloat());
+        back->DrawAt(g, 0, 0);
+        fwd->DrawAt(g, horizontal ? getWidth() - fwd->Width() : 0, horizontal ? 0 : getHeight() - fwd->Height());
+        th->DrawInto(g, thumb.toFloat());
         return;
     }
     if (XStyle* s = Style())

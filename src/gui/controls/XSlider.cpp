@@ -173,7 +173,7 @@ void XSlider::paint(juce::Graphics& g)
         // An image is drawn with the opacity of the current colour: the half-strength colour
         // of the line above must not carry over to the knob.
         g.setOpacity(opacity);
-        g.drawImageAt(knobImage->Image(), knob.getX(), knob.getY());
+        knobImage->DrawAt(g, knob.getX(), knob.getY());
     }
     else
     {
@@ -266,7 +266,7 @@ void XFaderBar::paint(juce::Graphics& g)
     {
         const auto c = IsVertical() ? juce::Point<int>(getWidth() / 2, bar.getY())
                                     : juce::Point<int>(bar.getRight(), getHeight() / 2);
-        g.drawImageAt(nub->Image(), c.x - nub->Width() / 2, c.y - nub->Height() / 2);
+        nub->DrawAt(g, c.x - nub->Width() / 2, c.y - nub->Height() / 2);
     }
     DrawText(g);
 }

@@ -103,8 +103,8 @@ void XSpinner::paint(juce::Graphics& g)
         g.fillAll(ToColour(backColor));
     if (pieces[0] && pieces[2])
     {
-        g.drawImageAt((downButton->IsPressed() && pieces[1] ? pieces[1] : pieces[0])->Image(), 0, 0);
+        (downButton->IsPressed() && pieces[1] ? pieces[1] : pieces[0])->DrawAt(g, 0, 0);
         XImage* right = upButton->IsPressed() && pieces[3] ? pieces[3] : pieces[2];
-        g.drawImageAt(right->Image(), getWidth() - right->Width(), 0);
+        right->DrawAt(g, getWidth() - right->Width(), 0);
     }
 }

@@ -41,7 +41,8 @@ void ColourSelector::paint(juce::Graphics& g)
     if (!AcceptsInput())
         g.setOpacity(0.5f);
     if (XImage* image = qx::win::Image(kImages[c]))
-        g.drawImageWithin(image->Image(), 0, 0, getWidth(), getHeight(), juce::RectanglePlacement::centred);
+        image->DrawInto(g, juce::RectanglePlacement(juce::RectanglePlacement::centred)
+                               .appliedTo(image->Image().getBounds().toFloat(), getLocalBounds().toFloat()));
 }
 
 void ColourSelector::mouseDown(const juce::MouseEvent& e)

@@ -52,13 +52,13 @@ void SpinBox::resized()
 void SpinBox::paint(juce::Graphics& g)
 {
     if (fieldImage)
-        g.drawImageAt(fieldImage->Image(), 0, 0);
+        fieldImage->DrawAt(g, 0, 0);
     const auto arrows = ArrowArea();
     XImage* img = arrowImages[held > 0 ? 1 : held < 0 ? 2 : 0];
     if (img == nullptr)
         img = arrowImages[0];
     if (img)
-        g.drawImageAt(img->Image(), arrows.getX(), 0);
+        img->DrawAt(g, arrows.getX(), 0);
     if (!AcceptsInput())
         g.fillAll(juce::Colours::black.withAlpha(0.35f));
 }

@@ -91,8 +91,8 @@ void LinkedOutputsView::paint(juce::Graphics& g)
         const int top = layout.firstRowY + layout.rowPitch * group.front();
         const int bottom = layout.firstRowY + layout.rowPitch * group.back() + layout.rowHeight;
         if (XImage* panels = qx::win::Image("OutputDelay\\link" + std::to_string(n) + "Panels.png"))
-            g.drawImage(panels->Image(), juce::Rectangle<float>(float(layout.panelX), float(top),
-                                                                float(panels->Width()), float(bottom - top)));
+            panels->DrawInto(g, juce::Rectangle<float>(float(layout.panelX), float(top), float(panels->Width()),
+                                                       float(bottom - top)));
     }
 }
 

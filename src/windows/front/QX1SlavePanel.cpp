@@ -43,13 +43,13 @@ void ImageMeterStick::paint(juce::Graphics& g)
 {
     const double fraction = Param() != nullptr ? Param()->GetNormalised() : 0.0;
     if (dimImage != nullptr)
-        g.drawImageAt(dimImage->Image(), 0, 0);
+        dimImage->DrawAt(g, 0, 0);
     const auto lit = FillBounds(fraction);
     if (litImage != nullptr && !lit.isEmpty())
     {
         juce::Graphics::ScopedSaveState keep(g);
         g.reduceClipRegion(lit);
-        g.drawImageAt(litImage->Image(), 0, 0);
+        litImage->DrawAt(g, 0, 0);
     }
 }
 

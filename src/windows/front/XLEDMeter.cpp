@@ -213,7 +213,7 @@ void XLEDMeter::DrawSegment(juce::Graphics& g, int32_t index, bool lit) const
     const XImage* image = lit ? litImages[size_t(index)] : dimImages[size_t(index)];
     const auto bounds = SegmentBounds(index);
     if (image != nullptr && !image->IsEmpty())
-        g.drawImageAt(image->Image(), bounds.getX(), bounds.getY());
+        image->DrawAt(g, bounds.getX(), bounds.getY());
     else
     {
         g.setColour(lit ? juce::Colour(60, 220, 80) : juce::Colour(40, 44, 40));

@@ -9,14 +9,14 @@ FlagTableLook& FlagTableLook::Get()
     return *look;
 }
 
-const juce::Image* FlagTableLook::TitlePicture(const juce::String& columnName)
+const XImage* FlagTableLook::TitlePicture(const juce::String& columnName)
 {
     const char* name = columnName == "Locked"    ? "FrontPanelAccess\\Lock.png"
                        : columnName == "Visible" ? "FrontPanelAccess\\Visible.png"
                        : columnName == "Link"    ? "FrontPanelAccess\\Link.png"
                                                  : nullptr;
     const XImage* image = name != nullptr ? qx::win::Image(name) : nullptr;
-    return image != nullptr && !image->IsEmpty() ? &image->Image() : nullptr;
+    return image != nullptr && !image->IsEmpty() ? image : nullptr;
 }
 
 void FlagTableLook::drawTableHeaderBackground(juce::Graphics& g, juce::TableHeaderComponent& header)
@@ -28,7 +28,7 @@ void FlagTableLook::drawTableHeaderColumn(juce::Graphics& g, juce::TableHeaderCo
                                           const juce::String& columnName, int columnId, int width, int height,
                                           bool isMouseOver, bool isMouseDown, int columnFlags)
 {
-    const juce::Image* picture = TitlePicture(columnName);
+    const XImage* picture = TitlePicture(columnName);
     if (picture == nullptr)
     {
         juce::LookAndFeel::getDefaultLookAndFeel().drawTableHeaderColumn(g, header, columnName, columnId, width, height,
@@ -36,7 +36,7 @@ void FlagTableLook::drawTableHeaderColumn(juce::Graphics& g, juce::TableHeaderCo
         return;
     }
     g.setOpacity(0.8f);
-    g.drawImageAt(*picture, (width - picture->getWidth()) / 2, (height - picture->getHeight()) / 2);
+    picture->DrawAt(g, (width - picture->Width()) / 2, (height - picture->Height()) / 2);
     g.setOpacity(1.0f);
     g.setColour(header.findColour(juce::TableHeaderComponent::outlineColourId));
     g.fillRect(width - 1, 0, 1, height);

@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class XImage;
+
 class FlagTableLook : public juce::LookAndFeel_V4
 {
 public:
@@ -17,5 +19,5 @@ public:
                                int columnFlags) override;
 
     /** The picture of a switch column's title ("Locked", "Visible", "Link"), or null. */
-    static const juce::Image* TitlePicture(const juce::String& columnName);
+    static const XImage* TitlePicture(const juce::String& columnName);
 };

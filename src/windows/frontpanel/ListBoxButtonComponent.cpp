@@ -33,10 +33,9 @@ void ListBoxButtonComponent::paint(juce::Graphics& g)
             g.drawRect(box);
         return;
     }
-    const juce::Image& image = picture->Image();
-    const int x = (getWidth() - image.getWidth()) / 2;
-    const int y = (getHeight() - image.getHeight()) / 2 + (pressed ? 1 : 0);
-    g.drawImageAt(image, x, y);
+    const int x = (getWidth() - picture->Width()) / 2;
+    const int y = (getHeight() - picture->Height()) / 2 + (pressed ? 1 : 0);
+    picture->DrawAt(g, x, y);
 }
 
 void ListBoxButtonComponent::mouseDown(const juce::MouseEvent& e)

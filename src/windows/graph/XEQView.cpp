@@ -367,7 +367,7 @@ void XEQView::paint(juce::Graphics& g)
 
     // 1. background or the 0 dB line
     if (XImage* bg = backgroundImages[graphEnabled ? 0 : 1])
-        g.drawImageAt(bg->Image(), 0, 0);
+        bg->DrawAt(g, 0, 0);
     else if (centerLine)
     {
         g.setColour(ToColour(look.centerLineColor));
@@ -468,7 +468,7 @@ void XEQView::DrawBall(juce::Graphics& g, int band, bool highlighted)
     {
         XParam* on = BandParam(kOn, band);
         const bool off = !IsGraphEnabled() || on == nullptr || on->GetValue() == OffValue();
-        g.drawImageAt((off ? ballImages[1] : ballImages[0])->Image(), r.getX(), r.getY());
+        (off ? ballImages[1] : ballImages[0])->DrawAt(g, r.getX(), r.getY());
     }
     else
     {
