@@ -61,6 +61,18 @@ void AppHosts::ShowWindow(int32_t windowId, bool show)
         juce::MessageManager::callAsync(apply);
 }
 
+void AppHosts::ShowInputLinkWindow(bool show)
+{
+    auto apply = [show] {
+        if (QX1App* a = QX1App::Get())
+            a->ShowInputLinkWindow(show);
+    };
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        apply();
+    else
+        juce::MessageManager::callAsync(apply);
+}
+
 bool AppHosts::GetPresetEntry(int32_t presetNumber, XString& name, int32_t& flags)
 {
     Preset preset;

@@ -19,6 +19,13 @@ XString TextOf(XParam* p)
 
 bool GuiAppState::AllControlsLocked() { return NonZero(qx::FindAppParam(qx::AppId::currentPresetLockMode)); }
 
+bool GuiAppState::SparedByPresetLock(const XParam* param)
+{
+    // The recall dialog chooses another preset to go to: that changes nothing of the locked one,
+    // and a lock that blocked it would keep the user on the locked preset until he unlocked it.
+    return param != nullptr && param == qx::FindAppParam(qx::AppId::recallMemLocation);
+}
+
 int GuiAppState::HeldModifierFlags()
 {
     // The framework's on-screen modifier switches: no table of this editor has them, so they

@@ -9,6 +9,7 @@ class GuiAppState : public qx::gui::IAppState
 {
 public:
     bool AllControlsLocked() override;
+    bool SparedByPresetLock(const XParam* param) override;
     int HeldModifierFlags() override;
     qx::gui::TitleState WindowTitleState() override;
 };

@@ -31,6 +31,7 @@
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/history/EditRecorder.h"
+#include "params/linking/Configuration.h"
 #include "params/linking/RegionsManager.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
@@ -49,10 +50,12 @@
 #include "windows/base/WindowLink.h"
 #include "windows/front/DisplayPicture.h"
 #include "windows/front/QX1Panel.h"
+#include "windows/frontpanel/InputParameterLinkWindow.h"
 
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 bool QX1App::StartLinkImmediately = false;
 
@@ -85,6 +88,9 @@ QX1App::~QX1App()
     link.reset();
     document.reset();
     prefs.reset();
+    if (configFollower)
+        RemoveHandler(configFollower.get());
+    configFollower.reset();
     tree.reset();
     hosts->Uninstall();
     QX1App* self = this;
@@ -197,6 +203,10 @@ void QX1App::StartEditHistory()
 void QX1App::BuildParameterGroups()
 {
     tree = std::make_unique<qx::ParamTree>();
+    // Before anything sets the configuration: the start-up's own reset is applied too. A value
+    // the unit reports is followed here, on the GUI thread.
+    configFollower = std::make_unique<qx::ConfigurationFollower>();
+    AddHandler(configFollower.get());
     for (XParamGroup* group : tree->DocumentGroups())
         document->AddGroup(group);
     PresetsManager::instance().ensureEntries();
@@ -363,6 +373,28 @@ void QX1App::ToggleListenMode()
     l->switchListenMode(listen != nullptr && listen->GetValue() != 0.0 ? 0 : 1);
 }
 
+void QX1App::ShowInputLinkWindow(bool show)
+{
+    if (!windows)
+        return;
+    static constexpr std::pair<int32_t, int> kOwners[] = {
+        {qx::AppId::WndMasterEQ, InputParameterLinkWindow::kParametricEq},
+        {qx::AppId::WndGraphicEQ, InputParameterLinkWindow::kGraphicEq},
+        {qx::AppId::WndInputDelay, InputParameterLinkWindow::kDelay}};
+    int mode = InputParameterLinkWindow::kParametricEq;
+    int front = -1;
+    for (const auto& [windowId, linkMode] : kOwners)
+        if (SubWindow* w = windows->FindByParamId(windowId); w != nullptr && w->isVisible())
+            if (juce::Component* parent = w->getParentComponent())
+                if (const int z = parent->getIndexOfChildComponent(w); z > front)
+                {
+                    front = z;
+                    mode = linkMode;
+                }
+    if (XParam* shown = qx::FindAppParam(InputParameterLinkWindow::WindowSwitchId(mode)))
+        shown->SetValue(show ? 1.0 : 0.0, true);
+}
+
 bool QX1App::IsListenSwapInProgress() const
 {
     DeviceLink* l = Link();
@@ -381,6 +413,8 @@ void QX1App::SendToUnit(XParam* param)
 
 void QX1App::RequestUnitStateAfter(uint32_t milliseconds)
 {
+    if (DeviceLink* l = Link(); l == nullptr || !l->isConnected())
+        return;
     delayed->after(int(milliseconds), [] {
         QX1App* a = QX1App::Get();
         DeviceLink* l = a != nullptr ? a->Link() : nullptr;

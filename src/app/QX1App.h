@@ -19,8 +19,9 @@ class XStyle;
 class XThread;
 
 namespace qx {
+class ConfigurationFollower;
 class ParamTree;
-}
+} // namespace qx
 
 namespace qx::app {
 class AppHosts;
@@ -80,8 +81,12 @@ public:
     /** The device link's part of channel linking. */
     bool IsListenSwapInProgress() const;
     void SendToUnit(XParam* param);
-    /** Asks the connected unit for all its values after a delay (without blocking). */
+    /** Asks the connected unit for all its values after a delay (without blocking); nothing
+        while no unit is connected (connecting reads or writes the whole state anyway). */
     void RequestUnitStateAfter(uint32_t milliseconds);
+    /** Shows or hides the input linking window of the input window in front (the input
+        parametric EQ's when none is shown). */
+    void ShowInputLinkWindow(bool show);
     /** True once the device link has started (the first connect has been tried). */
     bool IsLinkStarted() const { return linkStarted; }
 
@@ -114,6 +119,8 @@ private:
     std::unique_ptr<qx::app::AppHosts> hosts;
     std::unique_ptr<XParamDoc> document;
     std::unique_ptr<qx::ParamTree> tree;
+    /** Applies every change of "preset\CurrentConfig", from start-up on. */
+    std::unique_ptr<qx::ConfigurationFollower> configFollower;
     std::unique_ptr<XStyle> style;
     std::unique_ptr<qx::app::GuiDeviceUI> deviceUI;
     std::unique_ptr<DeviceLink> link;

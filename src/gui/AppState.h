@@ -7,6 +7,8 @@
 
 #include "runtime/XTypes.h"
 
+class XParam;
+
 namespace qx::gui {
 
 /** What a window title shows besides the window's name. */
@@ -24,6 +26,9 @@ public:
 
     /** True while every control is locked as a whole (the unit's current preset is locked). */
     virtual bool AllControlsLocked() { return false; }
+    /** True for a parameter the preset lock leaves usable although it locks all controls: one
+        that chooses rather than edits (which preset to recall). */
+    virtual bool SparedByPresetLock(const XParam* /*param*/) { return false; }
     /** Modifier keys held on the user's behalf on top of the keyboard's (juce::ModifierKeys raw
         flags, 0 for none). */
     virtual int HeldModifierFlags() { return 0; }

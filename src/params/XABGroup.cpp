@@ -53,6 +53,21 @@ void XABGroup::CopyCurrentToMemories()
     lastCaptureTime = GetParamHost().Now();
 }
 
+void XABGroup::CopyCurrentToMemories(int32_t id)
+{
+    const size_t count = std::min(memoryA.size(), size_t(GetParamCount()));
+    for (size_t i = 0; i < count; ++i)
+    {
+        int32_t entryId = -1;
+        XParam* param = GetParamAt(int32_t(i), &entryId);
+        if (param != nullptr && entryId == id)
+        {
+            memoryA[i] = float(param->GetValue());
+            memoryB[i] = memoryA[i];
+        }
+    }
+}
+
 void XABGroup::ParamChanged(int32_t code, XParam* param, int32_t key)
 {
     if (!param)

@@ -106,6 +106,8 @@ public:
     XParam* GetABSelector() const { return selector_; }
     void ResetMemories();
     void CopyCurrentToMemories();
+    /** When the memories are sized, both take the current value of the entry with this id. */
+    void CopyCurrentToMemories(int32_t id);
     const XList<float>& GetMemoryA() const { return memoryA; }
     const XList<float>& GetMemoryB() const { return memoryB; }
 

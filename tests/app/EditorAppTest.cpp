@@ -233,6 +233,24 @@ TEST_F(EditorAppTest, StartsOfflineWithTheHardwareDialogAndNoConnectionStatus)
     EXPECT_EQ(app->Content()->UnitText()->Text(), "") << "no unit: none named";
 }
 
+TEST_F(EditorAppTest, TheFirstStartShowsTheFreeConfigurationsNamesColoursAndNoLinks)
+{
+    ASSERT_EQ(P("preset\\CurrentConfig")->GetValue(), 4.0);
+    for (int n = 1; n <= 6; ++n)
+    {
+        SCOPED_TRACE("output " + std::to_string(n));
+        const std::string name = "FR " + std::to_string(n);
+        EXPECT_EQ(std::string(P(("Output" + std::to_string(n) + "\\label").c_str())->GetValueText()), name);
+        EXPECT_TRUE(PumpUntil([&] { return app->Content()->Panel()->OutputStrip(n - 1)->NameText()->Text() == name; }))
+            << "the front panel shows " << app->Content()->Panel()->OutputStrip(n - 1)->NameText()->Text();
+        EXPECT_EQ(P(("preset\\ColorChan" + std::to_string(n)).c_str())->GetValue(), n - 1);
+        EXPECT_EQ(P(("Output" + std::to_string(n) + "\\linkedChannel").c_str())->GetValue(), 0.0);
+        EXPECT_EQ(P(("Output" + std::to_string(n) + "\\chFilterMode").c_str())->GetValue(), 7.0);
+    }
+    EXPECT_EQ(P("QX1_ZEBL\\globalEditMode")->GetValue(), 1.0) << "Full-Edit";
+    EXPECT_FALSE(app->PresetDocument()->IsModified()) << "the start-up's configuration is no edit";
+}
+
 TEST_F(EditorAppTest, MainWindowHoldsMenusToolbarStatusBarAndHiddenWindows)
 {
     XMainWindow* w = app->Window();

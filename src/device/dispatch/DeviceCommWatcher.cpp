@@ -292,7 +292,9 @@ void DeviceCommWatcher::collectChanged(XParamGroup* group, Section section, int3
     {
         const qx::wire::Address a{section, channel, p->GetId()};
         const int32_t wireId = qx::wire::Encode(a);
-        if (wireId < 0 || qx::wire::IsNeverSent(a))
+        // A parameter the link does not carry (an output's link partner) has a place in the
+        // section's numbering all the same: the unit does not know it.
+        if (wireId < 0 || qx::wire::IsNeverSent(a) || !qx::wire::IsRegistered(a))
             continue;
         sendParam(p, wireId);
     }

@@ -314,7 +314,7 @@ void XControl::CheckLock()
 {
     XParam* p = Param();
     const XString tip = getTooltip().toStdString();
-    if (qx::gui::GetAppState().AllControlsLocked())
+    if (qx::gui::GetAppState().AllControlsLocked() && !qx::gui::GetAppState().SparedByPresetLock(p))
     {
         SetEnabled(false);
         setTooltip(kPresetLockedTip);

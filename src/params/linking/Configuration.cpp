@@ -11,6 +11,11 @@
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/FactoryPresetNames.h"
 #include "params/tables/GlobalParamGroups.h"
+#include "params/tables/ParamIds.h"
+#include "runtime/ThreadCheck.h"
+#include "runtime/XMessage.h"
+
+#include <utility>
 
 namespace {
 
@@ -136,6 +141,34 @@ void ConfigurationChanged(int32_t config)
     SetConfigChangeByUser(false);
 }
 
+void ConfigurationReported(int32_t config)
+{
+    ILinkingHost& host = GetLinkingHost();
+    if (FindConfigurationOutput(config, 0) == nullptr || host.IsPresetLoading() || host.IsListenSwapInProgress() ||
+        EditRecorder::IsRestoring())
+        return;
+    // The program's consequence of the unit's state, not an edit of the user's. None of these
+    // parameters is copied between linked channels, so linking stays as it is: a read of the
+    // unit's values switches it off and on again meanwhile.
+    EditRecorder::ProgramScope program;
+    WriteLabels(config);
+    for (int i = 1; i <= kConfigurationOutputs; ++i)
+    {
+        const ConfigurationOutput* row = FindConfigurationOutput(config, i - 1);
+        ChannelOutput* output = FindOutputByNumber(i);
+        if (output == nullptr)
+            continue;
+        for (const auto& [id, value] : {std::pair{OutputId::chFilterMode, row->chFilterMode},
+                                        std::pair{OutputId::linkedChannel, row->linkedChannel}})
+            if (XParam* p = output->FindParam(id))
+            {
+                p->SetValue(value, true);
+                output->CopyCurrentToMemories(id);
+            }
+        SetIfPresent(FindPresetParam(PresetId::ColorChan1 + i - 1), row->colour);
+    }
+}
+
 ConfigurationFollower::ConfigurationFollower() : XHandler("ConfigurationFollower")
 {
     config_ = qx::FindPresetParam(qx::PresetId::CurrentConfig);
@@ -149,6 +182,30 @@ ConfigurationFollower::~ConfigurationFollower()
     XParam::RemoveWatcherEverywhere(this);
 }
 
+void ConfigurationFollower::DeliverParamChange(int32_t code, XParam* param, int32_t key)
+{
+    if (key != kConfigWatchKey || param == nullptr || (code != PN_VALUE_CHANGED && code != PN_VALUE_EDITED))
+    {
+        XHandler::DeliverParamChange(code, param, key);
+        return;
+    }
+    if (!IsAlive())
+        return;
+    // Told on the thread that set the value, while its change time is still switched off when
+    // the value came from the unit; afterwards that can no longer be seen.
+    const bool fromUnit = !param->IsTrackingChanges();
+    const auto config = static_cast<int32_t>(param->GetValue());
+    if (Looper() == nullptr || IsThread(ThreadKind::Gui))
+    {
+        Follow(config, fromUnit);
+        return;
+    }
+    XMessage follow(kConfigWatchKey);
+    follow.AddInt32("config", config);
+    follow.AddBool("fromUnit", fromUnit);
+    PostMessage(&follow);
+}
+
 void ConfigurationFollower::ParamChanged(int32_t code, XParam* param, int32_t key)
 {
     if (key != kConfigWatchKey || param == nullptr)
@@ -159,7 +216,29 @@ void ConfigurationFollower::ParamChanged(int32_t code, XParam* param, int32_t ke
         return;
     }
     if (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED)
-        ConfigurationChanged(static_cast<int32_t>(param->GetValue()));
+        Follow(static_cast<int32_t>(param->GetValue()), !param->IsTrackingChanges());
+}
+
+void ConfigurationFollower::MessageReceived(XMessage* message)
+{
+    if (message == nullptr || message->what != uint32_t(kConfigWatchKey))
+    {
+        XHandler::MessageReceived(message);
+        return;
+    }
+    const int32_t config = message->FindInt32("config");
+    // A later change is on its way (or has been followed already): this one is out of date.
+    if (config_ == nullptr || static_cast<int32_t>(config_->GetValue()) != config)
+        return;
+    Follow(config, message->FindBool("fromUnit"));
+}
+
+void ConfigurationFollower::Follow(int32_t config, bool fromUnit)
+{
+    if (fromUnit)
+        ConfigurationReported(config);
+    else
+        ConfigurationChanged(config);
 }
 
 } // namespace qx

@@ -31,16 +31,29 @@ constexpr int32_t kConfigWatchKey = 0x63636667; // 'ccfg'
     then clear the user-initiated flag. Nothing while the preset document is loading. */
 void ConfigurationChanged(int32_t config);
 
-/** Watches "preset\CurrentConfig" (key 'ccfg', not notified at once) and calls
-    ConfigurationChanged for each value change. Lives on the application's thread. */
+/** What follows a configuration the unit reports (read from it, or pushed by it): the editor's
+    own part of it, which the unit does not hold, takes the configuration's values: labels,
+    crossover roles, link partners (the old links go) and colours, in both A/B memories. What
+    the unit holds (gains, crossovers, sources, the edit mode) it reports itself, so none of it
+    is written or sent. Nothing during a listen-mode swap or while the preset document loads. */
+void ConfigurationReported(int32_t config);
+
+/** Watches "preset\CurrentConfig" (key 'ccfg', not notified at once) and follows each value
+    change: ConfigurationChanged for a change made in the editor, ConfigurationReported for a
+    value from the unit (applied with its change time switched off). A change notified on
+    another thread is followed on the thread of the looper the follower belongs to; detached,
+    it is followed at once. */
 class ConfigurationFollower : public XHandler
 {
 public:
     ConfigurationFollower();
     ~ConfigurationFollower() override;
+    void DeliverParamChange(int32_t code, XParam* param, int32_t key) override;
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
+    void MessageReceived(XMessage* message) override;
 
 private:
+    void Follow(int32_t config, bool fromUnit);
     XParam* config_ = nullptr;
 };
 

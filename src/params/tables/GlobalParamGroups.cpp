@@ -84,6 +84,12 @@ GlobalParamGroups::GlobalParamGroups()
         if (XParam* celsius = app->FindParam(AppId::TempCelcuis))
             temp->AddWatcher(celsius, 0, true);
     }
+    // The compare lock is read from the connection and the listen mode: whatever shows it
+    // learns of its changes through its own notification.
+    if (XParam* lock = app->FindParam(AppId::lockUIForEditCompare))
+        for (const int32_t id : {AppId::usbActive, AppId::ListenMode})
+            if (XParam* source = app->FindParam(id))
+                source->AddWatcher(lock, 0, false);
 }
 
 GlobalParamGroups::~GlobalParamGroups()

@@ -41,7 +41,8 @@ bool InputLinkCopy(XParam* param, double* value, ParamUserWord, int32_t phase)
     if (phase != PEP_SET || param == nullptr || value == nullptr)
         return true;
     const bool perParam = (param->GetFlags() & kPerParamInputLink) != 0;
-    if (!(InputsLinkedNow() || perParam) || !(ChannelLinkingOn() || perParam) || IsShiftHeld())
+    if (!(InputsLinkedNow() || perParam) || !(ChannelLinkingOn() || perParam) || IsShiftHeld() ||
+        IsValueFromUnit(param))
         return true;
     if (XParamGroup* partner = PartnerInput(param))
         if (XParam* other = partner->FindParam(param->GetId()))

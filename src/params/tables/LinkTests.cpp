@@ -1,6 +1,7 @@
 #include "params/tables/LinkTests.h"
 
 #include "params/ParamHost.h"
+#include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/linking/LinkRules.h"
 
@@ -12,6 +13,8 @@ bool IsShiftHeld()
         return shift->GetValue() != 0.0;
     return GetParamHost().IsShiftKeyDown();
 }
+
+bool IsValueFromUnit(const XParam* param) { return param != nullptr && !param->IsTrackingChanges(); }
 
 bool ChannelLinkingOn() { return ::ChannelLinkingEnabled(); }
 

@@ -49,7 +49,7 @@ bool OutputLinkCopy(XParam* param, double* value, ParamUserWord, int32_t phase)
 {
     if (phase != PEP_SET || param == nullptr || value == nullptr)
         return true;
-    if (!ChannelLinkingOn() || IsShiftHeld())
+    if (!ChannelLinkingOn() || IsShiftHeld() || IsValueFromUnit(param))
         return true;
     CopyToLinkedOutput(param, *value);
     return true;
@@ -60,14 +60,14 @@ bool MuteLink(XParam* param, double* value, ParamUserWord, int32_t phase)
 {
     if (phase != PEP_SET || param == nullptr || value == nullptr)
         return true;
-    if (IsShiftHeld() && ChannelLinkingOn())
+    if (IsShiftHeld() && ChannelLinkingOn() && !IsValueFromUnit(param))
         CopyToLinkedOutput(param, *value);
     return true;
 }
 
 bool CrossoverCoupling(XParam* param, double* value, ParamUserWord, int32_t phase)
 {
-    if (phase != PEP_SET || param == nullptr || value == nullptr || !ChannelLinkingOn())
+    if (phase != PEP_SET || param == nullptr || value == nullptr || !ChannelLinkingOn() || IsValueFromUnit(param))
         return true;
     XParam* config = qx::FindPresetParam(qx::PresetId::CurrentConfig);
     if (config != nullptr && static_cast<int>(config->GetValue()) == kFreeConfiguration)
@@ -109,7 +109,7 @@ bool NotAnEditToFollow(XParam* param, double* value, int32_t phase)
 {
     if (phase != PEP_SET || param == nullptr || value == nullptr)
         return true;
-    if (!param->IsTrackingChanges())
+    if (IsValueFromUnit(param))
     {
         param->SetValueRaw(*value, true);
         return true;

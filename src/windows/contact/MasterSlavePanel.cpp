@@ -19,7 +19,10 @@ MasterSlavePanel::MasterSlavePanel(juce::Rectangle<int> windowArea, const SlaveC
     XParam* masterSlave = GetAppParam(qx::AppId::MasterSlaveMode);
     mode = qx::win::AddDropDown(*this, "widget\\DropDownLong.png", 163, 341, masterSlave, "small");
     mode->setName("MasterSlaveMode");
-    mode->setEnabled(false); // the unit's mode is set on the unit
+    // The unit's mode is set on the unit: shown here, never chosen. A disabled component still
+    // gets the mouse, so the drop-down and its text (which the wheel would step) take none.
+    mode->setEnabled(false);
+    mode->setInterceptsMouseClicks(false, false);
     mode->setAlpha(0.75f);
 
     for (int i = 0; i < kChannelCount; ++i)

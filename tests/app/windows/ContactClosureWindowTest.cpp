@@ -116,6 +116,31 @@ TEST_F(ContactClosureWindowTest, MasterModeCoversTheSlaveChannelsAndShowsTheMode
     EXPECT_EQ(UnitValue("QX1_ZEBL\\MSChanConfig"), 0.0);
 }
 
+TEST_F(ContactClosureWindowTest, TheMasterSlaveModeTakesNeitherClickNorWheel)
+{
+    ASSERT_EQ(UnitCommand("set QX1_ZEBL\\MasterSlaveMode 1").rfind("ok", 0), 0u);
+    ASSERT_TRUE(PumpUntil([] { return P("QX1_ZEBL\\MasterSlaveMode")->GetValue() == 1.0; }));
+    XComboBox* mode = window->MasterSlave()->Mode();
+    auto* text = dynamic_cast<XText*>(mode->TextPart());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(PumpUntil([text] { return text->Text() == "Slave"; })) << text->Text();
+
+    ClickOn(*mode->DropButton());
+    Pump(100);
+    const bool menuOpened = juce::Component::getCurrentlyModalComponent() != nullptr;
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_FALSE(menuOpened) << "the drop-down opens no menu";
+    for (float notch : {1.0f, -1.0f, -1.0f})
+        WheelOn(*mode->TextPart(), notch);
+    ClickOn(*mode->TextPart());
+    Pump(300); // three idle passes: a change would have gone out
+    EXPECT_EQ(P("QX1_ZEBL\\MasterSlaveMode")->GetValue(), 1.0);
+    EXPECT_EQ(UnitValue("QX1_ZEBL\\MasterSlaveMode"), 1.0) << "nothing was written to the unit";
+
+    ASSERT_EQ(UnitCommand("set QX1_ZEBL\\MasterSlaveMode 0").rfind("ok", 0), 0u);
+    EXPECT_TRUE(PumpUntil([] { return P("QX1_ZEBL\\MasterSlaveMode")->GetValue() == 0.0; }));
+}
+
 TEST_F(ContactClosureWindowTest, TickingASlaveChannelSetsItsBitAndTheUnitsMaskTicksTheBoxes)
 {
     UnitCommand("set QX1_ZEBL\\MasterSlaveMode 1");

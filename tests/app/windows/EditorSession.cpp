@@ -27,6 +27,7 @@ QX1App* gApp = nullptr;
 std::unique_ptr<qx::sim::SimServer> gUnit;
 XList<XString> gDialogs;
 std::function<XDialogResult(const XString&)> gRule;
+std::function<XDialogResult(XDialog&)> gDialogRule;
 
 class EditorEnvironment : public ::testing::Environment
 {
@@ -49,6 +50,8 @@ public:
         XApplication::ShutdownPauseMs = 0;
         XDialog::SetAnswerHook([](XDialog& d) {
             gDialogs.push_back(d.Title());
+            if (gDialogRule)
+                return gDialogRule(d);
             return gRule ? gRule(d.Title()) : X_DIALOG_OK;
         });
 
@@ -110,6 +113,7 @@ qx::sim::SimServer& Unit() { return *gUnit; }
 const XList<XString>& DialogsShown() { return gDialogs; }
 void ClearDialogs() { gDialogs.clear(); }
 void AnswerDialogs(std::function<XDialogResult(const XString&)> rule) { gRule = std::move(rule); }
+void AnswerDialogsWith(std::function<XDialogResult(XDialog&)> rule) { gDialogRule = std::move(rule); }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
@@ -163,6 +167,17 @@ void ClickOn(juce::Component& c)
     const auto centre = c.getLocalBounds().getCentre();
     Mouse(c, centre, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
     Mouse(c, centre, {});
+    Pump(20);
+}
+
+void WheelOn(juce::Component& c, float deltaY)
+{
+    juce::ComponentPeer* peer = c.getPeer();
+    ASSERT_NE(peer, nullptr) << c.getName();
+    const auto pos = peer->getComponent().getLocalPoint(&c, c.getLocalBounds().getCentre()).toFloat();
+    juce::MouseWheelDetails wheel{};
+    wheel.deltaY = deltaY;
+    peer->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, pos, juce::Time::currentTimeMillis(), wheel);
     Pump(20);
 }
 

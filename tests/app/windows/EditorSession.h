@@ -31,6 +31,9 @@ qx::sim::SimServer& Unit();
 const XList<XString>& DialogsShown();
 void ClearDialogs();
 void AnswerDialogs(std::function<XDialogResult(const XString& title)> rule);
+/** A rule that is handed the dialog itself, built (its content loaded) but not shown; it wins
+    over the title rule while set (null removes it). */
+void AnswerDialogsWith(std::function<XDialogResult(XDialog& dialog)> rule);
 
 /** Runs the editor's event loop until done or the time is up. */
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 4000);
@@ -48,6 +51,8 @@ bool UnitIsIdle();
 void PressKey(const juce::KeyPress& key);
 /** A left click in the middle of a component, through its window's peer. */
 void ClickOn(juce::Component& c);
+/** One notch of the mouse wheel (deltaY > 0: up) over the middle of a component. */
+void WheelOn(juce::Component& c, float deltaY);
 /** Clicks the field (its text is selected for replacement), types text and presses Return. */
 void TypeInto(XTextEditView& field, const juce::String& text);
 /** Opens the drop-down's menu with a click and chooses item index with the arrow keys and

@@ -223,6 +223,7 @@ TEST_F(IdlePassTest, TheUnitsOwnValuesAndEditorOnlyIdsStayHome)
     Change("preset\\inputDelayBase", -10);
     Change("QX1\\rs232Active", 1);           // id 112: not a wire id
     Change("preset\\CurrentSessionName", 1); // id 61: past the preset section
+    Change("Output2\\linkedChannel", 5);     // id 11: inside the output section, but the editor's own
     EXPECT_TRUE(Pass().empty());
 }
 

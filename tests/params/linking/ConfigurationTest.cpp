@@ -212,6 +212,70 @@ TEST_F(LinkingTree, FollowerAppliesProgrammaticChangesWithoutAsking)
     EXPECT_TRUE(host.configurationQuestions.empty());
 }
 
+TEST_F(LinkingTree, AConfigurationFromTheUnitBringsTheEditorsOwnPartAndSendsNothing)
+{
+    UseConfiguration(4);
+    // What the unit holds and reports itself.
+    P("Output1\\outputGain")->SetValueRaw(-12, false);
+    P("Output2\\source")->SetValueRaw(1, false);
+    P("Output2\\hipassTypeQ")->SetValueRaw(5, false);
+    P("QX1_ZEBL\\globalEditMode")->SetValueRaw(1, false);
+    linkingHost.sent.clear();
+    linkingHost.stateRequests.clear();
+
+    qx::ConfigurationFollower follower;
+    XParam* config = P("preset\\CurrentConfig");
+    // As the device link applies the unit's value.
+    config->TrackChanges(false);
+    ASSERT_TRUE(config->SetValue(1, false));
+    config->NotifyWatchers(PN_VALUE_CHANGED, nullptr);
+    config->TrackChanges(true);
+
+    const char* labels[] = {"Sub L", "Lo-Mid L", "Hi L", "Sub R", "Lo-Mid R", "Hi R"};
+    const int linked[] = {4, 5, 6, 1, 2, 3};
+    const int modes[] = {6, 5, 3, 6, 5, 3};
+    const int colours[] = {0, 1, 2, 0, 1, 2};
+    for (int i = 1; i <= 6; ++i)
+    {
+        SCOPED_TRACE("output " + std::to_string(i));
+        EXPECT_STREQ(P("Output%d\\label", i)->GetValueText(), labels[i - 1]);
+        EXPECT_EQ(P("Output%d\\linkedChannel", i)->GetValue(), linked[i - 1]);
+        EXPECT_EQ(P("Output%d\\chFilterMode", i)->GetValue(), modes[i - 1]);
+        EXPECT_EQ(P("preset\\ColorChan%d", i)->GetValue(), colours[i - 1]);
+        // Both A/B memories hold the new link, so the A/B switch does not bring the old one back.
+        ChannelOutput& output = *outputs[size_t(i - 1)];
+        for (int32_t e = 0; e < output.GetParamCount(); ++e)
+        {
+            int32_t id = -1;
+            output.GetParamAt(e, &id);
+            if (id == qx::OutputId::linkedChannel)
+            {
+                EXPECT_EQ(output.GetMemoryA()[size_t(e)], linked[i - 1]);
+                EXPECT_EQ(output.GetMemoryB()[size_t(e)], linked[i - 1]);
+            }
+        }
+    }
+    EXPECT_EQ(P("Output1\\outputGain")->GetValue(), -12.0) << "the unit's gain stays";
+    EXPECT_EQ(P("Output2\\source")->GetValue(), 1.0) << "the unit's routing stays";
+    EXPECT_EQ(P("Output2\\hipassTypeQ")->GetValue(), 5.0) << "the unit's crossover stays";
+    EXPECT_EQ(P("QX1_ZEBL\\globalEditMode")->GetValue(), 1.0) << "the unit's edit mode stays";
+    EXPECT_TRUE(linkingHost.sent.empty());
+    EXPECT_TRUE(linkingHost.stateRequests.empty());
+    EXPECT_TRUE(linkingHost.dialogs.empty());
+
+    // Back to the free configuration from the unit: the old links go.
+    config->TrackChanges(false);
+    ASSERT_TRUE(config->SetValue(4, false));
+    config->NotifyWatchers(PN_VALUE_CHANGED, nullptr);
+    config->TrackChanges(true);
+    for (int i = 1; i <= 6; ++i)
+    {
+        EXPECT_EQ(P("Output%d\\linkedChannel", i)->GetValue(), 0.0) << i;
+        EXPECT_STREQ(P("Output%d\\label", i)->GetValueText(), ("FR " + std::to_string(i)).c_str());
+    }
+    EXPECT_TRUE(linkingHost.sent.empty());
+}
+
 TEST_F(LinkingTree, ConfirmationsAskOnlyForTheUsersOwnChanges)
 {
     XParam* config = P("preset\\CurrentConfig");

@@ -72,6 +72,43 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name) + (info.param.shift ? "_shift" : "");
     });
 
+TEST_F(LinkingTree, AValueFromTheUnitStaysInItsChannelWhileAnEditIsCopied)
+{
+    UseConfiguration(1); // Output1 <-> Output4, Output2 <-> Output5, inputs linked, crossovers coupled
+    struct Case
+    {
+        const char* edited;
+        const char* partner;
+        double edit;
+        double fromUnit;
+        bool shift;
+    };
+    const Case cases[] = {
+        {"Output1\\band2Gain", "Output4\\band2Gain", 4, -3, false},
+        {"Output1\\outputMute", "Output4\\outputMute", 1, 0, true},
+        {"Output2\\hipassFreq", "Output1\\lopassFreq", 250, 400, false}, // a point shared by neighbours
+        {"InputA\\Band1Gain", "InputB\\Band1Gain", 3, -2, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.edited);
+        XParam* edited = P(c.edited);
+        XParam* partner = P(c.partner);
+        host.shift = c.shift;
+        Edit(edited, c.edit);
+        const double copied = partner->GetValue();
+        EXPECT_NEAR(copied, edited->GetValue(), 1e-9) << "the user's edit is copied";
+
+        // As the device link applies the unit's value: with the change time switched off.
+        edited->TrackChanges(false);
+        edited->SetValue(c.fromUnit, false);
+        edited->TrackChanges(true);
+        host.shift = false;
+        EXPECT_NEAR(edited->GetValue(), c.fromUnit, 1.0);
+        EXPECT_EQ(partner->GetValue(), copied) << "the unit links its own channels";
+    }
+}
+
 TEST_F(LinkingTree, LabelIsNeverCopied)
 {
     UseConfiguration(1);

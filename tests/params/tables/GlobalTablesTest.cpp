@@ -296,6 +296,34 @@ TEST_F(TableTree, ConnectionAndLockStates)
     EXPECT_EQ(status.find(':'), std::string::npos);
 }
 
+TEST_F(TableTree, CompareLockIsAnnouncedWhenWhatItIsReadFromChanges)
+{
+    XParam* usb = P("QX1\\usbActive");
+    XParam* listen = P("global\\ListenMode");
+    XParam* uiLock = P("QX1\\lockUIForEditCompare");
+    usb->SetValueRaw(0, false);
+    listen->SetValueRaw(1, false);
+    // A watcher of the lock alone (a window's "Compare Mode" text) must hear of each change.
+    qxtest::CountingWatcher watcher;
+    uiLock->AddWatcher(&watcher, 0, false);
+    struct Step
+    {
+        XParam* param;
+        double value;
+        double lock;
+    };
+    const Step steps[] = {{usb, 1, 1}, {listen, 0, 0}, {usb, 0, 1}, {usb, 1, 0}, {listen, 1, 1}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.param->GetPath() + " = " + std::to_string(step.value));
+        watcher.codes.clear();
+        step.param->SetValueRaw(step.value, true);
+        EXPECT_EQ(watcher.codes, (std::vector<int32_t>{PN_VALUE_CHANGED}));
+        EXPECT_EQ(uiLock->GetValue(), step.lock);
+    }
+    uiLock->RemoveWatcher(&watcher);
+}
+
 TEST_F(TableTree, StatusShowsOutsideTextsEscaped)
 {
     qx::IParamTablesHost host; // the default host writes "QX1\\Status"
