@@ -531,7 +531,11 @@ void DeviceLink::idleTick()
             connecting_ = true;
             postTask(kConnectTask);
         }
-        if ((firstCheckPending && !watcher_->isAwaitingIdentity()) || watcher_->identityTimedOut())
+        // The identity is judged once a connect has asked for it and heard the answer: a unit
+        // that has just come back is only being connected (posted above), and its compatible
+        // flag is still the one the disconnect handling left.
+        const bool identityKnown = !connecting_ && !watcher_->isAwaitingIdentity();
+        if ((firstCheckPending && identityKnown) || watcher_->identityTimedOut())
         {
             firstCheckPending = false;
             watcher_->setIdentityTimedOut(false);
