@@ -481,11 +481,14 @@ void DeviceLink::finishReadAll()
     ui_.setBusy(false);
     lp::Set(lp::App(qx::AppId::displayloading), 0);
     const bool wasSync = syncReading.exchange(false);
+    const bool afterStore = storeReading.exchange(false);
     if (lp::Value(lp::App(qx::AppId::CheckSendGetAllIsFromRecall)) == 1)
     {
         CopyCompare(false);
         lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 0);
-        announceReplaced(Replaced::Recall);
+        // The read-back of a store brings the settings just stored, the editor's own.
+        if (!afterStore)
+            announceReplaced(Replaced::Recall);
     }
     else
     {
@@ -633,6 +636,7 @@ void DeviceLink::disconnectHandling()
     ui_.displayUpdated();
     // A transfer cut off by the unplug would leave the editor busy for good.
     syncReading = false;
+    storeReading = false;
     if (watcher_->isReceivingAll())
     {
         readAllIncomplete = true;
@@ -669,6 +673,14 @@ void DeviceLink::switchListenMode(int value)
     ui_.runModalProgress(manager);
 }
 
+void DeviceLink::setListenModeAfterStore()
+{
+    QX_ASSERT_THREAD(Gui);
+    storeSwitching = true;
+    lp::SetQuiet(lp::App(qx::AppId::ListenMode), 0);
+    storeSwitching = false;
+}
+
 void DeviceLink::listenModeChanged(int32_t code)
 {
     if (!IsChange(code))
@@ -686,7 +698,8 @@ void DeviceLink::listenModeChanged(int32_t code)
         lp::Set(lp::App(qx::AppId::enableChannelLinking), linking);
         watcher_->setReady(wasReady);
         swapping = false;
-        announceReplaced(Replaced::ListenSwap);
+        if (!storeSwitching)
+            announceReplaced(Replaced::ListenSwap);
     }
     lp::Set(lp::App(qx::AppId::compareeditdisplaybutton), lp::Value(lp::App(qx::AppId::ListenMode)));
 }
@@ -769,6 +782,9 @@ void DeviceLink::MessageReceived(XMessage* message)
             presets.setInfo(n, message->FindInt32("presetConfig"), message->FindString("presetName"));
             ui_.presetListChanged();
             lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 1);
+            // A PresetInfo nobody asked for through a handler is the store's chain (the
+            // request above): its read-everything reads back what was stored.
+            storeReading = true;
             readAll();
         }
         return;

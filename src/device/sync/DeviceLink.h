@@ -79,6 +79,10 @@ public:
     /** Switches listen mode on the user's request and waits for the unit's answer in the
         "Switching DSP Memories " window. */
     void switchListenMode(int value);
+    /** After a store: listen mode 0, quietly, as the store sets it. The edit and compare swap
+        this may cause, and the read-everything of the store's chain that follows, bring back
+        the settings the editor had: neither replaces what the user edited. GUI thread. */
+    void setListenModeAfterStore();
     /** LinkWord 0, pause, stop the manager, end the receive thread. */
     void shutdown();
     /** True while the "Device is in Slave Mode" window is up. GUI thread. */
@@ -182,7 +186,9 @@ private:
     std::atomic<bool> sending_{false};
     std::atomic<bool> swapping{false};
     std::atomic<bool> readAllIncomplete{false};
-    std::atomic<bool> syncReading{false}; // the read-everything of the first synchronisation
+    std::atomic<bool> syncReading{false};  // the read-everything of the first synchronisation
+    std::atomic<bool> storeReading{false}; // the read-everything that follows a store
+    bool storeSwitching = false;           // the listen-mode switch of a store (GUI thread)
     std::atomic<int32_t> readAllFinished{0};
     std::atomic<uint32_t> readAllStarted{0};
     bool inTick = false;
