@@ -71,6 +71,8 @@ struct Shown
 {
     XString title;
     XString text;
+    XString yesButton; // the label "OKButton" shows ("<none>" without the button)
+    XString noButton;  // the label "NoButton" shows
 };
 
 XList<Shown> gShown;
@@ -149,7 +151,12 @@ protected:
         XApplication::ShutdownPauseMs = 0;
         XDialog::SetAnswerHook([](XDialog& d) {
             const auto* ok = dynamic_cast<XOKDialog*>(&d);
-            gShown.push_back({d.Title(), ok != nullptr ? ok->Text() : XString()});
+            auto shownLabel = [&d](const char* button) {
+                XView* v = d.Content() != nullptr ? d.Content()->FindView(button) : nullptr;
+                return v != nullptr ? v->Label() : XString("<none>");
+            };
+            gShown.push_back(
+                {d.Title(), ok != nullptr ? ok->Text() : XString(), shownLabel("OKButton"), shownLabel("NoButton")});
             return gAnswer ? gAnswer(d.Title()) : X_DIALOG_OK;
         });
         QX1App::StartLinkImmediately = true;
@@ -1292,6 +1299,49 @@ TEST_F(EditorAppTest, EditHistoryUndoesGesturesOnTheUnitAndClearsWhenTheStateIsR
     sim.stop();
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
     dir.deleteRecursively();
+}
+
+TEST_F(EditorAppTest, TheSynchronisationQuestionShowsItsPicturesAndWarnsOfUnsavedChanges)
+{
+    auto connectQuestion = [](qx::sim::SimServer& sim) -> std::optional<Shown> {
+        gShown.clear();
+        gAnswer = [](const XString&) { return X_DIALOG_OK; }; // unit to editor
+        XString error;
+        EXPECT_TRUE(sim.start(error)) << error;
+        EXPECT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+        sim.stop();
+        EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+        for (const auto& s : gShown)
+            if (s.title == "Qorvex Connect...")
+                return s;
+        return std::nullopt;
+    };
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.meterIntervalMs = 0;
+    config.displayIntervalMs = 0;
+    const XString plain = "A Unit has been connected.\r\n\r\nChoose which direction to synchronize data.";
+
+    // Saved (no changes): the question as it always was; its direction buttons are pictures.
+    app->PresetDocument()->MarkModified(false);
+    {
+        qx::sim::SimServer sim(config);
+        const auto shown = connectQuestion(sim);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(shown->text, plain);
+        EXPECT_EQ(shown->yesButton, "") << "no label over the unit-to-editor picture";
+        EXPECT_EQ(shown->noButton, "") << "no label over the editor-to-unit picture";
+    }
+    // Unsaved changes made offline: the question says what "Unit to editor" does to them.
+    app->PresetDocument()->MarkModified(false);
+    P("Output2\\outputGain")->SetValue(-11.0, true);
+    ASSERT_TRUE(app->PresetDocument()->IsModified());
+    {
+        qx::sim::SimServer sim(config);
+        const auto shown = connectQuestion(sim);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(shown->text, plain + "\r\n\r\n" + DeviceLink::kUnsavedChangesWarning);
+    }
 }
 
 // Last: "Yes" ends the editor.

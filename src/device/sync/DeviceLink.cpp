@@ -298,6 +298,8 @@ int DeviceLink::askDirection()
         r.kind = qx::DialogKind::YesNoCancel;
         r.text = "A Unit has been connected.\r\n\r\n"
                  "Choose which direction to synchronize data.";
+        if (lp::Value(lp::App(qx::AppId::documentDirty)) != 0)
+            r.text += XString("\r\n\r\n") + kUnsavedChangesWarning;
         r.buttons = {"", "", "Quit"};
         r.templateName = kUploadTemplate;
         return ui_.showDialog(r);

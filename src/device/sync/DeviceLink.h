@@ -54,6 +54,9 @@ public:
         bool presetList = true; // names and flags of the 80 presets
     };
 
+    /** Added to the synchronisation question while the editor holds unsaved changes. */
+    static constexpr const char* kUnsavedChangesWarning = "Unit to editor replaces your unsaved changes.";
+
     /** Works on the process-wide USB manager unless given another one. */
     explicit DeviceLink(qx::IDeviceUI& ui);
     DeviceLink(qx::IDeviceUI& ui, UsbDeviceManager& manager);
