@@ -31,6 +31,7 @@
 #include "runtime/XTypes.h"
 #include "runtime/commands/XCommandManager.h"
 #include "runtime/commands/XUndoHistory.h"
+#include "windows/base/EqWindow.h"
 #include "windows/base/SpinBox.h"
 #include "windows/base/SubWindow.h"
 #include "windows/base/UnitSpinBoxes.h"
@@ -1299,6 +1300,47 @@ TEST_F(EditorAppTest, EditHistoryUndoesGesturesOnTheUnitAndClearsWhenTheStateIsR
     sim.stop();
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
     dir.deleteRecursively();
+}
+
+TEST_F(EditorAppTest, EqFlatIsOneUndoStepNamedAfterTheWholeAction)
+{
+    XUndoHistory* history = XUndoHistory::Get();
+    ASSERT_NE(history, nullptr);
+    XCommand* undo = app->Commands().FindCommand("undo");
+    ASSERT_NE(undo, nullptr);
+    struct Case
+    {
+        const char* command;
+        int key;
+        std::vector<const char*> gains;
+        const char* stepName;
+    };
+    const Case cases[] = {
+        {"mstrEqWndCmd", juce::KeyPress::F4Key, {"InputA\\Band3Gain", "InputA\\Band5Gain"}, "EQ Flat Input A"},
+        {"chEqWndCmd", juce::KeyPress::F8Key, {"Output1\\band2Gain", "Output1\\band4Gain"}, "EQ Flat Output 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        auto* window = dynamic_cast<EqWindow*>(app->Windows().FindByCommand(c.command));
+        ASSERT_NE(window, nullptr);
+        if (!window->isShowing())
+            ASSERT_TRUE(Key(c.key));
+        ASSERT_TRUE(PumpUntil([&] { return window->isShowing() && window->FlatButton() != nullptr; }));
+        for (const char* gain : c.gains)
+            P(gain)->SetValue(4.5, true);
+        history->Clear();
+        gAnswer = [](const XString&) { return X_DIALOG_OK; }; // "Yes"
+        ClickOn(*app->Window(), *window->FlatButton());
+        ASSERT_TRUE(PumpUntil([&] { return P(c.gains[0])->GetValue() == 0.0 && history->CanUndo(); }));
+        Pump(100); // the step closes after the click's gesture
+        EXPECT_EQ(undo->Label(), XString("Undo ") + c.stepName);
+        app->Commands().PostRunCommand("undo");
+        ASSERT_TRUE(PumpUntil([&] { return P(c.gains[0])->GetValue() == 4.5; }));
+        for (const char* gain : c.gains)
+            EXPECT_EQ(P(gain)->GetValue(), 4.5) << gain << ": one undo brings every band back";
+        ASSERT_TRUE(Key(c.key)); // hidden again
+    }
 }
 
 TEST_F(EditorAppTest, TheSynchronisationQuestionShowsItsPicturesAndWarnsOfUnsavedChanges)
