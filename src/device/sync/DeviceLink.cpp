@@ -134,6 +134,8 @@ void DeviceLink::startUp(XLooper& appLooper)
     manager_.setAutoReconnect(true);
     lp::Set(lp::App(qx::AppId::documentDirty), 0);
     lp::Set(lp::App(qx::AppId::enableChannelLinking), 1);
+    if (startUpSettled)
+        startUpSettled();
     if (!manager_.isOpen())
     {
         qx::DialogRequest r;

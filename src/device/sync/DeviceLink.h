@@ -133,6 +133,10 @@ public:
     /** Told on the GUI thread whenever the editor's settings were replaced (the edit history
         no longer fits them). */
     void setStateReplacedHandler(std::function<void(Replaced)> handler) { stateReplaced = std::move(handler); }
+    /** Told on the GUI thread once start-up has connected (or found no unit) and cleared
+        "QX1\documentDirty", before the "USB Connection" dialog: the settings are the program's
+        own, not the user's edits. */
+    void setStartUpSettledHandler(std::function<void()> handler) { startUpSettled = std::move(handler); }
     /** Set before connecting. */
     void setSyncScope(SyncScope scope) { scope_ = scope; }
     const SyncScope& syncScope() const { return scope_; }
@@ -210,4 +214,5 @@ private:
     std::function<void()> recallResumer;
     std::function<void(XMessage*)> recallConfirmer;
     std::function<void(Replaced)> stateReplaced;
+    std::function<void()> startUpSettled;
 };
