@@ -193,9 +193,9 @@ private:
     std::atomic<bool> sending_{false};
     std::atomic<bool> swapping{false};
     std::atomic<bool> readAllIncomplete{false};
-    std::atomic<bool> syncReading{false};  // the read-everything of the first synchronisation
-    std::atomic<bool> storeReading{false}; // the read-everything that follows a store
-    bool storeSwitching = false;           // the listen-mode switch of a store (GUI thread)
+    std::atomic<bool> syncReading{false};    // the read-everything of the first synchronisation
+    std::atomic<bool> storeReading{false};   // the read-everything that follows a store
+    std::atomic<bool> storeSwitching{false}; // the listen-mode switch of a store (set on the GUI thread)
     std::atomic<int32_t> readAllFinished{0};
     std::atomic<uint32_t> readAllStarted{0};
     bool inTick = false;

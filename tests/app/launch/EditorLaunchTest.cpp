@@ -194,12 +194,12 @@ private:
     Display* display;
 };
 
-class EditorDesktopTest : public ::testing::Test
+class EditorLaunchTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        char pattern[] = "/tmp/qx-desktop-XXXXXX";
+        char pattern[] = "/tmp/qx-launch-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         suiteRoot = pattern;
         std::vector<std::string> env;
@@ -225,7 +225,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(desktop.X(), nullptr);
-        char pattern[] = "/tmp/qx-desktop-run-XXXXXX";
+        char pattern[] = "/tmp/qx-launch-run-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
         for (const char* sub : {"/run", "/config", "/devices", "/state"})
@@ -338,10 +338,10 @@ protected:
     static pid_t windowManager;
 };
 
-std::string EditorDesktopTest::suiteRoot;
-pid_t EditorDesktopTest::windowManager = -1;
+std::string EditorLaunchTest::suiteRoot;
+pid_t EditorLaunchTest::windowManager = -1;
 
-TEST_F(EditorDesktopTest, TheMainWindowsFrameIsOnTheScreenAtEveryStart)
+TEST_F(EditorLaunchTest, TheMainWindowsFrameIsOnTheScreenAtEveryStart)
 {
     Screen* screen = DefaultScreenOfDisplay(desktop.X());
     for (int start = 0; start < 12; ++start)
@@ -363,7 +363,7 @@ TEST_F(EditorDesktopTest, TheMainWindowsFrameIsOnTheScreenAtEveryStart)
     }
 }
 
-TEST_F(EditorDesktopTest, ASecondStartBringsTheRunningEditorForwardAndOpensItsFile)
+TEST_F(EditorLaunchTest, ASecondStartBringsTheRunningEditorForwardAndOpensItsFile)
 {
     const std::string preset = root + "/Stage Left.qx1";
     std::ofstream(preset) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Qorvex>\n</Qorvex>\n";
@@ -388,7 +388,7 @@ TEST_F(EditorDesktopTest, ASecondStartBringsTheRunningEditorForwardAndOpensItsFi
     EXPECT_TRUE(WaitFor([&] { return desktop.Active() == *window; }, 10s));
 }
 
-TEST_F(EditorDesktopTest, AFileNamedAtStartIsOpened)
+TEST_F(EditorLaunchTest, AFileNamedAtStartIsOpened)
 {
     const std::string preset = root + "/Monitors.qx1";
     std::ofstream(preset) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Qorvex>\n</Qorvex>\n";
