@@ -32,14 +32,14 @@ public:
     void moved() override;
 
     /** How long after being shown the frame is still brought back onto the screen. */
-    static constexpr int kFramePlacingMs = 3000;
+    static constexpr int kFramePlacingMs = 10000;
 
 private:
     /** Moves the window so that the window manager's frame (title bar, close box) lies on the
         screen, once the frame's size is known. */
     void KeepFrameOnScreen();
     void timerCallback() override;
-    static constexpr int kFramePlacingAttempts = 4;
+    static constexpr int kFramePlacingAttempts = 6;
     uint32_t placingUntil = 0;
     int placingAttempts = 0;
     juce::Point<int> lastPlacingRequest;

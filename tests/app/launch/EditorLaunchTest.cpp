@@ -351,8 +351,15 @@ TEST_F(EditorLaunchTest, TheMainWindowsFrameIsOnTheScreenAtEveryStart)
         ASSERT_GT(editor, 0);
         const auto window = SettledMainWindow(editor);
         ASSERT_TRUE(window.has_value()) << ReadFile(log);
-        const XRectangle frame = desktop.Frame(*window);
-        // The title bar, the close box and the move handle can be reached.
+        // The title bar, the close box and the move handle can be reached (a loaded machine
+        // may show the window's first placement before the editor has put it right).
+        XRectangle frame = desktop.Frame(*window);
+        WaitFor(
+            [&] {
+                frame = desktop.Frame(*window);
+                return frame.x >= 0 && frame.y >= 0;
+            },
+            5s);
         EXPECT_GE(frame.x, 0);
         EXPECT_GE(frame.y, 0);
         EXPECT_LE(frame.x + frame.width, WidthOfScreen(screen));
