@@ -4,6 +4,7 @@
 #include "app/QX1App.h"
 #include "app/RootFolder.h"
 #include "app/UiZoom.h"
+#include "app/SingleInstance.h"
 #include "runtime/Version.h"
 
 #include <cstdio>
@@ -12,11 +13,13 @@
 
 namespace {
 std::unique_ptr<qx::app::DemoSimulator> gDemo;
+qx::app::SingleInstance gInstance;
 
 void PrintHelp()
 {
-    std::printf("Usage: qorvex-editor [options]\n"
-                "The desktop editor for the Qorvex loudspeaker management processor.\n"
+    std::printf("Usage: qorvex-editor [options] [FILE.qx1]\n"
+                "The desktop editor for the Qorvex loudspeaker management processor. FILE is a preset\n"
+                "file to open. When the editor already runs, it comes to the front (and opens FILE).\n"
                 "\n"
                 "Options:\n"
                 "  --demo      start a simulated unit (qx1-sim) on a private device directory\n"
@@ -24,6 +27,8 @@ void PrintHelp()
                 "  --scale N   draw the interface at N percent for this run: 100, 125, 150, 175\n"
                 "              or 200 (Window > Zoom chooses it for every run; without either\n"
                 "              the editor follows the desktop's scale, GDK_SCALE or Xft.dpi)\n"
+                "  --demo-identity KIND   the simulated unit of --demo is normal, locked, slaved or\n"
+                "              outdated (its firmware is out of date: the editor offers the update)\n"
                 "  --help      this text\n"
                 "  --version   the editor's version\n"
                 "\n"
@@ -38,6 +43,8 @@ juce::JUCEApplicationBase* CreateEditor() { return new QX1App(); }
 int main(int argc, char* argv[])
 {
     bool demo = false;
+    XList<XString> simOptions;
+    XString file;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
@@ -64,12 +71,56 @@ int main(int argc, char* argv[])
             }
             qx::app::UiZoom::SetCommandLineZoom(zoom);
         }
-        else
+        else if (std::strcmp(argv[i], "--demo-identity") == 0)
+        {
+            if (i + 1 >= argc)
+            {
+                std::fprintf(stderr, "qorvex-editor: --demo-identity needs normal, locked, slaved or outdated\n");
+                return 2;
+            }
+            simOptions = {"--identity", argv[++i]};
+            demo = true;
+        }
+        else if (argv[i][0] == '-')
         {
             std::fprintf(stderr, "qorvex-editor: unknown option %s (see --help)\n", argv[i]);
             return 2;
         }
+        else if (file.empty())
+            file = juce::File::getCurrentWorkingDirectory().getChildFile(argv[i]).getFullPathName().toStdString();
+        else
+        {
+            std::fprintf(stderr, "qorvex-editor: one file at a time (%s and %s given)\n", file.c_str(), argv[i]);
+            return 2;
+        }
     }
+
+    // One editor per session: a second start hands its file to the running one.
+    const XString folder = qx::app::SingleInstance::DefaultFolder();
+    XString error;
+    if (gInstance.Claim(folder, error))
+    {
+        if (!error.empty())
+            std::fprintf(stderr, "qorvex-editor: %s\n", error.c_str());
+        qx::app::SingleInstance::SetRunning(&gInstance);
+    }
+    else if (error.empty())
+    {
+        if (!qx::app::SingleInstance::Send(folder, file, 10000, error))
+        {
+            std::fprintf(stderr, "qorvex-editor: Qorvex Editor is already running, but %s\n", error.c_str());
+            return 1;
+        }
+        if (file.empty())
+            std::printf("qorvex-editor: Qorvex Editor is already running: it comes to the front\n");
+        else
+            std::printf("qorvex-editor: Qorvex Editor is already running: it opens %s\n", file.c_str());
+        return 0;
+    }
+    else
+        std::fprintf(stderr, "qorvex-editor: %s (a running editor is not looked for)\n", error.c_str());
+    QX1App::StartFile = file;
+
     if (demo)
     {
         const XString sim = qx::app::DemoSimulator::FindSimulator(qx::app::ExecutableFolder());
@@ -79,8 +130,7 @@ int main(int argc, char* argv[])
             return 1;
         }
         gDemo = std::make_unique<qx::app::DemoSimulator>();
-        XString error;
-        if (!gDemo->Start(sim, 5000, error))
+        if (!gDemo->Start(sim, simOptions, 5000, error))
         {
             std::fprintf(stderr, "qorvex-editor: demo mode: %s\n", error.c_str());
             return 1;

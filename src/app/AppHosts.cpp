@@ -91,11 +91,7 @@ bool AppHosts::IsDeviceLinkInactive()
 
 XString AppHosts::GetApplicationTitle() { return app.AppName(); }
 
-void AppHosts::SetMainWindowTitle(const XString& title)
-{
-    if (juce::Component* w = app.MainWindow())
-        w->setName(juce::String(title));
-}
+void AppHosts::SetMainWindowTitle(const XString& title) { app.SetDocumentTitle(title); }
 
 void AppHosts::ChannelsReset() { app.RefreshWindows(); }
 

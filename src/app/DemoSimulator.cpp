@@ -43,6 +43,11 @@ XString DemoSimulator::FindSimulator(const XString& executableFolder)
 
 bool DemoSimulator::Start(const XString& simulator, int timeoutMs, XString& error)
 {
+    return Start(simulator, {}, timeoutMs, error);
+}
+
+bool DemoSimulator::Start(const XString& simulator, const XList<XString>& options, int timeoutMs, XString& error)
+{
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     XString parent = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
     XString pattern = parent + "/qorvex-demo-XXXXXX";
@@ -63,6 +68,7 @@ bool DemoSimulator::Start(const XString& simulator, int timeoutMs, XString& erro
 
     const XString stateFile = baseDir + "/sim-state";
     XList<XString> args = {simulator, "--device-dir", deviceDir, "--no-stdin", "--state-file", stateFile};
+    args.insert(args.end(), options.begin(), options.end());
     XList<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -24,6 +24,8 @@ public:
         until its unit appears (at most timeoutMs). Then points this process's device
         directory at it. False, with error set, when that failed. */
     bool Start(const XString& simulator, int timeoutMs, XString& error);
+    /** As Start, with more options for the simulator ("--identity", "outdated"). */
+    bool Start(const XString& simulator, const XList<XString>& options, int timeoutMs, XString& error);
     /** Stops the simulator and removes the directory. */
     void Stop();
 

@@ -6,6 +6,7 @@
 #include "gui/dialogs/MessageDialogs.h"
 #include "runtime/PrintableText.h"
 #include "runtime/XLog.h"
+#include "runtime/XMessage.h"
 #include "runtime/commands/XCommandManager.h"
 
 #include <juce_core/juce_core.h>
@@ -38,8 +39,9 @@ bool DocumentCommand::AskToSaveChanges()
     if (doc == nullptr || !doc->IsModified())
         return true;
     const XString& path = doc->GetPath();
-    const XString name =
-        path.empty() ? XString("the current project") : "\"" + AsFile(path).getFileName().toStdString() + "\"";
+    XString name = "the current project";
+    if (!path.empty())
+        name = (juce::String("\"") + AsFile(path).getFileName() + "\"").toStdString();
     XMessageDialogOptions options;
     options.okLabel = "Yes";
     options.noLabel = "No";
@@ -135,6 +137,18 @@ bool OpenDocumentCmd::Run()
     return OpenPath(chosen);
 }
 
+void OpenDocumentCmd::Execute(XMessage* message)
+{
+    const XString path = message != nullptr ? message->FindString("path") : XString();
+    if (path.empty())
+    {
+        Run();
+        return;
+    }
+    if (Document() != nullptr && AskToSaveChanges())
+        OpenNamedPath(path);
+}
+
 bool OpenDocumentCmd::OpenPath(const XString& path)
 {
     XDocument* doc = Document();
@@ -151,6 +165,33 @@ bool OpenDocumentCmd::OpenPath(const XString& path)
         ShowError(kLoadFailedText);
         return false;
     }
+    return true;
+}
+
+bool OpenDocumentCmd::OpenNamedPath(const XString& path)
+{
+    XDocument* doc = Document();
+    if (doc == nullptr)
+        return false;
+    // A chooser offers only preset files that exist; a name typed on a command line may be
+    // anything, and the dialog then says what is wrong with it.
+    const juce::File file = AsFile(path);
+    const juce::String quoted = "\"" + file.getFullPathName() + "\"";
+    auto refuse = [this](const char* text, const juce::String& why) {
+        ShowError((juce::String(text) + "\n" + why).toRawUTF8());
+        return false;
+    };
+    if (file.isDirectory())
+        return refuse(kLoadFailedText, quoted + " is a folder, not a preset file.");
+    if (!file.existsAsFile())
+        return refuse(kLoadFailedText, "The file " + quoted + " does not exist.");
+    if (!file.getFileExtension().equalsIgnoreCase("." + juce::String(docType)))
+        return refuse(kWrongTypeText, quoted + " is not a preset file (." + juce::String(docType) + ").");
+    if (!file.hasReadAccess())
+        return refuse(kLoadFailedText, "The file " + quoted + " cannot be read.");
+    if (doc->Open(path) != X_OK)
+        return refuse(kLoadFailedText, quoted + " is not a preset file, or it is damaged.");
+    folder = file.getParentDirectory().getFullPathName().toStdString();
     return true;
 }
 

@@ -48,11 +48,13 @@ public:
     void SetFolder(const XString& f) { folder = f; }
     const XString& DocumentType() const { return docType; }
 
+    /** The save-changes question when the document is modified (New, Open, quitting): true
+        when the work may go on, false when the user cancelled (or saving failed). */
+    bool AskToSaveChanges();
+
 protected:
     XDocument* Document() const { return context.document ? context.document() : nullptr; }
     juce::Component* Parent() const { return context.parent ? context.parent() : nullptr; }
-    /** The save-changes question; false when the user cancelled (or saving failed). */
-    bool AskToSaveChanges();
     /** A native chooser titled with the label, filtered to the document type; a save
         chooser offers proposedName when one is given. */
     bool ChooseFile(bool save, const XString& startFolder, XString& chosen, const XString& proposedName = {});
@@ -77,9 +79,15 @@ class OpenDocumentCmd : public DocumentCommand
 {
 public:
     explicit OpenDocumentCmd(const DocumentContext& context);
+    /** With a string item "path" (a file named on a command line): the save-changes question,
+        then that file, without a chooser. Otherwise Run. */
+    void Execute(XMessage* message) override;
     bool Run() override;
     /** Opens a path already chosen (the extension test, load and error dialogs). */
     bool OpenPath(const XString& path);
+    /** Opens a path named on a command line: a file that does not exist, or is no preset,
+        leaves the current settings as they are, and the dialog says why. */
+    bool OpenNamedPath(const XString& path);
 };
 
 class SaveDocumentCmd : public DocumentCommand

@@ -8,11 +8,19 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
 #include <thread>
 
 namespace qx::app {
 namespace {
-XString Button(const qx::DialogRequest& r, size_t i) { return i < r.buttons.size() ? r.buttons[i] : XString(); }
+// A button the request names keeps its label as given, an empty one too (the synchronisation
+// question's direction buttons are pictures); one it does not name takes the dialog's own.
+std::optional<XString> Button(const qx::DialogRequest& r, size_t i)
+{
+    if (i < r.buttons.size())
+        return r.buttons[i];
+    return std::nullopt;
+}
 } // namespace
 
 GuiDeviceUI::GuiDeviceUI(Hooks h) : hooks(std::move(h)) {}

@@ -11,6 +11,7 @@
 #include "app/HardwareSetup.h"
 #include "app/MainContent.h"
 #include "app/RootFolder.h"
+#include "app/SingleInstance.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSet.h"
 #include "app/UiZoom.h"
@@ -58,6 +59,7 @@
 #include <utility>
 
 bool QX1App::StartLinkImmediately = false;
+XString QX1App::StartFile;
 
 namespace {
 std::atomic<QX1App*> gEditor{nullptr};
@@ -143,6 +145,8 @@ bool QX1App::InitEditor()
     link = std::make_unique<DeviceLink>(*deviceUI);
     BuildCommandTable();
     BuildMainWindow();
+    if (qx::app::SingleInstance* instance = qx::app::SingleInstance::Running())
+        instance->Listen([this](const XString& path) { AnotherStart(path); });
     AddDelegate(X_QUIT_APPLICATION, [this](XMessage* m) {
         if (QuitRequested())
             MessageReceived(m);
@@ -266,6 +270,7 @@ void QX1App::BuildMainWindow()
     // Before the first window: it opens at the zoom's size, its pictures of the zoom's density.
     zoom->ApplyAtStart();
 
+    documentTitle = AppName();
     window = std::make_unique<XMainWindow>(AppName(), kMainWidth, kMainHeight);
     window->onCloseBox = [this] { PostQuitRequest(); };
     window->setVisible(true);
@@ -335,22 +340,75 @@ void QX1App::StartDeviceLink()
         usbStarter->WaitForEnd();
         usbStarter.reset();
     }
+    OpenStartFile();
+    if (XQuitting())
+        return;
     hardware =
         std::make_unique<qx::app::HardwareSetup>(*link, Commands(), SystemFolder(), qx::app::ExecutableFolder(),
                                                  [this](const XString& path) { return document->WriteFile(path); });
+    // What start-up set is the program's, not an edit: unmodified from the moment the link has
+    // started (before its "USB Connection" dialog), so the title shows no mark meanwhile.
+    auto settled = [this] {
+        if (document)
+            document->SetModified(false);
+        if (edits)
+            edits->ForgetProgramChanges();
+    };
+    link->setStartUpSettledHandler(settled);
     link->startUp(*this);
+    link->setStartUpSettledHandler(nullptr);
     if (XQuitting() || !link)
         return;
     linkStarted = true;
     qx::win::SetDeviceLink(link.get());
-    if (document)
-        document->SetModified(false);
-    if (edits)
-        edits->ForgetProgramChanges();
+    settled();
     SetNotified(qx::AppId::enableChannelLinking, 1.0);
 }
 
+void QX1App::OpenStartFile()
+{
+    const XString path = StartFile;
+    StartFile.clear();
+    if (path.empty())
+        return;
+    if (auto* open = dynamic_cast<qx::app::OpenDocumentCmd*>(Commands().FindCommand("OpenDocumentCmd")))
+        open->OpenNamedPath(path);
+}
+
 // ---- running ------------------------------------------------------------------------------
+
+void QX1App::AnotherStart(const XString& path)
+{
+    if (window)
+    {
+        if (window->isMinimised())
+            window->setMinimised(false);
+        window->toFront(true);
+    }
+    if (path.empty())
+        return;
+    // Through the command, as the File menu's Open runs: its questions are modal, and the
+    // caller is the event loop.
+    XMessage open(X_RUN_COMMAND);
+    open.AddString("commandname", "OpenDocumentCmd");
+    open.AddString("path", path);
+    PostMessage(&open);
+}
+
+void QX1App::SetDocumentTitle(const XString& title)
+{
+    documentTitle = title;
+    UpdateWindowTitle();
+}
+
+XString QX1App::WindowTitle() const { return (titleMarked ? "*" : "") + documentTitle; }
+
+void QX1App::UpdateWindowTitle()
+{
+    titleMarked = document && document->IsModified();
+    if (window)
+        window->setName(juce::String(WindowTitle()));
+}
 
 void QX1App::ShowEditorWindow(int32_t windowId, bool show)
 {
@@ -425,6 +483,9 @@ void QX1App::RequestUnitStateAfter(uint32_t milliseconds)
 
 void QX1App::PulseDuties()
 {
+    // The modified mark follows the document, whoever changed it (an edit, the unit, an undo).
+    if (document && document->IsModified() != titleMarked)
+        UpdateWindowTitle();
     if (display)
         display->Refresh();
     if (content)
@@ -483,11 +544,24 @@ bool QX1App::QuitRequested()
     if (asking)
         return false;
     asking = true;
-    const XMessageDialogOptions options{"Yes", "No", "", "", MainWindow(), 0};
-    const int answer = ShowMessageDialog(XMessageKind::OKCancel, "Quit " + AppName() + "?",
-                                         "Are you sure you want to quit " + AppName() + "?", options);
+    bool quit = false;
+    if (document && document->IsModified())
+    {
+        // Unsaved changes: the question New and Open ask, and Cancel keeps the editor.
+        auto* save = dynamic_cast<qx::app::DocumentCommand*>(Commands().FindCommand("SaveDocumentCmd"));
+        quit = save == nullptr || save->AskToSaveChanges();
+    }
+    else
+    {
+        XMessageDialogOptions options;
+        options.okLabel = "Yes";
+        options.cancelLabel = "No";
+        options.parent = MainWindow();
+        quit = ShowMessageDialog(XMessageKind::OKCancel, "Quit " + AppName() + "?",
+                                 "Are you sure you want to quit " + AppName() + "?", options) == X_DIALOG_OK;
+    }
     asking = false;
-    if (answer != X_DIALOG_OK)
+    if (!quit)
         return false;
     SetStatus("quitting Qorvex...");
     StopUsb();
@@ -512,6 +586,8 @@ void QX1App::StopUsb()
 
 void QX1App::QuitEditor()
 {
+    if (qx::app::SingleInstance* instance = qx::app::SingleInstance::Running())
+        instance->StopListening();
     StopUsb();
     if (usbStarter)
     {

@@ -98,6 +98,18 @@ public:
     /** Starts the device link at once rather than after the main window has been drawn
         (tests). */
     static bool StartLinkImmediately;
+    /** The preset file named on the command line: opened at start, before the unit is
+        connected (so the first synchronisation works on it). Empty: none. */
+    static XString StartFile;
+
+    /** Another start of the editor asked for it: the main window comes to the front and opens
+        path (after the save-changes question), when one is given. GUI thread; posts the open. */
+    void AnotherStart(const XString& path);
+    /** The main window's title without the modified mark (the application's name, " - " and
+        the file's name). */
+    void SetDocumentTitle(const XString& title);
+    /** The title shown: "*" before it while the preset has unsaved changes. */
+    XString WindowTitle() const;
 
 protected:
     bool InitEditor() override;
@@ -115,6 +127,8 @@ private:
     /** Runs a window's first build (build) as the program's own change, not an edit. */
     void FirstBuild(SubWindow& window, const std::function<void()>& build);
     void StopUsb();
+    void UpdateWindowTitle();
+    void OpenStartFile();
 
     std::unique_ptr<qx::app::AppHosts> hosts;
     std::unique_ptr<XParamDoc> document;
@@ -142,4 +156,6 @@ private:
     bool linkShutDown = false;
     /** The placements were recorded for the quit: the windows are closing, not closed. */
     bool placementsFinal = false;
+    XString documentTitle;
+    bool titleMarked = false;
 };

@@ -26,7 +26,9 @@ public:
     // GUI library hooks
     const juce::String getApplicationName() override { return juce::String(AppName()); }
     const juce::String getApplicationVersion() override { return juce::String(Version()); }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // One editor per session is kept by SingleInstance (the program's entry); the library's
+    // own lock is one for every user of the machine and hands nothing to the running editor.
+    bool moreThanOneInstanceAllowed() override { return true; }
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
     void systemRequestedQuit() override;

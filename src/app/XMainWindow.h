@@ -12,7 +12,7 @@
 /** Key press -> the command manager's key codes and modifier flags. */
 bool XDispatchKeyToCommands(const juce::KeyPress& key);
 
-class XMainWindow : public juce::DocumentWindow
+class XMainWindow : public juce::DocumentWindow, private juce::Timer
 {
 public:
     /** The content gets exactly width x height. */
@@ -28,8 +28,23 @@ public:
 
     void closeButtonPressed() override;
     bool keyPressed(const juce::KeyPress& key) override;
+    void visibilityChanged() override;
+    void moved() override;
+
+    /** How long after being shown the frame is still brought back onto the screen. */
+    static constexpr int kFramePlacingMs = 10000;
 
 private:
+    /** Moves the window so that the window manager's frame (title bar, close box) lies on the
+        screen, once the frame's size is known. */
+    void KeepFrameOnScreen();
+    void timerCallback() override;
+    static constexpr int kFramePlacingAttempts = 6;
+    uint32_t placingUntil = 0;
+    int placingAttempts = 0;
+    juce::Point<int> lastPlacingRequest;
+    bool placing = false;
+
     class ContentView;
     ContentView* content;
 };

@@ -32,6 +32,7 @@
 #include "runtime/XTypes.h"
 #include "runtime/commands/XCommandManager.h"
 #include "runtime/commands/XUndoHistory.h"
+#include "windows/base/EqWindow.h"
 #include "windows/base/SpinBox.h"
 #include "windows/base/SubWindow.h"
 #include "windows/base/UnitSpinBoxes.h"
@@ -72,6 +73,8 @@ struct Shown
 {
     XString title;
     XString text;
+    XString yesButton; // the label "OKButton" shows ("<none>" without the button)
+    XString noButton;  // the label "NoButton" shows
 };
 
 XList<Shown> gShown;
@@ -150,7 +153,12 @@ protected:
         XApplication::ShutdownPauseMs = 0;
         XDialog::SetAnswerHook([](XDialog& d) {
             const auto* ok = dynamic_cast<XOKDialog*>(&d);
-            gShown.push_back({d.Title(), ok != nullptr ? ok->Text() : XString()});
+            auto shownLabel = [&d](const char* button) {
+                XView* v = d.Content() != nullptr ? d.Content()->FindView(button) : nullptr;
+                return v != nullptr ? v->Label() : XString("<none>");
+            };
+            gShown.push_back(
+                {d.Title(), ok != nullptr ? ok->Text() : XString(), shownLabel("OKButton"), shownLabel("NoButton")});
             return gAnswer ? gAnswer(d.Title()) : X_DIALOG_OK;
         });
         QX1App::StartLinkImmediately = true;
@@ -1391,11 +1399,237 @@ TEST_F(EditorAppTest, EditHistoryUndoesGesturesOnTheUnitAndClearsWhenTheStateIsR
     dir.deleteRecursively();
 }
 
+TEST_F(EditorAppTest, TheTitleMarksUnsavedChangesAndQuittingAsksToSaveThem)
+{
+    XParamDoc* doc = app->PresetDocument();
+    const auto title = [] { return app->Window()->getName().toStdString(); };
+    doc->MarkModified(false);
+    ASSERT_TRUE(PumpUntil([&] { return title().rfind("Qorvex Editor", 0) == 0; })) << title();
+
+    P("Output3\\outputGain")->SetValue(-9.0, true);
+    ASSERT_TRUE(PumpUntil([&] { return title().rfind("*Qorvex Editor", 0) == 0; })) << title();
+
+    // Quitting with unsaved changes asks what New and Open ask; Cancel keeps the editor.
+    gAnswer = [](const XString&) { return X_DIALOG_CANCEL; };
+    app->PostQuitRequest();
+    ASSERT_TRUE(PumpUntil([] { return Shows("Save?"); }));
+    EXPECT_FALSE(Shows("Quit Qorvex Editor?"));
+    const XString path = doc->GetPath();
+    const XString name = path.empty() ? XString("the current project")
+                                      : "\"" + juce::File(juce::String(path)).getFileName().toStdString() + "\"";
+    EXPECT_EQ(gShown.back().text, "Save changes to " + name + "?");
+    Pump(50);
+    EXPECT_TRUE(app->Window()->isVisible());
+    EXPECT_TRUE(doc->IsModified());
+
+    doc->MarkModified(false);
+    ASSERT_TRUE(PumpUntil([&] { return title().rfind("Qorvex Editor", 0) == 0; })) << title();
+}
+
+TEST_F(EditorAppTest, AnotherStartBringsTheEditorForwardAndOpensItsFileOrSaysWhyNot)
+{
+    juce::File dir = juce::File::createTempFile("qx-app-another");
+    dir.createDirectory();
+    XParamDoc* doc = app->PresetDocument();
+    XParam* gain = P("Output4\\outputGain");
+    gain->SetValue(-13.0, true);
+    const XString preset = dir.getChildFile("Hall.qx1").getFullPathName().toStdString();
+    ASSERT_EQ(doc->WriteFile(preset), X_OK);
+    gain->SetValue(-2.0, true);
+    const XString pathBefore = doc->GetPath();
+    gAnswer = [](const XString& title) { return title == "Save?" ? X_DIALOG_NO : X_DIALOG_OK; };
+
+    struct Case
+    {
+        XString path;
+        const char* reason;
+    };
+    const juce::File junk = dir.getChildFile("Notes.qx1");
+    junk.replaceWithText("these are notes, not a preset");
+    const Case refused[] = {
+        {dir.getChildFile("Missing.qx1").getFullPathName().toStdString(), "does not exist."},
+        {junk.getFullPathName().toStdString(), "is not a preset file, or it is damaged."},
+        {dir.getFullPathName().toStdString(), "is a folder, not a preset file."},
+    };
+    for (const Case& c : refused)
+    {
+        SCOPED_TRACE(c.path);
+        gShown.clear();
+        app->AnotherStart(c.path);
+        ASSERT_TRUE(PumpUntil([] { return !gShown.empty() && gShown.back().title != "Save?"; }));
+        EXPECT_EQ(juce::String(gShown.back().text).upToFirstOccurrenceOf("\n", false, false),
+                  "An error occurred while loading the document.");
+        EXPECT_TRUE(juce::String(gShown.back().text).endsWith(c.reason)) << gShown.back().text;
+        EXPECT_EQ(gain->GetValue(), -2.0) << "the current settings stay";
+        EXPECT_EQ(doc->GetPath(), pathBefore);
+    }
+
+    gShown.clear();
+    app->AnotherStart(preset);
+    ASSERT_TRUE(PumpUntil([&] { return doc->GetPath() == preset; }));
+    EXPECT_EQ(gain->GetValue(), -13.0);
+    for (const auto& shown : gShown)
+        EXPECT_EQ(shown.title, "Save?") << shown.text;
+    EXPECT_TRUE(PumpUntil([] { return app->Window()->getName() == "Qorvex Editor - Hall.qx1"; }))
+        << app->Window()->getName();
+    dir.deleteRecursively();
+}
+
+TEST_F(EditorAppTest, AnOutOfDateUnitIsUpdatedWithTheImagesOfTheBuild)
+{
+    // The waits of the boot loader shortened as the simulated unit restarts at once.
+    const qx::LinkTiming saved = qx::linkTiming();
+    const qx::LinkTiming fast = qx::ShortLinkTiming();
+    auto& t = qx::linkTiming();
+    t.bootCommandPauseMs = fast.bootCommandPauseMs;
+    t.bootEnterReenumerateMs = fast.bootEnterReenumerateMs;
+    t.bootExitReenumerateMs = fast.bootExitReenumerateMs;
+    t.bootExitPauseMs = fast.bootExitPauseMs;
+    t.bootShortPauseMs = fast.bootShortPauseMs;
+    t.bootEraseAllPauseMs = fast.bootEraseAllPauseMs;
+    t.bootVerifyPauseMs = fast.bootVerifyPauseMs;
+    t.bootPartialVerifyPauseMs = fast.bootPartialVerifyPauseMs;
+    t.firmwareTickMs = fast.firmwareTickMs;
+    t.firmwareIdlePollMs = fast.firmwareIdlePollMs;
+    t.firmwareSlowIdlePollMs = fast.firmwareSlowIdlePollMs;
+    t.firmwareFinishStepMs = fast.firmwareFinishStepMs;
+    P("QX1\\SaveUserPreset")->SetValue(0.0, true); // nothing is written beside the build's editor
+
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.meterIntervalMs = 0;
+    config.displayIntervalMs = 0;
+    config.reenumerateMs = 30;
+    config.firmwareCurrent = false;
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    gAnswer = [](const XString&) { return X_DIALOG_OK; }; // "Yes" to the update, then unit to editor
+    const bool updated = PumpUntil(
+        [&] {
+            return Shows("Error during Firmware Update:") ||
+                   (sim.execute("status").find("identity=current") != XString::npos && app->Link()->isConnected());
+        },
+        60000);
+    qx::linkTiming() = saved;
+    EXPECT_TRUE(Shows("New Firmware Available"));
+    for (const auto& shown : gShown)
+        EXPECT_NE(shown.title, "Error during Firmware Update:") << shown.text;
+    EXPECT_TRUE(updated) << sim.execute("status");
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+}
+
+TEST_F(EditorAppTest, EqFlatIsOneUndoStepNamedAfterTheWholeAction)
+{
+    XUndoHistory* history = XUndoHistory::Get();
+    ASSERT_NE(history, nullptr);
+    XCommand* undo = app->Commands().FindCommand("undo");
+    ASSERT_NE(undo, nullptr);
+    struct Case
+    {
+        const char* command;
+        int key;
+        std::vector<const char*> gains;
+        const char* stepName;
+    };
+    const Case cases[] = {
+        {"mstrEqWndCmd", juce::KeyPress::F4Key, {"InputA\\Band3Gain", "InputA\\Band5Gain"}, "EQ Flat Input A"},
+        {"chEqWndCmd", juce::KeyPress::F8Key, {"Output1\\band2Gain", "Output1\\band4Gain"}, "EQ Flat Output 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        auto* window = dynamic_cast<EqWindow*>(app->Windows().FindByCommand(c.command));
+        ASSERT_NE(window, nullptr);
+        if (!window->isShowing())
+        {
+            ASSERT_TRUE(Key(c.key));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return window->isShowing() && window->FlatButton() != nullptr; }));
+        for (const char* gain : c.gains)
+            P(gain)->SetValue(4.5, true);
+        history->Clear();
+        gAnswer = [](const XString&) { return X_DIALOG_OK; }; // "Yes"
+        ClickOn(*app->Window(), *window->FlatButton());
+        ASSERT_TRUE(PumpUntil([&] { return P(c.gains[0])->GetValue() == 0.0 && history->CanUndo(); }));
+        Pump(100); // the step closes after the click's gesture
+        EXPECT_EQ(undo->Label(), XString("Undo ") + c.stepName);
+        app->Commands().PostRunCommand("undo");
+        ASSERT_TRUE(PumpUntil([&] { return P(c.gains[0])->GetValue() == 4.5; }));
+        for (const char* gain : c.gains)
+            EXPECT_EQ(P(gain)->GetValue(), 4.5) << gain << ": one undo brings every band back";
+        ASSERT_TRUE(Key(c.key)); // hidden again
+    }
+}
+
+TEST_F(EditorAppTest, TheSynchronisationQuestionShowsItsPicturesAndWarnsOfUnsavedChanges)
+{
+    auto connectQuestion = [](qx::sim::SimServer& sim) -> std::optional<Shown> {
+        gShown.clear();
+        gAnswer = [](const XString&) { return X_DIALOG_OK; }; // unit to editor
+        XString error;
+        EXPECT_TRUE(sim.start(error)) << error;
+        EXPECT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+        sim.stop();
+        EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+        for (const auto& s : gShown)
+            if (s.title == "Qorvex Connect...")
+                return s;
+        return std::nullopt;
+    };
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.meterIntervalMs = 0;
+    config.displayIntervalMs = 0;
+    const XString plain = "A Unit has been connected.\r\n\r\nChoose which direction to synchronize data.";
+
+    // Saved (no changes): the question as it always was; its direction buttons are pictures.
+    app->PresetDocument()->MarkModified(false);
+    {
+        qx::sim::SimServer sim(config);
+        const auto shown = connectQuestion(sim);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(shown->text, plain);
+        EXPECT_EQ(shown->yesButton, "") << "no label over the unit-to-editor picture";
+        EXPECT_EQ(shown->noButton, "") << "no label over the editor-to-unit picture";
+    }
+    // Unsaved changes made offline: the question says what "Unit to editor" does to them.
+    app->PresetDocument()->MarkModified(false);
+    P("Output2\\outputGain")->SetValue(-11.0, true);
+    ASSERT_TRUE(app->PresetDocument()->IsModified());
+    {
+        qx::sim::SimServer sim(config);
+        const auto shown = connectQuestion(sim);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(shown->text, plain + "\r\n\r\n" + DeviceLink::kUnsavedChangesWarning);
+    }
+}
+
 // Last: "Yes" ends the editor.
 TEST_F(EditorAppTest, ZYesConfirmsTheQuit)
 {
+    // Saved: the plain quit question (unsaved changes ask to save them instead).
+    app->PresetDocument()->MarkModified(false);
     gAnswer = [](const XString&) { return X_DIALOG_OK; };
     EXPECT_TRUE(app->QuitRequested());
     EXPECT_NE(juce::String(P("QX1\\Status")->GetValueText()).indexOf("quitting Qorvex..."), -1);
+
+    // With unsaved changes, Yes to "Save?" saves them under the document's name, then quits.
+    XParamDoc* doc = app->PresetDocument();
+    juce::File dir = juce::File::createTempFile("qx-app-quit");
+    dir.createDirectory();
+    const XString saveTo = dir.getChildFile("Before Quit.qx1").getFullPathName().toStdString();
+    ASSERT_EQ(doc->SaveAs(saveTo), X_OK);
+    P("Output3\\outputGain")->SetValue(-8.0, true);
+    ASSERT_TRUE(doc->IsModified());
+    gShown.clear();
+    EXPECT_TRUE(app->QuitRequested());
+    ASSERT_FALSE(gShown.empty());
+    EXPECT_EQ(gShown.back().title, "Save?");
+    EXPECT_EQ(gShown.back().text, "Save changes to \"Before Quit.qx1\"?");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(juce::File(juce::String(saveTo)).loadFileAsString().indexOf("-8"), -1);
+    dir.deleteRecursively();
 }
 } // namespace

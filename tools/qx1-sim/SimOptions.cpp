@@ -39,6 +39,8 @@ XString usageText()
                    "                            (default 1500)\n"
                    "  --signal program|silent|DBFS   input signal driving the meters (default program)\n"
                    "  --verbose                 log traffic to standard error\n"
+                   "  --write-firmware-images SYSTEM   write the unit's firmware images (the files a\n"
+                   "                            firmware update takes) into SYSTEM/Firmware and exit\n"
                    "  --help                    this text\n"
                    "\n"
                    "Faults:\n"
@@ -89,6 +91,11 @@ bool parseOptions(int argc, const char* const* argv, SimOptions& out, XString& e
         XString v;
         if (opt == "--help" || opt == "-h")
             out.help = true;
+        else if (opt == "--write-firmware-images")
+        {
+            if (!value(out.writeFirmwareImages))
+                return false;
+        }
         else if (opt == "--device-dir")
         {
             if (!value(c.deviceDir))

@@ -11,6 +11,7 @@ struct SimOptions
     XString controlSocket; // empty: none
     bool readStdin = true;
     bool help = false;
+    XString writeFirmwareImages; // a System folder: write the unit's images there and exit
 };
 
 /** Parses argv; false with a message in `error` for anything not understood. */

@@ -4,6 +4,8 @@
 #include "SimOptions.h"
 #include "SimServer.h"
 
+#include "device/firmware/FirmwareImages.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,7 @@ using namespace qx::sim;
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+constexpr uint32_t kFirmwareImageSeed = 0x51A1u;
 
 void onSignal(int)
 {
@@ -109,6 +112,17 @@ int main(int argc, char** argv)
     if (options.help)
     {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (!options.writeFirmwareImages.empty())
+    {
+        // The images an update writes into this unit: any bytes of the right sizes will do,
+        // the same ones at every build.
+        if (!qx::FirmwareImages::writeGenerated(options.writeFirmwareImages, kFirmwareImageSeed, error))
+        {
+            std::fprintf(stderr, "qx1-sim: %s\n", error.c_str());
+            return 1;
+        }
         return 0;
     }
 

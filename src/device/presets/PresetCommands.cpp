@@ -83,7 +83,7 @@ bool QX1StoreCmd::run(int32_t presetNum)
             {"Yes", "No"}, "Dialogs\\okcanceldialog.txt") != qx::kDialogYes)
         return false;
     link_.watcher().sendStorePreset(location);
-    lp::SetQuiet(lp::App(qx::AppId::ListenMode), 0);
+    link_.setListenModeAfterStore();
     link_.ui().wait(qx::linkTiming().presetPauseMs);
     return true;
 }

@@ -134,6 +134,8 @@ void DeviceLink::startUp(XLooper& appLooper)
     manager_.setAutoReconnect(true);
     lp::Set(lp::App(qx::AppId::documentDirty), 0);
     lp::Set(lp::App(qx::AppId::enableChannelLinking), 1);
+    if (startUpSettled)
+        startUpSettled();
     if (!manager_.isOpen())
     {
         qx::DialogRequest r;
@@ -298,6 +300,8 @@ int DeviceLink::askDirection()
         r.kind = qx::DialogKind::YesNoCancel;
         r.text = "A Unit has been connected.\r\n\r\n"
                  "Choose which direction to synchronize data.";
+        if (lp::Value(lp::App(qx::AppId::documentDirty)) != 0)
+            r.text += XString("\r\n\r\n") + kUnsavedChangesWarning;
         r.buttons = {"", "", "Quit"};
         r.templateName = kUploadTemplate;
         return ui_.showDialog(r);
@@ -481,11 +485,14 @@ void DeviceLink::finishReadAll()
     ui_.setBusy(false);
     lp::Set(lp::App(qx::AppId::displayloading), 0);
     const bool wasSync = syncReading.exchange(false);
+    const bool afterStore = storeReading.exchange(false);
     if (lp::Value(lp::App(qx::AppId::CheckSendGetAllIsFromRecall)) == 1)
     {
         CopyCompare(false);
         lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 0);
-        announceReplaced(Replaced::Recall);
+        // The read-back of a store brings the settings just stored, the editor's own.
+        if (!afterStore)
+            announceReplaced(Replaced::Recall);
     }
     else
     {
@@ -531,7 +538,11 @@ void DeviceLink::idleTick()
             connecting_ = true;
             postTask(kConnectTask);
         }
-        if ((firstCheckPending && !watcher_->isAwaitingIdentity()) || watcher_->identityTimedOut())
+        // The identity is judged once a connect has asked for it and heard the answer: a unit
+        // that has just come back is only being connected (posted above), and its compatible
+        // flag is still the one the disconnect handling left.
+        const bool identityKnown = !connecting_ && !watcher_->isAwaitingIdentity();
+        if ((firstCheckPending && identityKnown) || watcher_->identityTimedOut())
         {
             firstCheckPending = false;
             watcher_->setIdentityTimedOut(false);
@@ -629,6 +640,7 @@ void DeviceLink::disconnectHandling()
     ui_.displayUpdated();
     // A transfer cut off by the unplug would leave the editor busy for good.
     syncReading = false;
+    storeReading = false;
     if (watcher_->isReceivingAll())
     {
         readAllIncomplete = true;
@@ -665,6 +677,14 @@ void DeviceLink::switchListenMode(int value)
     ui_.runModalProgress(manager);
 }
 
+void DeviceLink::setListenModeAfterStore()
+{
+    QX_ASSERT_THREAD(Gui);
+    storeSwitching = true;
+    lp::SetQuiet(lp::App(qx::AppId::ListenMode), 0);
+    storeSwitching = false;
+}
+
 void DeviceLink::listenModeChanged(int32_t code)
 {
     if (!IsChange(code))
@@ -682,7 +702,8 @@ void DeviceLink::listenModeChanged(int32_t code)
         lp::Set(lp::App(qx::AppId::enableChannelLinking), linking);
         watcher_->setReady(wasReady);
         swapping = false;
-        announceReplaced(Replaced::ListenSwap);
+        if (!storeSwitching)
+            announceReplaced(Replaced::ListenSwap);
     }
     lp::Set(lp::App(qx::AppId::compareeditdisplaybutton), lp::Value(lp::App(qx::AppId::ListenMode)));
 }
@@ -765,6 +786,9 @@ void DeviceLink::MessageReceived(XMessage* message)
             presets.setInfo(n, message->FindInt32("presetConfig"), message->FindString("presetName"));
             ui_.presetListChanged();
             lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 1);
+            // A PresetInfo nobody asked for through a handler is the store's chain (the
+            // request above): its read-everything reads back what was stored.
+            storeReading = true;
             readAll();
         }
         return;

@@ -54,6 +54,9 @@ public:
         bool presetList = true; // names and flags of the 80 presets
     };
 
+    /** Added to the synchronisation question while the editor holds unsaved changes. */
+    static constexpr const char* kUnsavedChangesWarning = "Unit to editor replaces your unsaved changes.";
+
     /** Works on the process-wide USB manager unless given another one. */
     explicit DeviceLink(qx::IDeviceUI& ui);
     DeviceLink(qx::IDeviceUI& ui, UsbDeviceManager& manager);
@@ -79,6 +82,10 @@ public:
     /** Switches listen mode on the user's request and waits for the unit's answer in the
         "Switching DSP Memories " window. */
     void switchListenMode(int value);
+    /** After a store: listen mode 0, quietly, as the store sets it. The edit and compare swap
+        this may cause, and the read-everything of the store's chain that follows, bring back
+        the settings the editor had: neither replaces what the user edited. GUI thread. */
+    void setListenModeAfterStore();
     /** LinkWord 0, pause, stop the manager, end the receive thread. */
     void shutdown();
     /** True while the "Device is in Slave Mode" window is up. GUI thread. */
@@ -126,6 +133,10 @@ public:
     /** Told on the GUI thread whenever the editor's settings were replaced (the edit history
         no longer fits them). */
     void setStateReplacedHandler(std::function<void(Replaced)> handler) { stateReplaced = std::move(handler); }
+    /** Told on the GUI thread once start-up has connected (or found no unit) and cleared
+        "QX1\documentDirty", before the "USB Connection" dialog: the settings are the program's
+        own, not the user's edits. */
+    void setStartUpSettledHandler(std::function<void()> handler) { startUpSettled = std::move(handler); }
     /** Set before connecting. */
     void setSyncScope(SyncScope scope) { scope_ = scope; }
     const SyncScope& syncScope() const { return scope_; }
@@ -182,7 +193,9 @@ private:
     std::atomic<bool> sending_{false};
     std::atomic<bool> swapping{false};
     std::atomic<bool> readAllIncomplete{false};
-    std::atomic<bool> syncReading{false}; // the read-everything of the first synchronisation
+    std::atomic<bool> syncReading{false};    // the read-everything of the first synchronisation
+    std::atomic<bool> storeReading{false};   // the read-everything that follows a store
+    std::atomic<bool> storeSwitching{false}; // the listen-mode switch of a store (set on the GUI thread)
     std::atomic<int32_t> readAllFinished{0};
     std::atomic<uint32_t> readAllStarted{0};
     bool inTick = false;
@@ -201,4 +214,5 @@ private:
     std::function<void()> recallResumer;
     std::function<void(XMessage*)> recallConfirmer;
     std::function<void(Replaced)> stateReplaced;
+    std::function<void()> startUpSettled;
 };

@@ -17,7 +17,7 @@ void LogShownError(const XString& title, const XString& text)
 
 int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text, const XMessageDialogOptions& o)
 {
-    auto pick = [](const XString& given, const char* fallback) { return given.empty() ? XString(fallback) : given; };
+    auto pick = [](const std::optional<XString>& given, const char* fallback) { return given.value_or(fallback); };
     std::unique_ptr<XDialog> dialog;
     switch (kind)
     {
@@ -43,9 +43,10 @@ int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& te
 int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text, const XString& okLabel,
                       const XString& cancelLabel, const XString& noLabel)
 {
+    auto given = [](const XString& label) { return label.empty() ? std::nullopt : std::optional<XString>(label); };
     XMessageDialogOptions o;
-    o.okLabel = okLabel;
-    o.cancelLabel = cancelLabel;
-    o.noLabel = noLabel;
+    o.okLabel = given(okLabel);
+    o.cancelLabel = given(cancelLabel);
+    o.noLabel = given(noLabel);
     return ShowMessageDialog(kind, title, text, o);
 }

@@ -4,6 +4,8 @@
 
 #include "gui/dialogs/XDialog.h"
 
+#include <optional>
+
 enum class XMessageKind
 {
     OK,          // "Dialogs\OKDialog.txt"
@@ -14,10 +16,12 @@ enum class XMessageKind
 
 struct XMessageDialogOptions
 {
-    XString okLabel;         // empty: "OK" ("Yes" for YesNoCancel)
-    XString cancelLabel;     // empty: "Cancel"
-    XString noLabel;         // empty: "No"
-    XString descriptionFile; // empty: the kind's own file
+    // Unset: the kind's own label. Set, even to an empty text, the button shows it (a button
+    // whose picture says what it does gets an empty label).
+    std::optional<XString> okLabel;     // unset: "OK" ("Yes" for YesNoCancel)
+    std::optional<XString> cancelLabel; // unset: "Cancel"
+    std::optional<XString> noLabel;     // unset: "No"
+    XString descriptionFile;            // empty: the kind's own file
     juce::Component* parent = nullptr;
     uint32_t timeoutMs = 0;
 };
@@ -25,6 +29,6 @@ struct XMessageDialogOptions
 /** GUI thread. */
 int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text,
                       const XMessageDialogOptions& options = {});
-/** Shorthands. */
+/** Shorthands; an empty label here is the kind's own. */
 int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text, const XString& okLabel,
                       const XString& cancelLabel = XString(), const XString& noLabel = XString());

@@ -4,6 +4,8 @@
 #include "gui/controls/XButton.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/history/EditRecorder.h"
+#include "params/history/StepNames.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ParamIds.h"
 #include "windows/base/SkinImages.h"
@@ -200,6 +202,7 @@ void InputPEQWindow::FlattenSelectedInput()
         gains.push_back(in.FindParam(qx::InputBandId(qx::BandField::Gain, k)));
     if (!ConfirmFlat(gains))
         return;
+    const qx::ScopedEditStep step("EQ Flat " + qx::ChannelTitle(in.GetName()));
     for (XParam* gain : gains)
         if (gain != nullptr)
             gain->SetValue(0.0, true);

@@ -6,6 +6,8 @@
 #include "gui/controls/XButton.h"
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
+#include "params/history/EditRecorder.h"
+#include "params/history/StepNames.h"
 #include "params/tables/ChannelOutput.h"
 #include "params/tables/GlobalParamGroups.h"
 #include "params/tables/ParamIds.h"
@@ -238,6 +240,7 @@ void ChannelEqWindow::FlattenSelectedOutput()
         gains.push_back(out.FindParam(qx::OutputBandId(qx::BandField::Gain, k + 1)));
     if (!ConfirmFlat(gains))
         return;
+    const qx::ScopedEditStep step("EQ Flat " + qx::ChannelTitle(out.GetName()));
     for (XParam* gain : gains)
         if (gain != nullptr)
             gain->SetValue(0.0, true);

@@ -154,6 +154,20 @@ TEST_F(SyncFixture, OutOfDateUnitIsOfferedTheFirmwareUpdateFromTheIdleTick)
     EXPECT_TRUE(manager_->autoReconnect());
 }
 
+TEST_F(SyncFixture, OutOfDateUnitPluggedInWhileOfflineIsOfferedTheFirmwareUpdate)
+{
+    startLink();
+    ASSERT_EQ(ui_.titles(), (XList<XString>{"USB Connection"}));
+    auto config = unitConfig();
+    config.firmwareCurrent = false;
+    startUnit(config);
+    // The offer comes once the unit has said who it is, not before it was asked.
+    ASSERT_TRUE(pumpUntil([&] { return firmwarePrompts == 1; }, 8000))
+        << "connecting " << link_->isConnecting() << ", usbActive " << lp::Value("QX1\\usbActive");
+    EXPECT_FALSE(link_->isConnected());
+    EXPECT_FALSE(link_->watcher().isCompatible());
+}
+
 TEST_F(SyncFixture, UnitThatNeverIdentifiesTimesOutIntoTheFirmwarePrompt)
 {
     auto config = unitConfig();

@@ -66,6 +66,29 @@ TEST_F(PresetTest, StoreIntoEmptySlotDoesNotAskAndTheListFollows)
     EXPECT_EQ(unitPreset("U05").find("U05 ?"), XString::npos) << unitPreset("U05");
 }
 
+TEST_F(PresetTest, StoreReadsTheUnitBackWithoutCountingAsARecallAndARecallStillDoes)
+{
+    XList<DeviceLink::Replaced> replaced;
+    L().setStateReplacedHandler([&](DeviceLink::Replaced why) { replaced.push_back(why); });
+    lp::Set("Output1\\outputGain", -20);
+    settle();
+    const int reads = L().readAllFinishedCount();
+    ASSERT_TRUE(session_->store(6));
+    // The chain after a store ends with a read-everything of the settings just stored.
+    ASSERT_TRUE(waitForReadAll(reads + 1));
+    settle();
+    EXPECT_EQ(replaced, XList<DeviceLink::Replaced>{}) << "a store replaced nothing";
+    EXPECT_DOUBLE_EQ(lp::Value("CompreOutputChannel1\\outputGain"), -20);
+
+    lp::Set("Output1\\outputGain", -3);
+    settle();
+    ui_.answer("Store Preset...", qx::kDialogNo);
+    EXPECT_EQ(session_->recall(6), QX1RecallCmd::Outcome::Recalled);
+    ASSERT_TRUE(waitForReadAll(reads + 2));
+    settle();
+    EXPECT_EQ(replaced, XList<DeviceLink::Replaced>{DeviceLink::Replaced::Recall});
+}
+
 TEST_F(PresetTest, StoreOverNamedSlotAsksAndNoKeepsIt)
 {
     ui_.answer("Warning ", qx::kDialogNo);
