@@ -18,7 +18,12 @@ set(QX_JUCE_DEFINITIONS
   JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
   JUCE_LOG_ASSERTIONS=0
   JUCE_MODULE_AVAILABLE_juce_core=1
-  JUCE_MODULE_AVAILABLE_juce_events=1)
+  JUCE_MODULE_AVAILABLE_juce_events=1
+  # JUCE's module targets define these in Debug builds; the module sources are compiled with
+  # them, so every user of the headers must see them too, or JUCE's debug/release check fails
+  # the link.
+  $<$<CONFIG:Debug>:DEBUG=1>
+  $<$<CONFIG:Debug>:_DEBUG=1>)
 
 include(${CMAKE_CURRENT_LIST_DIR}/juce/QxJucePatches.cmake)
 # juce_events is compiled from a patched copy of its unity source (see QxJucePatches.cmake);
