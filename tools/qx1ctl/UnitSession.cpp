@@ -134,6 +134,12 @@ void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, con
     if (!session_->linkUp())
         throw CommandError("cannot open the unit at " + devicePath_);
     DeviceCommWatcher& w = watcher();
+    if (access == Access::Firmware && link().isUnitInBootLoader())
+    {
+        // Left there by an interrupted update: the update can run on it all the same.
+        ctx_.out.info("the unit is waiting in its boot loader for its firmware");
+        return;
+    }
     if (w.isAwaitingIdentity() || w.identityTimedOut())
         throw CommandError("the unit at " + devicePath_ + " did not identify itself");
     if (access == Access::Identify)
