@@ -37,7 +37,7 @@ void firmware(Context& ctx)
     if (!ctx.inv.global.yes)
         throw CommandError("updating the unit's firmware needs --yes");
     const XString presetsDir = ctx.inv.value("--save-presets");
-    const bool keepPresets = ctx.inv.has("--keep-presets");
+    const bool keepPresets = ctx.inv.flag("--keep-presets");
     if (!presetsDir.empty() && keepPresets)
         throw UsageError("--save-presets already keeps the user presets: give one of the two");
     if (!presetsDir.empty())
@@ -53,6 +53,7 @@ void firmware(Context& ctx)
     if (XParam* p = lp::App(qx::AppId::SaveUserPresetPath))
         p->SetValueFromText(presetsDir.empty() ? "" : fs::absolute(presetsDir, ec).string().c_str(), true);
 
+    const bool wasInBootLoader = unit.link().isUnitInBootLoader();
     XString error;
     if (!unit.device().updateFirmware(&error))
     {
@@ -86,7 +87,9 @@ void firmware(Context& ctx)
         ctx.out.emit(doc);
     }
     else
-        ctx.out.note("firmware updated; the unit reports current firmware" + presets);
+        ctx.out.note(XString("firmware updated") +
+                     (wasInBootLoader ? " (the unit was waiting in its boot loader)" : "") +
+                     "; the unit reports current firmware" + presets);
 }
 
 } // namespace
