@@ -145,6 +145,10 @@ void recall(Context& ctx)
     case O::Cancelled: throw CommandError(refusal(ctx, "the unit has unsaved changes that the recall would lose"));
     case O::NoAnswer: throw CommandError("the unit did not report preset " + labelOf(n));
     case O::NoLink: throw CommandError("no unit connected");
+    case O::Unconfirmed:
+        throw CommandError(unit.device().linkUp() ? "the unit did not confirm that it recalled " + labelOf(n)
+                                                  : "the unit went away before it confirmed the recall of " +
+                                                        labelOf(n) + "; it may still hold its previous preset");
     default: throw CommandError("recalling " + labelOf(n) + " did not finish");
     }
 }
