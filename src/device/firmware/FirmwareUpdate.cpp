@@ -181,6 +181,7 @@ void FirmwareUpdateWindow::run()
     success = true;
     touched_ = false;
     restarting_ = false;
+    cancelled_ = false;
     {
         std::lock_guard lock(mutex_);
         error_.clear();
@@ -190,6 +191,8 @@ void FirmwareUpdateWindow::run()
     UsbBootLoader& loader = context_.bootLoader;
     loader.clearCancel();
     loader.resetProgress();
+    // A failure of an earlier update is no failure of this one.
+    context_.link.manager().setErrorText("");
     // The images are checked before the unit is touched: a missing file must not leave it in
     // its boot loader with erased flash.
     XString imageError;
@@ -499,6 +502,10 @@ bool RunFirmwareUpdate(HardwareContext& context, const std::map<XString, Hardwar
         context.link.beginConnect();
         return true;
     }
+    // A unit the update has touched waits in its boot loader, unless it answered as its
+    // application: the next update then starts without asking it to enter.
+    if (window.touchedUnit() && !context.bootLoader.applicationAnswered() && manager.isOpen())
+        context.link.setUnitInBootLoader(true);
     return report(window.errorText(), window.touchedUnit());
 }
 

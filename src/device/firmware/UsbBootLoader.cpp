@@ -246,7 +246,14 @@ bool UsbBootLoader::bootLoaderStep(UsbDeviceManager& manager, CFCPipeUSB& pipe)
         request_.operation = kIdle;
     }
     if (!error.empty())
+    {
         manager.setErrorText(error);
+        // A unit that went away (it restarted, or was unplugged) leaves pipes that only look
+        // open: close them, so that the link is seen as lost and the unit found again.
+        uint8_t junk[1024];
+        if (pipe.readSome(junk, sizeof junk) < 0)
+            manager.dropLink();
+    }
     else if (r.operation == kStartApplication)
         manager.setBootLoaderMode(false);
     operation_ = kIdle;

@@ -555,7 +555,10 @@ void DeviceLink::idleTick()
             connecting_ = true;
             postTask(kConnectTask);
         }
-        if ((firstCheckPending && !watcher_->isAwaitingIdentity()) || watcher_->identityTimedOut())
+        // The identity is judged once the connect has asked for it: in the tick that posts the
+        // connect it has not been asked for yet.
+        if ((firstCheckPending && !watcher_->isAwaitingIdentity() && !connecting_ && !connectPosted) ||
+            watcher_->identityTimedOut())
         {
             firstCheckPending = false;
             watcher_->setIdentityTimedOut(false);
