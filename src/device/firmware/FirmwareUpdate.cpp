@@ -108,7 +108,11 @@ bool FirmwareUpdateWindow::fail(const XString& error)
 bool FirmwareUpdateWindow::check()
 {
     UsbDeviceManager& manager = context_.link.manager();
-    XString error = manager.isOpen() ? manager.errorText() : XString("No unit connected");
+    // The boot loader's own message says where the unit was lost; it is kept when the pipes
+    // were closed because the unit went.
+    XString error = manager.errorText();
+    if (error.empty() && !manager.isOpen())
+        error = "No unit connected";
     if (cancelled_ && (error.empty() || error == UsbBootLoader::kCancelledText))
         error = touched_ ? "The update was cancelled. The unit waits in its boot loader; run the update again to "
                            "finish it."
