@@ -30,7 +30,11 @@ void HardwareCommand::Execute(XMessage*)
 {
     IDeviceUI& ui = context_.link.ui();
     run([&ui](int ms) { ui.wait(ms); });
-    const XString error = context_.link.manager().errorText();
+    XString error = context_.link.manager().errorText();
+    // The reconnect after the start request clears the manager's text; the request's own
+    // answer is kept.
+    if (error.empty() && name == kExitBootloaderCmd)
+        error = context_.startError;
     if (!error.empty())
     {
         DialogRequest r;

@@ -159,6 +159,12 @@ void UsbBootLoader::eraseSectors(const Wait& wait)
     {
         if (sector >= 5 && sector <= 10)
             continue;
+        if (cancel_)
+        {
+            if (firstError.empty())
+                firstError = kCancelledText;
+            break;
+        }
         {
             std::lock_guard lock(sectorMutex);
             sectorDone = false;
