@@ -168,6 +168,48 @@ TEST_F(FirmwareRecovery, SavingPresetsOfAUnitInItsBootLoaderIsRefusedAndKeepingT
     EXPECT_NE(unit("presets").find("Main PA"), std::string::npos);
 }
 
+TEST_F(FirmwareRecovery, RefusedCorruptOrGarbledPagesAtEveryStageEndTheRunAndTheNextCompletesIt)
+{
+    // Each fault is given to a unit waiting in its boot loader (so that the application's own
+    // answers stay sound); the run ends with the boot loader's message on one line.
+    const struct
+    {
+        const char* fault;
+        const char* value;
+        const char* error;
+    } cases[] = {
+        {"nak-page", "0:3", "No ACK for page data. USB failed. DSP Sector=0, Page=3"},
+        {"nak-page", "12:4", "No ACK for page data. USB failed. DSP Sector=12, Page=4"},
+        {"nak-page", "15:2", "No ACK for page data. USB failed. DSP Sector=15, Page=2"},
+        {"corrupt-page", "13:7", "Flash data verification failed. DSP Sector=13, Page=7"},
+        {"nak-controller-page", "300", "No ACK for page data. USB failed. Page=300"},
+        {"corrupt-controller-page", "54", "Flash data verification failed. Page=54"},
+        {"garbage", "on", "No ACK for EraseSPIFlash cmd."},
+    };
+    qx::sim::FaultSettings faults;
+    faults.unplugAfterPackets = 500;
+    faults.replugAfterMs = 50;
+    startOutdated(faults);
+    ASSERT_EQ(update().code, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.fault) + " " + c.value);
+        unit("fault clear");
+        waitForUnit();
+        ASSERT_NE(unit("status").find("mode=bootloader"), std::string::npos) << unit("status");
+        ASSERT_EQ(unit(std::string("fault ") + c.fault + " " + c.value), "ok");
+        const CtlRun refused = update();
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_NE(refused.err.find(c.error), std::string::npos) << refused.err;
+        EXPECT_EQ(LineCount(refused.err), 1u) << refused.err;
+        EXPECT_FALSE(updated());
+    }
+    unit("fault clear");
+    const CtlRun done = update();
+    EXPECT_EQ(done.code, 0) << done.err;
+    EXPECT_TRUE(updated()) << unit("status");
+}
+
 // The update cut off after N transfers of a session (the unit comes back as it was), at points
 // spread over every stage: the first run succeeds only with the unit updated, and a second run
 // always completes it.
