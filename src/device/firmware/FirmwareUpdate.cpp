@@ -85,7 +85,7 @@ XList<XString> FirmwareUpdateWindow::savedFiles() const
 void FirmwareUpdateWindow::cancel()
 {
     if (restarting_)
-        return; // the unit restarts: it is left to come back
+        return; // the new firmware starts: it is left to come back
     cancelled_ = true;
     context_.bootLoader.requestCancel();
 }
@@ -233,9 +233,8 @@ void FirmwareUpdateWindow::run()
     }
     else
     {
-        restarting_ = true;
+        // A cancel meanwhile takes effect once the unit is in its boot loader.
         runCommand(qx::kEnterBootloaderCmd, 10, 2 * t.bootCommandPauseMs + t.bootEnterReenumerateMs);
-        restarting_ = false;
     }
     if (!check())
         return;

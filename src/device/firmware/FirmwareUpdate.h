@@ -54,7 +54,8 @@ public:
     bool touchedUnit() const { return touched_.load(); }
     XList<XString> savedFiles() const;
 
-    /** Between two pages, or before the unit is touched; not while it restarts. */
+    /** Takes effect between two pages or steps (before the unit is touched, or with the unit
+        waiting in its boot loader); not once the new firmware is being started. */
     bool cancellable() const override { return true; }
     void cancel() override;
 
