@@ -244,12 +244,13 @@ void DeviceLink::connect()
             limit, std::max(1, std::min(10, t.identityPollMs)));
         if (watcher_->isAwaitingIdentity() && linkUp())
         {
-            // A unit left in its boot loader by an interrupted update: it waits for its
-            // firmware, and the idle tick offers it.
-            unitInBootLoader = true;
+            // A unit left in its boot loader by an interrupted update (or one that never says
+            // who it is): it waits for its firmware, and the idle tick offers it. Only a unit
+            // that answered as a boot loader is updated without being asked to enter it.
             watcher_->setCompatible(false);
             if (connection_->bootLoaderReplies() != bootRepliesBefore)
             {
+                unitInBootLoader = true;
                 LogStatus("connect: the unit answers as a boot loader");
                 watcher_->setAwaitingIdentity(false);
                 lp::Set(lp::App(qx::AppId::usbActive), 1);

@@ -90,7 +90,7 @@ public:
     bool isDeviceMissing() const { return deviceMissing.load(); }
     bool isFirstCheckPending() const { return firstCheckPending.load(); }
     /** The unit connected last is waiting in its boot loader for its firmware: it answered as
-        a boot loader, or never identified itself. Cleared when a unit identifies itself. */
+        a boot loader (or an update left it there). Cleared when a unit identifies itself. */
     bool isUnitInBootLoader() const { return unitInBootLoader.load(); }
     void setUnitInBootLoader(bool on) { unitInBootLoader.store(on); }
     /** The pipes are open. */

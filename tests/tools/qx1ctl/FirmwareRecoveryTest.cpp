@@ -119,6 +119,20 @@ TEST_F(FirmwareRecovery, AUnitBackAsItsApplicationOrWithoutItsStartRequestIsNoSu
     }
 }
 
+TEST_F(FirmwareRecovery, AUnitThatNeverIdentifiesIsUpdatedButNotReportedDoneUnverified)
+{
+    // As the editor does after its identity time-out, the update runs; the new firmware does not
+    // say who it is either, so the run cannot call it done.
+    qx::sim::FaultSettings faults;
+    faults.noIdentity = true;
+    startOutdated(faults);
+    const CtlRun run = update();
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("did not identify itself after the update"), std::string::npos) << run.err;
+    EXPECT_EQ(LineCount(run.err), 1u) << run.err;
+    EXPECT_TRUE(updated()) << unit("status");
+}
+
 TEST_F(FirmwareRecovery, UserPresetsAreSavedBeforeTheUnitIsTouchedOrTheUpdateDoesNotStart)
 {
     startOutdated();
