@@ -20,7 +20,14 @@ namespace {
 XString labelOf(int32_t n) { return PresetsManager::label(n - 1); }
 
 // Preset names are the unit's Latin-1 text.
-XString inQuotes(const XString& name) { return "\"" + qx::Latin1ToUtf8(name) + "\""; }
+XString inQuotes(const XString& name)
+{
+    // Built by appending: GCC 12 warns (-Wrestrict, wrongly) about a literal + a temporary.
+    XString quoted(1, '"');
+    quoted += qx::Latin1ToUtf8(name);
+    quoted += '"';
+    return quoted;
+}
 
 /** A preset the list read got no answer for keeps the name it starts with. */
 bool answered(const Preset& p) { return p.name != "---"; }
