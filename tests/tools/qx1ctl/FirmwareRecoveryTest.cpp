@@ -250,6 +250,39 @@ TEST_P(FirmwareSweep, AnInterruptedUpdateIsCompletedByTheNextRun)
     EXPECT_TRUE(updated()) << "after " << n << ": " << unit("status");
 }
 
+// The same with the user presets saved first: wherever the update is cut off, the user presets
+// stay in the unit, and the next run (keeping them, as they cannot be read from the boot
+// loader) completes the update.
+class FirmwareSweepSavingPresets : public FirmwareSweep
+{
+};
+
+TEST_P(FirmwareSweepSavingPresets, TheUserPresetsSurviveAnInterruptedUpdate)
+{
+    const int n = GetParam();
+    qx::sim::FaultSettings faults;
+    faults.unplugAfterPackets = n;
+    faults.replugAfterMs = 100;
+    startOutdated(faults);
+    const CtlRun first = update({"--save-presets", "kept"});
+    if (first.code == 0)
+        EXPECT_TRUE(updated()) << "reported as done at " << n << ": " << unit("status");
+    else
+        EXPECT_EQ(LineCount(first.err), 1u) << first.err;
+    unit("fault clear");
+    waitForUnit();
+    const bool inBootLoader = unit("status").find("mode=bootloader") != std::string::npos;
+    const CtlRun second = inBootLoader ? update({"--keep-presets"}) : update({"--save-presets", "kept"});
+    EXPECT_EQ(second.code, 0) << "after " << n << ": " << first.err << " / " << second.err;
+    EXPECT_TRUE(updated()) << "after " << n << ": " << unit("status");
+    EXPECT_NE(unit("presets").find("Main PA"), std::string::npos) << "after " << n;
+}
+
+// With the presets saved first: the application session reads them (its third transfer is the
+// first of that read); the boot-loader session erases ten sectors (1 ... 20) before the pages,
+// and the start request is its transfer 10161.
+INSTANTIATE_TEST_SUITE_P(Points, FirmwareSweepSavingPresets, ::testing::Values(3, 40, 15, 2000, 10160, 10161));
+
 // Application session: LinkWord, IdentifyRequest, LinkWord, EnterBootLoader. Boot-loader session:
 // the erase (1), the DSP code (2 ... 2776), the factory presets (... 7841), the amplifier table
 // (... 7856), the controller firmware (... 10141) and the start request (10142).
