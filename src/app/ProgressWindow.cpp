@@ -16,7 +16,27 @@ ProgressWindow::ProgressWindow(qx::ProgressTask& t, juce::Component* parent)
 {
     SetTitle(task.title());
     Content()->SetTransparent(true);
-    setSize(360, task.hasProgressBar() ? 110 : 90);
+    int height = task.hasProgressBar() ? 110 : 90;
+    if (task.cancellable())
+    {
+        cancelButton = std::make_unique<juce::TextButton>("Cancel");
+        cancelButton->setWantsKeyboardFocus(false);
+        cancelButton->onClick = [this] {
+            // The task stops at its next safe point; the window goes when it has.
+            cancelButton->setEnabled(false);
+            task.cancel();
+        };
+        addAndMakeVisible(*cancelButton);
+        height += 34;
+    }
+    setSize(360, height);
+}
+
+void ProgressWindow::resized()
+{
+    XPopupWindow::resized();
+    if (cancelButton)
+        cancelButton->setBounds(getWidth() - 14 - 90, getHeight() - 10 - 26, 90, 26);
 }
 
 ProgressWindow::~ProgressWindow() = default;

@@ -5,6 +5,8 @@
 
 #include "gui/dialogs/XPopupWindow.h"
 
+#include <memory>
+
 namespace qx {
 class ProgressTask;
 }
@@ -31,6 +33,9 @@ public:
 
     /** How long the event loop runs between looks at the task (tests shorten it). */
     static int PollMs;
+    /** The "Cancel" button, or null when the task cannot be cancelled. */
+    juce::Button* CancelButton() const { return cancelButton.get(); }
+    void resized() override;
 
 private:
     void timerCallback() override;
@@ -38,6 +43,8 @@ private:
 
     qx::ProgressTask& task;
     juce::Component* parentWindow;
+    /** "Cancel", for a task that can stop at a safe point. */
+    std::unique_ptr<juce::TextButton> cancelButton;
     double shownProgress = -1.0;
     XString shownStatus;
 };

@@ -59,7 +59,10 @@ void AnsweringDeviceUI::runModalProgress(ProgressTask& task)
         std::lock_guard lock(mutex_);
         progress_.push_back(task.title());
     }
+    ProgressTask* const outer = running_;
+    running_ = &task;
     RunProgressOnThread(*this, task);
+    running_ = outer;
 }
 
 void AnsweringDeviceUI::showProgress(ProgressTask& task)
@@ -82,6 +85,8 @@ void AnsweringDeviceUI::wait(int ms)
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do
     {
+        if (progressHook && running_ != nullptr)
+            progressHook(*running_);
         if (pump_)
             pump_();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());

@@ -28,6 +28,10 @@ public:
     void setDialogHook(std::function<void(const DialogRequest&)> hook) { dialogHook = std::move(hook); }
     /** Called for every wait step on the waiting thread (e.g. to pump the application's loop). */
     void setPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    /** Called with the running task at every wait step of a modal progress window (on the
+        showing thread): what a user watching the window sees, or the place to press its
+        "Cancel" button. */
+    void setProgressHook(std::function<void(ProgressTask&)> hook) { progressHook = std::move(hook); }
     /** The folder chooser's answer; empty means cancelled. */
     void setFolder(const XString& folder) { folder_ = folder; }
 
@@ -57,6 +61,8 @@ private:
     XList<XString> progress_;
     std::function<void()> pump_;
     std::function<void(const DialogRequest&)> dialogHook;
+    std::function<void(ProgressTask&)> progressHook;
+    ProgressTask* running_ = nullptr; // the modal progress window's task (showing thread)
     XString folder_;
     std::atomic<int> quitRequests_{0};
     std::atomic<int> refreshes_{0};

@@ -3,11 +3,15 @@
 #include "device/LinkTiming.h"
 #include "device/dispatch/DeviceCommWatcher.h"
 #include "device/presets/PresetsManager.h"
+#include "device/sync/LinkParams.h"
 #include "device/usb/UsbDeviceManager.h"
 #include "documents/XParamDoc.h"
 #include "params/tables/ChannelInput.h"
 #include "params/tables/ChannelOutput.h"
+#include "params/XParam.h"
 #include "params/tables/GlobalParamGroups.h"
+
+namespace lp = qx::linkparams;
 
 DeviceSession::DeviceSession(qx::IDeviceUI& ui, Options options)
     : DeviceSession(ui, std::move(options), UsbDeviceManager::instance())
@@ -81,7 +85,8 @@ QX1RecallCmd::Outcome DeviceSession::recall(int32_t presetNum, int timeoutMs)
 {
     const int32_t before = link_->readAllFinishedCount();
     const QX1RecallCmd::Outcome first = recall_->run(presetNum);
-    if (first != QX1RecallCmd::Outcome::NoAnswer && first != QX1RecallCmd::Outcome::WaitingForStore)
+    if (first != QX1RecallCmd::Outcome::NoAnswer && first != QX1RecallCmd::Outcome::WaitingForStore &&
+        first != QX1RecallCmd::Outcome::Recalled)
         return first;
     // The unit's answer (and, after a store, the resumed recall) arrive through the
     // application's loop.
@@ -95,7 +100,16 @@ QX1RecallCmd::Outcome DeviceSession::recall(int32_t presetNum, int timeoutMs)
                     !link_->watcher().isReceivingAll());
         },
         timeoutMs, 5);
-    return recall_->lastOutcome();
+    const QX1RecallCmd::Outcome outcome = recall_->lastOutcome();
+    if (outcome != QX1RecallCmd::Outcome::Recalled)
+        return outcome;
+    // Recalled only when the unit says so: its settings were read back completely and it
+    // reports the preset as its current one.
+    XParam* current = lp::App(qx::AppId::CurrentPreset);
+    const bool confirmed = link_->linkUp() && link_->readAllFinishedCount() > before &&
+                           !link_->lastReadAllIncomplete() && current != nullptr &&
+                           int32_t(current->GetValue()) == presetNum;
+    return confirmed ? outcome : QX1RecallCmd::Outcome::Unconfirmed;
 }
 
 bool DeviceSession::saveAllUserPresets(const XString& folder) { return saveAll->run(folder); }

@@ -48,6 +48,11 @@ public:
     /** The window's thread. Returns when the work is done. */
     virtual void run() = 0;
 
+    /** True when the window offers a "Cancel" button for this task. */
+    virtual bool cancellable() const { return false; }
+    /** The "Cancel" button (GUI thread): the task stops at its next safe point. */
+    virtual void cancel() {}
+
     const XString& title() const { return title_; }
     bool hasProgressBar() const { return hasBar; }
     /** The GUI library's thread priority level the window's thread runs at. */

@@ -70,6 +70,12 @@ bool SimServer::start(XString& error)
         state_.lock = *config_.lock;
     if (config_.firmwareCurrent)
         state_.firmwareCurrent = *config_.firmwareCurrent;
+    // A unit switched off in its boot loader starts there again.
+    if (state_.inBootLoader)
+    {
+        mode_ = Mode::BootLoader;
+        boot_.reset();
+    }
     wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0)
     {
@@ -273,7 +279,10 @@ void SimServer::handleTransfer(const uint8_t* data, size_t n)
             queue(std::move(r.bytes), delay);
         }
         if (boot_.takeDirty())
+        {
+            state_.applicationIncomplete = state_.applicationIncomplete || boot_.erasedAnything();
             memoryChanged();
+        }
         if (boot_.startRequested())
             leaveBootAt = Clock::now() + std::chrono::milliseconds(delay + 50);
     }
@@ -316,6 +325,12 @@ void SimServer::unplug(Mode comeBackAs, int afterMs)
     endSession();
     leaveBootAt.reset();
     replugMode = comeBackAs;
+    // Switched off now, the unit would start as it is about to come back.
+    if (state_.inBootLoader != (comeBackAs == Mode::BootLoader))
+    {
+        state_.inBootLoader = comeBackAs == Mode::BootLoader;
+        memoryChanged();
+    }
     if (afterMs > 0)
         replugAt = Clock::now() + std::chrono::milliseconds(afterMs);
     else
@@ -330,6 +345,11 @@ void SimServer::replug()
     mode_ = replugMode;
     if (mode_ == Mode::BootLoader)
         boot_.reset();
+    if (state_.inBootLoader != (mode_ == Mode::BootLoader))
+    {
+        state_.inBootLoader = mode_ == Mode::BootLoader;
+        memoryChanged();
+    }
     XString error;
     if (!sockets.plug(deviceDir_, config_.name, error))
     {
@@ -345,8 +365,11 @@ void SimServer::leaveBootLoader()
     leaveBootAt.reset();
     Mode next = Mode::Application;
     if (boot_.updateComplete())
+    {
         state_.firmwareCurrent = true;
-    else if (boot_.erasedAnything())
+        state_.applicationIncomplete = false;
+    }
+    else if (boot_.erasedAnything() || state_.applicationIncomplete)
         next = Mode::BootLoader; // no complete application left to start
     if (boot_.userAreaErased())
     {

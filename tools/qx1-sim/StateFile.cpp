@@ -12,7 +12,11 @@
 namespace qx::sim {
 namespace {
 
-constexpr char kMagic[8] = {'Q', 'X', '1', 'S', 'I', 'M', '0', '1'};
+// Version 03 adds the boot-loader word at the end; version 01 files still load.
+constexpr char kMagic[8] = {'Q', 'X', '1', 'S', 'I', 'M', '0', '3'};
+constexpr char kMagicV1[8] = {'Q', 'X', '1', 'S', 'I', 'M', '0', '1'};
+constexpr uint32_t kInBootLoader = 1;
+constexpr uint32_t kApplicationIncomplete = 2;
 constexpr uint32_t kMaxName = 64;
 
 class Writer
@@ -94,8 +98,11 @@ bool readState(std::istream& in, UnitState& state)
 {
     Reader r(in);
     char magic[8];
-    uint32_t firmware = 0, lock = 0;
-    if (!(r.bytes(magic, 8) && std::memcmp(magic, kMagic, 8) == 0 && r.u32(firmware) && r.u32(lock) && lock <= 2))
+    uint32_t firmware = 0, lock = 0, boot = 0;
+    if (!r.bytes(magic, 8))
+        return false;
+    const bool v3 = std::memcmp(magic, kMagic, 8) == 0;
+    if (!(v3 || std::memcmp(magic, kMagicV1, 8) == 0) || !(r.u32(firmware) && r.u32(lock) && lock <= 2))
         return false;
     // Read into a copy, so a damaged file changes nothing. The file holds every part of the
     // state but the front panel's slave mode, so a copy needs no factory set-up first.
@@ -115,10 +122,14 @@ bool readState(std::istream& in, UnitState& state)
     }
     ok = ok && r.bytes(s.flash.flashBytes().data(), s.flash.flashBytes().size()) &&
          r.bytes(s.flash.controllerBytes().data(), s.flash.controllerBytes().size());
+    if (ok && v3)
+        ok = r.u32(boot) && boot <= (kInBootLoader | kApplicationIncomplete);
     if (!ok)
         return false;
     s.firmwareCurrent = firmware != 0;
     s.lock = LockState(lock);
+    s.inBootLoader = (boot & kInBootLoader) != 0;
+    s.applicationIncomplete = (boot & kApplicationIncomplete) != 0;
     // Values the unit measures are never taken from disk.
     for (int w = 0; w < kWireCount; ++w)
         if (wireEntry(w).meter)
@@ -149,6 +160,7 @@ void writeState(std::ostream& out, const UnitState& state)
     }
     w.bytes(state.flash.flashBytes().data(), state.flash.flashBytes().size());
     w.bytes(state.flash.controllerBytes().data(), state.flash.controllerBytes().size());
+    w.u32((state.inBootLoader ? kInBootLoader : 0) | (state.applicationIncomplete ? kApplicationIncomplete : 0));
 }
 
 bool loadState(const XString& path, UnitState& state, XString& error)

@@ -27,6 +27,11 @@ struct UnitState
     LockState lock = LockState::Normal;
     bool firmwareCurrent = true;
     bool slaveMode = false; // entered on the front panel; answers as a slaved unit meanwhile
+    /** The unit runs its boot loader (it starts there again after a power cycle). */
+    bool inBootLoader = false;
+    /** The boot loader erased part of the application and no complete one was written since:
+        it cannot start an application. */
+    bool applicationIncomplete = false;
 
     UnitState() { recall(1); }
 

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,23 @@ XString presetFileName(int32_t n)
     char name[64];
     std::snprintf(name, sizeof name, "User Preset _%d.qx1", int(n));
     return name;
+}
+
+/** A preset file that was written to its end: a regular file whose XML root is closed. */
+bool CompletePresetFile(const fs::path& file)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec))
+        return false;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size == 0)
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    const std::streamoff tail = std::min<std::streamoff>(std::streamoff(size), 64);
+    in.seekg(-tail, std::ios::end);
+    std::string end(size_t(tail), '\0');
+    in.read(end.data(), tail);
+    return in && end.find("</Qorvex>") != std::string::npos;
 }
 
 juce::var fileListJson(const XList<std::pair<int32_t, XString>>& files)
@@ -64,7 +82,7 @@ void backup(Context& ctx)
         XString name;
         PresetsManager::instance().nameOf(n, name);
         const fs::path file = fs::path(dir) / presetFileName(n);
-        if (fs::exists(file, ec))
+        if (CompletePresetFile(file))
             saved.push_back({n, file.string()});
         else if (!PresetsManager::isEmptyName(name) && name != "---")
             missing += (missing.empty() ? "" : ", ") + PresetsManager::label(n - 1);

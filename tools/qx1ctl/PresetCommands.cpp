@@ -20,7 +20,14 @@ namespace {
 XString labelOf(int32_t n) { return PresetsManager::label(n - 1); }
 
 // Preset names are the unit's Latin-1 text.
-XString inQuotes(const XString& name) { return "\"" + qx::Latin1ToUtf8(name) + "\""; }
+XString inQuotes(const XString& name)
+{
+    // Built by appending: GCC 12 warns (-Wrestrict, wrongly) about a literal + a temporary.
+    XString quoted(1, '"');
+    quoted += qx::Latin1ToUtf8(name);
+    quoted += '"';
+    return quoted;
+}
 
 /** A preset the list read got no answer for keeps the name it starts with. */
 bool answered(const Preset& p) { return p.name != "---"; }
@@ -145,6 +152,10 @@ void recall(Context& ctx)
     case O::Cancelled: throw CommandError(refusal(ctx, "the unit has unsaved changes that the recall would lose"));
     case O::NoAnswer: throw CommandError("the unit did not report preset " + labelOf(n));
     case O::NoLink: throw CommandError("no unit connected");
+    case O::Unconfirmed:
+        throw CommandError(unit.device().linkUp() ? "the unit did not confirm that it recalled " + labelOf(n)
+                                                  : "the unit went away before it confirmed the recall of " +
+                                                        labelOf(n) + "; it may still hold its previous preset");
     default: throw CommandError("recalling " + labelOf(n) + " did not finish");
     }
 }

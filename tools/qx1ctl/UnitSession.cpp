@@ -134,6 +134,15 @@ void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, con
     if (!session_->linkUp())
         throw CommandError("cannot open the unit at " + devicePath_);
     DeviceCommWatcher& w = watcher();
+    if (access == Access::Firmware && (link().isUnitInBootLoader() || w.identityTimedOut()))
+    {
+        // Left there by an interrupted update (or silent, as the editor judges a unit whose
+        // identity timed out): the update can run on it all the same.
+        ctx_.out.info(link().isUnitInBootLoader() ? "the unit is waiting in its boot loader for its firmware"
+                                                  : "the unit did not identify itself: it is taken to wait for "
+                                                    "its firmware");
+        return;
+    }
     if (w.isAwaitingIdentity() || w.identityTimedOut())
         throw CommandError("the unit at " + devicePath_ + " did not identify itself");
     if (access == Access::Identify)

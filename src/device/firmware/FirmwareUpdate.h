@@ -7,6 +7,7 @@
 #include "device/dispatch/IReceivePresetHandler.h"
 #include "device/firmware/HardwareCommands.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -40,10 +41,23 @@ public:
     FirmwareUpdateWindow(qx::HardwareContext& context, const std::map<XString, qx::HardwareCommand*>& commands,
                          PresetWriter writer);
 
+    /** The update. With "QX1\SaveUserPreset" on, the user presets are saved into
+        "QX1\SaveUserPresetPath" first (an empty path: they are only kept in the unit),
+        and the unit is not touched unless every one of them is saved; a unit waiting in its boot loader is updated
+       without being asked to enter it. Success only once the unit has come back running firmware that identifies as
+       current. */
     void run() override;
     bool succeeded() const { return success; }
     XString errorText() const;
+    /** True once the unit was asked to enter its boot loader (or was found in it): a failure
+        from then on may leave it there. */
+    bool touchedUnit() const { return touched_.load(); }
     XList<XString> savedFiles() const;
+
+    /** Takes effect between two pages or steps (before the unit is touched, or with the unit
+        waiting in its boot loader); not once the new firmware is being started. */
+    bool cancellable() const override { return true; }
+    void cancel() override;
 
     // IReceivePresetHandler (receive thread)
     void onPresetInfo(int32_t presetNum, uint32_t config, const XString& name) override;
@@ -52,17 +66,24 @@ public:
 
 private:
     bool check();
-    bool runCommand(const char* name);
-    bool ticks(int count, double step);
-    void waitIdle(int pollMs);
-    void advance(double amount);
-    void readBackUserPresets();
+    bool fail(const XString& error);
+    /** Runs a command whose waits move the bar through `slice` over about `expectedMs`. */
+    bool runCommand(const char* name, double slice, int expectedMs);
+    /** Waits for the running operation while the bar follows its pages (or sectors): `slice`
+        over `units`; an operation whose units do not move for a long time is given up. */
+    bool follow(double slice, int units, int expectedMs);
+    void setBar(double value);
+    bool saveUserPresets(double slice);
+    bool verifyRestart();
 
     qx::HardwareContext& context_;
     std::map<XString, qx::HardwareCommand*> commands_;
     PresetWriter writer_;
     double progress_ = 0;
     bool success = true;
+    std::atomic<bool> touched_{false};
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> restarting_{false};
 
     mutable std::mutex mutex_;
     std::condition_variable cv;

@@ -30,7 +30,11 @@ void HardwareCommand::Execute(XMessage*)
 {
     IDeviceUI& ui = context_.link.ui();
     run([&ui](int ms) { ui.wait(ms); });
-    const XString error = context_.link.manager().errorText();
+    XString error = context_.link.manager().errorText();
+    // The reconnect after the start request clears the manager's text; the request's own
+    // answer is kept.
+    if (error.empty() && name == kExitBootloaderCmd)
+        error = context_.startError;
     if (!error.empty())
     {
         DialogRequest r;
@@ -95,7 +99,17 @@ public:
     bool run(const UsbBootLoader::Wait& wait) override
     {
         const auto& t = linkTiming();
+        context_.startError.clear();
         context_.bootLoader.startApplication(wait);
+        // The request's answer is kept: the reconnect below clears the manager's error text,
+        // and a lost answer must not pass for a started application.
+        for (int waited = 0; !context_.bootLoader.isIdle() && context_.link.manager().isOpen() &&
+                             waited < t.bootReplyTimeoutMs + t.bootExitPauseMs;
+             waited += std::max(1, t.bootShortPauseMs))
+            wait(std::max(1, t.bootShortPauseMs));
+        context_.startError = context_.link.manager().errorText();
+        if (context_.startError.empty() && !context_.bootLoader.isIdle())
+            context_.startError = "USB response to BootApplication cmd failed.";
         wait(t.bootExitPauseMs);
         SetInBootLoaderMode(false);
         context_.link.watcher().unregisterParams();

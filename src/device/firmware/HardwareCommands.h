@@ -23,6 +23,9 @@ struct HardwareContext
     XString systemFolder;
     /** Where the images are; empty: the System folder's "Firmware". */
     XString firmwareFolder{};
+    /** Why the last start-application request failed (kept across the reconnect that follows,
+        which clears the manager's error text), or empty. */
+    XString startError{};
 
     /** Loads the images once; false with a message when a file is missing or of the wrong size. */
     bool ensureImages(XString& error);

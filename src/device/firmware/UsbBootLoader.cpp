@@ -59,17 +59,20 @@ bool SendWord(CFCPipeUSB& pipe, uint32_t a)
     return Send(pipe, bytes, 4);
 }
 
-enum class Reply
-{
-    Failed,
-    Ack,
-    Nak,
-    Fff,
-    Other,
-};
+using Reply = UsbBootLoader::Reply;
+using Clock = std::chrono::steady_clock;
 
-Reply ReadReply(CFCPipeUSB& pipe)
+/** Start of every packet of the unit's application (its magic, little-endian). */
+constexpr uint8_t kPacketStart[3] = {0xBB, 0x00, 0xAA};
+
+} // namespace
+
+UsbBootLoader::Reply UsbBootLoader::readReply(CFCPipeUSB& pipe, Clock::time_point deadline)
 {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0)
+        return Reply::Failed;
+    pipe.setReadTimeout(int(left));
     char r[3];
     if (pipe.readExact(r, 3) != CFCPipeUSB::kOk)
         return Reply::Failed;
@@ -79,10 +82,20 @@ Reply ReadReply(CFCPipeUSB& pipe)
         return Reply::Nak;
     if (std::memcmp(r, "FFF", 3) == 0)
         return Reply::Fff;
+    if (std::memcmp(r, kPacketStart, 3) == 0)
+    {
+        // The unit runs its application (it came back as that, or never left): its packets
+        // are no reply, and reading past them would never end.
+        applicationAnswered_ = true;
+        return Reply::Failed;
+    }
     return Reply::Other;
 }
 
-} // namespace
+UsbBootLoader::Reply UsbBootLoader::readReply(CFCPipeUSB& pipe)
+{
+    return readReply(pipe, Clock::now() + std::chrono::milliseconds(qx::linkTiming().bootReplyTimeoutMs));
+}
 
 UsbBootLoader::UsbBootLoader(UsbDeviceManager& manager) : manager_(manager) { manager_.setBootLoader(this); }
 
@@ -99,6 +112,7 @@ void UsbBootLoader::begin(const Request& request)
         request_ = request;
         operation_ = request.operation;
     }
+    applicationAnswered_ = false;
     manager_.setErrorText("");
     manager_.setBootLoaderMode(true);
 }
@@ -145,6 +159,12 @@ void UsbBootLoader::eraseSectors(const Wait& wait)
     {
         if (sector >= 5 && sector <= 10)
             continue;
+        if (cancel_)
+        {
+            if (firstError.empty())
+                firstError = kCancelledText;
+            break;
+        }
         {
             std::lock_guard lock(sectorMutex);
             sectorDone = false;
@@ -154,22 +174,29 @@ void UsbBootLoader::eraseSectors(const Wait& wait)
         r.sector = sector;
         begin(r);
         // The worker signals the event when the sector is done; a worker that went away with
-        // the link never will.
+        // the link never will. Its own replies are limited in time: three of them at most, and
+        // a little more for the hand-over.
+        const auto limit = Clock::now() + std::chrono::milliseconds(3 * qx::linkTiming().bootReplyTimeoutMs + 1000);
+        bool done = false;
         for (;;)
         {
             {
                 std::lock_guard lock(sectorMutex);
-                if (sectorDone)
+                if ((done = sectorDone))
                     break;
             }
-            if (!manager_.isOpen())
+            if (!manager_.isOpen() || Clock::now() > limit)
                 break;
             wait(1);
         }
-        const XString error = manager_.errorText();
+        XString error = manager_.errorText();
+        if (!done && error.empty())
+            error = "USB response to EraseSPIFlash status failed.";
+        if (done && error.empty())
+            ++unitsDone_;
         if (firstError.empty() && !error.empty())
             firstError = error;
-        if (!manager_.isOpen())
+        if (!manager_.isOpen() || !done)
             break;
     }
     std::lock_guard lock(sectorMutex);
@@ -184,6 +211,14 @@ void UsbBootLoader::startApplication(const Wait& wait)
     r.operation = kStartApplication;
     begin(r);
     wait(qx::linkTiming().bootShortPauseMs);
+}
+
+void UsbBootLoader::discardPending(CFCPipeUSB& pipe)
+{
+    uint8_t junk[1024];
+    while (pipe.readSome(junk, sizeof junk) > 0)
+    {
+    }
 }
 
 bool UsbBootLoader::isIdle() const { return operation_.load() == kIdle; }
@@ -201,6 +236,7 @@ bool UsbBootLoader::bootLoaderStep(UsbDeviceManager& manager, CFCPipeUSB& pipe)
     if (r.operation == kIdle)
         return false;
     pipe.setReadTimeout(qx::linkTiming().bootReplyTimeoutMs);
+    discardPending(pipe);
     XString error;
     switch (r.operation)
     {
@@ -216,7 +252,14 @@ bool UsbBootLoader::bootLoaderStep(UsbDeviceManager& manager, CFCPipeUSB& pipe)
         request_.operation = kIdle;
     }
     if (!error.empty())
+    {
         manager.setErrorText(error);
+        // A unit that went away (it restarted, or was unplugged) leaves pipes that only look
+        // open: close them, so that the link is seen as lost and the unit found again.
+        uint8_t junk[1024];
+        if (pipe.readSome(junk, sizeof junk) < 0)
+            manager.dropLink();
+    }
     else if (r.operation == kStartApplication)
         manager.setBootLoaderMode(false);
     operation_ = kIdle;
@@ -237,6 +280,8 @@ XString UsbBootLoader::writeController(CFCPipeUSB& pipe, const Request& r)
     int32_t page = r.controllerStartPage;
     for (size_t offset = 0; offset < total; offset += kControllerPageSize, ++page)
     {
+        if (cancel_)
+            return kCancelledText;
         const size_t n = std::min<size_t>(kControllerPageSize, total - offset);
         uint8_t data[kControllerPageSize];
         std::memset(data, 0xFF, sizeof data);
@@ -245,25 +290,25 @@ XString UsbBootLoader::writeController(CFCPipeUSB& pipe, const Request& r)
 
         if (!SendByte(pipe, 0x03))
             return Format("Write cmd to USB failed. Page=%d\n", page);
-        if ((reply = ReadReply(pipe)) == Reply::Failed)
+        if ((reply = readReply(pipe)) == Reply::Failed)
             return Format("USB response to write cmd failed. Page=%d\n", page);
         if (reply != Reply::Ack)
             return Format("No ACK for write cmd. USB failed. Page=%d\n", page);
         if (!SendWords(pipe, uint32_t(page), kControllerPageSize))
             return Format("Write page # to USB failed. Page=%d\n", page);
-        if ((reply = ReadReply(pipe)) == Reply::Failed)
+        if ((reply = readReply(pipe)) == Reply::Failed)
             return Format("USB response to page # failed. Page=%d\n", page);
         if (reply != Reply::Ack)
             return Format("No ACK for page #. USB failed. Page=%d\n", page);
         if (!Send(pipe, data, kControllerPageSize))
             return Format("Write page data to USB failed. Page=%d\n", page);
-        if ((reply = ReadReply(pipe)) == Reply::Failed)
+        if ((reply = readReply(pipe)) == Reply::Failed)
             return Format("USB response to page data failed. Page=%d\n", page);
         if (reply != Reply::Ack)
             return Format("No ACK for page data. USB failed. Page=%d\n", page);
         if (!SendByte(pipe, 0x02))
             return Format("Verify cmd to USB failed. Page=%d\n", page);
-        if ((reply = ReadReply(pipe)) == Reply::Failed)
+        if ((reply = readReply(pipe)) == Reply::Failed)
             return Format("USB response to verify cmd failed. Page=%d\n", page);
         if (reply != Reply::Ack)
             return Format("Verify cmd not acknowledged. USB failed. Page=%d\n", page);
@@ -275,6 +320,7 @@ XString UsbBootLoader::writeController(CFCPipeUSB& pipe, const Request& r)
         if (std::memcmp(back, data, n) != 0)
             return Format("Flash data verification failed. Page=%d\n", page);
         manager_.addTransferredBytes(kControllerPageSize);
+        ++unitsDone_;
     }
     return XString();
 }
@@ -287,6 +333,8 @@ XString UsbBootLoader::writeFlash(CFCPipeUSB& pipe, const Request& r)
     const size_t fullPages = total / kFlashPageSize;
     for (size_t offset = 0; offset < total; offset += kFlashPageSize, ++q)
     {
+        if (cancel_)
+            return kCancelledText;
         const bool partial = total - offset < size_t(kFlashPageSize);
         const size_t n = partial ? total - offset : size_t(kFlashPageSize);
         const uint8_t* data = r.flashData + offset;
@@ -298,21 +346,22 @@ XString UsbBootLoader::writeFlash(CFCPipeUSB& pipe, const Request& r)
         Reply reply;
         if (!SendByte(pipe, 0x06))
             return Format("Write cmd to USB failed. DSP Sector=%d, Page=%d\n", s, q);
-        if ((reply = ReadReply(pipe)) == Reply::Failed)
+        if ((reply = readReply(pipe)) == Reply::Failed)
             return Format("USB response to write cmd failed. DSP Sector=%d, Page=%d\n", s, q);
         if (reply != Reply::Ack)
             return Format("No ACK for write cmd. USB failed. DSP Sector=%d, Page=%d\n", s, q);
         if (!SendWords(pipe, uint32_t(s), uint32_t(q)))
             return Format("Write page # to USB failed. DSP Sector=%d, Page=%d\n", s, q);
-        if ((reply = ReadReply(pipe)) == Reply::Failed)
+        if ((reply = readReply(pipe)) == Reply::Failed)
             return Format("USB response to page # failed. DSP Sector=%d, Page=%d\n", s, q);
         if (reply != Reply::Ack)
             return Format("No ACK for page #. USB failed. DSP Sector=%d, Page=%d\n", s, q);
         if (!Send(pipe, data, n))
             return Format("Write page data to USB failed. DSP Sector=%d, Page=%d\n", s, q);
+        const auto dataDeadline = Clock::now() + std::chrono::milliseconds(qx::linkTiming().bootReplyTimeoutMs);
         for (;;)
         {
-            reply = ReadReply(pipe);
+            reply = readReply(pipe, dataDeadline);
             if (reply == Reply::Failed)
                 return Format("USB response to page data failed. DSP Sector=%d, Page=%d\n", s, q);
             if (reply == Reply::Nak)
@@ -323,7 +372,7 @@ XString UsbBootLoader::writeFlash(CFCPipeUSB& pipe, const Request& r)
         if (!SendByte(pipe, 0x05))
             return partial ? Format("Verify cmd to USB failed. Page=%d\n", int(fullPages))
                            : Format("Verify cmd to USB failed. DSP Sector=%d, Page=%d\n", s, q);
-        if ((reply = ReadReply(pipe)) == Reply::Failed)
+        if ((reply = readReply(pipe)) == Reply::Failed)
             return Format("USB response to verify cmd failed. DSP Sector=%d, Page=%d\n", s, q);
         if (reply != Reply::Ack)
             return Format("Verify cmd not acknowledged. USB failed. DSP Sector=%d, Page=%d\n", s, q);
@@ -339,15 +388,17 @@ XString UsbBootLoader::writeFlash(CFCPipeUSB& pipe, const Request& r)
             return partial ? Format("Flash data verification failed. DSP Sector=%d, Page=%d (partial)\n", s, q)
                            : Format("Flash data verification failed. DSP Sector=%d, Page=%d\n", s, q);
         manager_.addTransferredBytes(kFlashPageSize);
+        ++unitsDone_;
     }
     return XString();
 }
 
 XString UsbBootLoader::eraseStatus(CFCPipeUSB& pipe)
 {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(qx::linkTiming().bootReplyTimeoutMs);
     for (;;)
     {
-        switch (ReadReply(pipe))
+        switch (readReply(pipe, deadline))
         {
         case Reply::Failed: return "USB response to EraseSPIFlash status failed.";
         case Reply::Ack: return XString();
@@ -362,7 +413,7 @@ XString UsbBootLoader::eraseAll(CFCPipeUSB& pipe)
 {
     if (!SendByte(pipe, 0x08))
         return "Write cmd to USB failed for EraseSPIFlash.";
-    const Reply reply = ReadReply(pipe);
+    const Reply reply = readReply(pipe);
     if (reply == Reply::Failed)
         return "USB response to EraseSPIFlash cmd failed.";
     if (reply != Reply::Ack)
@@ -374,14 +425,14 @@ XString UsbBootLoader::eraseSector(CFCPipeUSB& pipe, int32_t sector)
 {
     if (!SendByte(pipe, 0x09))
         return "Write cmd to USB failed for EraseSPIFlash.";
-    Reply reply = ReadReply(pipe);
+    Reply reply = readReply(pipe);
     if (reply == Reply::Failed)
         return "USB response to EraseSPIFlash cmd failed.";
     if (reply == Reply::Nak)
         return "No ACK for EraseSPIFlash cmd.";
     if (!SendWord(pipe, uint32_t(sector)))
         return Format("Write sector # to USB failed. Sector=%d\n", sector);
-    reply = ReadReply(pipe);
+    reply = readReply(pipe);
     if (reply == Reply::Failed)
         return Format("USB response to sector # to USB failed. Sector=%d\n", sector);
     if (reply == Reply::Nak)
@@ -393,7 +444,7 @@ XString UsbBootLoader::bootApplication(CFCPipeUSB& pipe)
 {
     if (!SendByte(pipe, 0x0A))
         return "Write cmd to USB failed for BootApplication.";
-    const Reply reply = ReadReply(pipe);
+    const Reply reply = readReply(pipe);
     if (reply == Reply::Failed)
         return "USB response to BootApplication cmd failed.";
     if (reply != Reply::Ack)

@@ -8,6 +8,7 @@
 #include "runtime/XTypes.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -30,6 +31,8 @@ public:
     static constexpr int32_t kControllerPageSize = 128;
     static constexpr int32_t kControllerStartPage = 54;
     static constexpr int32_t kControllerPageLimit = 512;
+    /** Error text of a page write stopped by requestCancel. */
+    static constexpr const char* kCancelledText = "The update was cancelled.\n";
 
     using Wait = std::function<void(int ms)>;
 
@@ -51,6 +54,27 @@ public:
     void startApplication(const Wait& wait);
     bool isIdle() const;
     int32_t operation() const;
+    /** Pages written and verified, or sectors erased, by the requests since the last
+        resetProgress (the update window's bar follows them). Any thread. */
+    int32_t unitsDone() const { return unitsDone_.load(); }
+    void resetProgress() { unitsDone_ = 0; }
+    /** Asks a page write to stop before its next page (the unit stays in its boot loader,
+        ready for another update). Any thread. */
+    void requestCancel() { cancel_ = true; }
+    bool cancelRequested() const { return cancel_.load(); }
+    void clearCancel() { cancel_ = false; }
+    /** A reply was the start of an application packet: the unit runs its application, not its
+        boot loader. Cleared by each request. */
+    bool applicationAnswered() const { return applicationAnswered_.load(); }
+
+    enum class Reply
+    {
+        Failed,
+        Ack,
+        Nak,
+        Fff,
+        Other,
+    };
 
     // IUsbBootLoader (worker thread)
     bool bootLoaderStep(UsbDeviceManager& manager, CFCPipeUSB& pipe) override;
@@ -69,6 +93,12 @@ private:
     };
 
     void begin(const Request& request);
+    /** One three-byte reply, waiting until `deadline` at most (the loops that read past other
+        replies share one deadline, so a unit that chatters cannot hold them forever). */
+    Reply readReply(CFCPipeUSB& pipe, std::chrono::steady_clock::time_point deadline);
+    Reply readReply(CFCPipeUSB& pipe);
+    /** Throws away what the unit sent before the operation (late replies of an earlier one). */
+    void discardPending(CFCPipeUSB& pipe);
     XString writeController(CFCPipeUSB& pipe, const Request& r);
     XString writeFlash(CFCPipeUSB& pipe, const Request& r);
     XString eraseAll(CFCPipeUSB& pipe);
@@ -79,6 +109,9 @@ private:
     UsbDeviceManager& manager_;
     Request request_; // under the manager's lock
     std::atomic<int32_t> operation_{kIdle};
+    std::atomic<int32_t> unitsDone_{0};
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> applicationAnswered_{false};
 
     std::mutex sectorMutex;
     std::condition_variable sectorCv;

@@ -7,6 +7,7 @@
 #include "device/sync/DeviceLink.h"
 #include "device/sync/LinkParams.h"
 #include "params/XParam.h"
+#include "runtime/PrintableText.h"
 #include "runtime/XMessage.h"
 
 #include <cstdlib>
@@ -236,6 +237,20 @@ bool QX1SaveAllUserPresetCmd::run(const XString& chosenFolder)
     manager_->setFolder(folder);
     link_.ui().runModalProgress(*manager_);
     link_.readAll();
+    // A file that could not be written is said, not passed over.
+    const XList<int32_t> failed = manager_->failedPresets();
+    if (!failed.empty())
+    {
+        XString labels;
+        for (const int32_t n : failed)
+            labels += (labels.empty() ? "" : ", ") + PresetsManager::label(n - 1);
+        qx::DialogRequest r;
+        r.kind = qx::DialogKind::Error;
+        r.title = "Saving User Presets ";
+        r.text = "These user presets could not be saved in \"" + qx::PrintableText(folder) + "\": " + labels + ".";
+        r.buttons = {"OK"};
+        link_.ui().showDialog(r);
+    }
     return true;
 }
 

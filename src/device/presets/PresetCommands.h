@@ -47,6 +47,7 @@ public:
         EmptyPreset,
         ConfigurationRefused,
         Recalled,
+        Unconfirmed, // sent, but the unit did not confirm it holds the preset (it went away)
     };
 
     QX1RecallCmd(DeviceLink& link, QX1StoreCmd& store);

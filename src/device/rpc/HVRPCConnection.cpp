@@ -3,6 +3,8 @@
 #include "device/rpc/HVRPCMessageHandler.h"
 #include "runtime/ThreadCheck.h"
 
+#include <cstring>
+
 void HVRPCConnection::setDispatcher(HVRPCMessageHandler* dispatcher)
 {
     std::lock_guard lock(dispatchMutex);
@@ -15,6 +17,9 @@ qx::rpc::PacketCheck HVRPCConnection::deliver(const uint8_t* bytes, size_t size)
     const auto check = qx::rpc::CheckPacket(bytes, size);
     if (!qx::rpc::IsAccepted(check))
     {
+        if (size == 3 && (std::memcmp(bytes, "ACK", 3) == 0 || std::memcmp(bytes, "NAK", 3) == 0 ||
+                          std::memcmp(bytes, "FFF", 3) == 0))
+            ++bootReplies;
         ++dropped_;
         return check;
     }

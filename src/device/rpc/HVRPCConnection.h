@@ -39,6 +39,10 @@ public:
         dispatcher positioned at offset 8. Runs on the receive thread. */
     qx::rpc::PacketCheck deliver(const uint8_t* bytes, size_t size);
 
+    /** Transfers that were a boot loader's three-byte reply ("ACK", "NAK" or "FFF") rather
+        than a packet, since construction: a unit that answers so is in its boot loader. */
+    uint64_t bootLoaderReplies() const { return bootReplies.load(); }
+
     /** Packets handed to the dispatcher / dropped, since construction. */
     uint64_t deliveredCount() const { return delivered.load(); }
     uint64_t droppedCount() const { return dropped_.load(); }
@@ -48,4 +52,5 @@ private:
     std::atomic<HVRPCMessageHandler*> dispatcher_{nullptr};
     std::atomic<uint64_t> delivered{0};
     std::atomic<uint64_t> dropped_{0};
+    std::atomic<uint64_t> bootReplies{0};
 };

@@ -225,6 +225,7 @@ void DeviceLink::connect()
     bool identified = false;
     if (linkUp())
     {
+        const uint64_t bootRepliesBefore = connection_->bootLoaderReplies();
         watcher_->sendLinkWord();
         // The unit's quiet time after LinkWord counts from the moment it went out.
         waitUntilSent(t.connectPauseMs);
@@ -233,18 +234,40 @@ void DeviceLink::connect()
         watcher_->sendIdentifyRequest();
         // The identity is looked for more often than once a second so that connecting does not
         // idle once it has arrived; the limit stays (polls + 1) seconds. A link that drops ends
-        // the wait at once.
+        // the wait at once, and so does a boot loader's reply to LinkWord or IdentifyRequest:
+        // that unit will never identify itself.
         const int limit = (t.identityPolls + 1) * t.identityPollMs;
         qx::WaitResponsive(
-            ui_, [this] { return !watcher_->isAwaitingIdentity() || !linkUp(); }, limit,
-            std::max(1, std::min(10, t.identityPollMs)));
+            ui_,
+            [&] {
+                return !watcher_->isAwaitingIdentity() || !linkUp() ||
+                       connection_->bootLoaderReplies() != bootRepliesBefore;
+            },
+            limit, std::max(1, std::min(10, t.identityPollMs)));
         if (watcher_->isAwaitingIdentity() && linkUp())
         {
+            // A unit left in its boot loader by an interrupted update (or one that never says
+            // who it is): it waits for its firmware, and the idle tick offers it. Only a unit
+            // that answered as a boot loader is updated without being asked to enter it.
+            watcher_->setCompatible(false);
+            if (connection_->bootLoaderReplies() != bootRepliesBefore)
+            {
+                unitInBootLoader = true;
+                LogStatus("connect: the unit answers as a boot loader");
+                watcher_->setAwaitingIdentity(false);
+                lp::Set(lp::App(qx::AppId::usbActive), 1);
+                Status("connected to unit");
+                connecting_ = false;
+                return;
+            }
             watcher_->setIdentityTimedOut(true);
             LogStatus("connect: no identity from the unit");
+            Status("connected to unit");
             return; // connecting stays set; the idle tick offers the firmware update
         }
         identified = !watcher_->isAwaitingIdentity();
+        if (identified)
+            unitInBootLoader = false;
     }
     if (!linkUp() || !identified)
     {
@@ -262,6 +285,8 @@ void DeviceLink::connect()
         XMessage added(qx::kDeviceAdded);
         PostMessage(&added);
     }
+    else
+        Status("connected to unit"); // out of date: the firmware offer follows
     lp::Set(lp::App(qx::AppId::usbActive), 1);
     connecting_ = false;
 }
@@ -539,9 +564,9 @@ void DeviceLink::idleTick()
             postTask(kConnectTask);
         }
         // The identity is judged once a connect has asked for it and heard the answer: a unit
-        // that has just come back is only being connected (posted above), and its compatible
-        // flag is still the one the disconnect handling left.
-        const bool identityKnown = !connecting_ && !watcher_->isAwaitingIdentity();
+        // that has just come back is only being connected (posted above, or still running),
+        // and its compatible flag is still the one the disconnect handling left.
+        const bool identityKnown = !connecting_ && !connectPosted && !watcher_->isAwaitingIdentity();
         if ((firstCheckPending && identityKnown) || watcher_->identityTimedOut())
         {
             firstCheckPending = false;

@@ -96,6 +96,10 @@ public:
     bool isConnecting() const { return connecting_.load(); }
     bool isDeviceMissing() const { return deviceMissing.load(); }
     bool isFirstCheckPending() const { return firstCheckPending.load(); }
+    /** The unit connected last is waiting in its boot loader for its firmware: it answered as
+        a boot loader (or an update left it there). Cleared when a unit identifies itself. */
+    bool isUnitInBootLoader() const { return unitInBootLoader.load(); }
+    void setUnitInBootLoader(bool on) { unitInBootLoader.store(on); }
     /** The pipes are open. */
     bool linkUp() const;
     /** A bulk send is running. */
@@ -190,6 +194,7 @@ private:
     std::atomic<bool> connecting_{false};
     std::atomic<bool> deviceMissing{false};
     std::atomic<bool> firstCheckPending{true};
+    std::atomic<bool> unitInBootLoader{false};
     std::atomic<bool> sending_{false};
     std::atomic<bool> swapping{false};
     std::atomic<bool> readAllIncomplete{false};

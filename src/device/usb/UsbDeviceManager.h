@@ -116,6 +116,12 @@ public:
     void wakeWorker() { waiter.wake(); }
     /** Closes the pipes of the active record (a boot-loader step may end the link). */
     void closeDevice();
+    /** The unit has gone: the link is no longer alive and the pipes are closed (worker thread). */
+    void dropLink()
+    {
+        linkAlive_ = false;
+        closeDevice();
+    }
     /** Adds to the transferred-byte count of the active record. */
     void addTransferredBytes(int64_t bytes);
 

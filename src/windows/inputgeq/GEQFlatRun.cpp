@@ -144,6 +144,21 @@ void GEQFlatRun::Finish(End how)
     if (heldReady && qx::win::CurrentDeviceLink() == link && link != nullptr)
         link->watcher().setReady(wasReady);
     heldReady = false;
+    if (how == End::LinkLost)
+    {
+        // The gains are the editor's own: only their paced sending needed the unit. The rest
+        // are set at once; the idle pass sends them when the unit is back, or the
+        // synchronisation the user then chooses does.
+        for (int m = band; m < kBands; ++m)
+        {
+            if (XParam* g = gains[m]; g != nullptr && g->GetValue() != 0.0)
+                g->SetValue(0.0, true);
+            if (linked)
+                if (XParam* o = others[m]; o != nullptr && o->GetValue() != 0.0)
+                    o->SetValueRaw(0.0, true);
+        }
+        band = kBands;
+    }
     if (auto tell = std::move(onEnd))
     {
         onEnd = nullptr;

@@ -6,10 +6,10 @@
 //   gain set to 0 dB, 5 ms; then either both inputs' wire ids, 40 ms after each send (linked),
 //   or the one input's wire id, 80 ms.
 //
-// The run ends by itself after the last band, early when the link goes down (nothing more is
-// sent), or when cancelled (a value already set but not yet sent is sent at once). However it
-// ends, the ready flag gets back the value it had. Without a link there is nothing to pace:
-// the gains are set at once.
+// The run ends by itself after the last band, early when the link goes down (the remaining
+// gains are then set at once and sent when the unit is back), or when cancelled (a value already set but not yet sent
+// is sent at once). However it ends, the ready flag gets back the value it had. Without a link there is nothing to
+// pace: the gains are set at once.
 //
 // Threads: the GUI thread.
 
@@ -31,7 +31,7 @@ public:
     enum class End
     {
         Done,      // every band set and sent
-        LinkLost,  // the link went down: the rest is left as it was
+        LinkLost,  // the link went down: the rest was set without pacing, for later sending
         Cancelled, // the owner stopped it
     };
 

@@ -6,6 +6,8 @@
 #include "device/firmware/FirmwareImages.h"
 #include "device/sync/LinkParams.h"
 
+#include <fstream>
+#include <set>
 #include <thread>
 
 namespace synctest {
@@ -172,6 +174,105 @@ TEST_F(FirmwareTest, UnplugDuringUpdateEndsWithAnErrorNotAHang)
     unplugger.join();
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ui_.titles().back(), "Error during Firmware Update:");
+}
+
+TEST_F(FirmwareTest, AUnitInItsBootLoaderIsOfferedTheUpdateAtOnceAndUpdated)
+{
+    // An update cut off in the DSP code leaves the unit in its boot loader.
+    qx::sim::FaultSettings faults;
+    faults.unplugAfterPackets = 1000;
+    faults.replugAfterMs = 50;
+    startOutdated(true, faults);
+    ui_.answer("New Firmware Available", qx::kDialogNo);
+    lp::Set("QX1\\SaveUserPreset", 0);
+    startSession();
+    XString error;
+    ASSERT_FALSE(session_->updateFirmware(&error));
+    unit("fault clear");
+    ASSERT_TRUE(pumpUntil([&] { return unit("status").find("mode=bootloader") != XString::npos; }, 3000));
+
+    // The unit comes back in its boot loader: its answers tell at once what it is, long before
+    // the identity would time out, and the offer follows.
+    qx::linkTiming().identityPolls = 2000;
+    ui_.clear();
+    ui_.answer("New Firmware Available", qx::kDialogYes);
+    XString statusAtOffer;
+    ui_.setDialogHook([&](const qx::DialogRequest& r) {
+        if (r.title == "New Firmware Available")
+            statusAtOffer = lp::Text(lp::Find("QX1\\Status"));
+    });
+    ASSERT_TRUE(pumpUntil([&] { return L().isConnected() && L().watcher().isCompatible(); }, 15000)) << unit("status");
+    ui_.setDialogHook(nullptr);
+    ASSERT_GE(ui_.titles().size(), 1u);
+    EXPECT_EQ(ui_.titles()[0], "New Firmware Available");
+    EXPECT_EQ(errors(), XList<XString>{});
+    EXPECT_NE(unit("status").find("identity=current"), XString::npos) << unit("status");
+    EXPECT_NE(unit("status").find("mode=application"), XString::npos);
+    EXPECT_EQ(statusAtOffer.find("no connection"), XString::npos) << statusAtOffer;
+}
+
+TEST_F(FirmwareTest, AFailureBeforeTheUnitIsTouchedDoesNotAskForAPowerCycle)
+{
+    startOutdated(true);
+    ui_.answer("New Firmware Available", qx::kDialogNo);
+    startSession();
+    std::filesystem::remove(dir_ / "System" / "Firmware" / "DSP.bin");
+    XString error;
+    EXPECT_FALSE(session_->updateFirmware(&error));
+    EXPECT_NE(error.find("is missing.\nThe unit was not changed."), XString::npos) << error;
+
+    // The folder for the saved presets cannot be made (a file is in its way): said before the
+    // update starts.
+    XString written;
+    ASSERT_TRUE(qx::FirmwareImages::writeGenerated((dir_ / "System").string(), 7, written)) << written;
+    std::ofstream(dir_ / "afile") << "x";
+    lp::Set("QX1\\SaveUserPreset", 1);
+    if (XParam* p = lp::Find("QX1\\SaveUserPresetPath"))
+        p->SetValueFromText((dir_ / "afile" / "presets").string().c_str(), true);
+    EXPECT_FALSE(session_->updateFirmware(&error));
+    EXPECT_NE(error.find("for the saved user presets cannot be created.\nThe unit was not changed."), XString::npos)
+        << error;
+    const auto shown = errors();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const XString& text : shown)
+        EXPECT_EQ(text.find("power-cycle"), XString::npos) << text;
+    EXPECT_NE(unit("status").find("mode=application"), XString::npos);
+    EXPECT_NE(unit("status").find("identity=outdated"), XString::npos);
+}
+
+TEST_F(FirmwareTest, TheBarFollowsThePagesAndTheUpdateCanBeCancelledBetweenThem)
+{
+    startOutdated(true);
+    ui_.answer("New Firmware Available", qx::kDialogNo);
+    lp::Set("QX1\\SaveUserPreset", 0);
+    startSession();
+    // What the window shows while the factory presets (1013 pages) go out.
+    qx::linkTiming().bootVerifyPauseMs = 1;
+    std::set<double> shownValues;
+    ui_.setProgressHook([&](qx::ProgressTask& task) {
+        if (task.status() == "Uploading Factory Presets...")
+            shownValues.insert(task.progress());
+    });
+    XString error;
+    ASSERT_TRUE(session_->updateFirmware(&error)) << error;
+    EXPECT_GT(shownValues.size(), 100u) << "the bar moved with the pages";
+
+    // Cancelled in the DSP code: the unit waits in its boot loader, and the next update finishes.
+    unit("identity outdated");
+    ASSERT_TRUE(pumpUntil([&] { return L().isConnected(); }, 10000));
+    L().watcher().setCompatible(false);
+    qx::linkTiming().bootVerifyPauseMs = 1;
+    ui_.setProgressHook([&](qx::ProgressTask& task) {
+        if (task.status() == "Uploading DSP code..." && task.progress() > 30.0 / 140)
+            task.cancel();
+    });
+    EXPECT_FALSE(session_->updateFirmware(&error)) << ::testing::PrintToString(ui_.progressTitles());
+    EXPECT_NE(error.find("cancelled"), XString::npos) << error;
+    ui_.setProgressHook(nullptr);
+    EXPECT_NE(unit("status").find("mode=bootloader"), XString::npos) << unit("status");
+    EXPECT_TRUE(L().isUnitInBootLoader());
+    ASSERT_TRUE(session_->updateFirmware(&error)) << error;
+    EXPECT_NE(unit("status").find("identity=current"), XString::npos) << unit("status");
 }
 
 TEST_F(FirmwareTest, ControllerImageLimitAndExactFit)

@@ -176,6 +176,21 @@ TEST_F(PresetTest, SaveAllWritesOneReadablePresetFilePerStoredUserPreset)
     EXPECT_EQ(differingWireIds(), std::vector<int>{});
 }
 
+TEST_F(PresetTest, SaveAllSaysWhichPresetsCouldNotBeSaved)
+{
+    // A folder of U03's file name is in the way: the others are saved, and U03 is named.
+    const auto folder = dir_ / "saved";
+    std::filesystem::create_directories(folder / "User Preset _3.qx1" / "inside");
+    ASSERT_TRUE(session_->saveAllUserPresets(folder.string()));
+    EXPECT_EQ(session_->saveAllCommand().manager().failedPresets(), XList<int32_t>{3});
+    ASSERT_FALSE(ui_.shown().empty());
+    const qx::DialogRequest last = ui_.shown().back().request;
+    EXPECT_EQ(last.kind, qx::DialogKind::Error);
+    EXPECT_NE(last.text.find("could not be saved"), XString::npos) << last.text;
+    EXPECT_NE(last.text.find(": U03."), XString::npos) << last.text;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "User Preset _4.qx1"));
+}
+
 TEST_F(PresetTest, EraseEmptiesEveryUserPreset)
 {
     ASSERT_TRUE(session_->eraseUserPresets());

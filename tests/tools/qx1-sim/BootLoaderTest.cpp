@@ -195,6 +195,41 @@ TEST_F(BootLoaderTest, IncompleteUpdateStaysInTheBootLoader)
     EXPECT_EQ(reply({0x77}), "NAK"); // boot-loader bytes, not packets
 }
 
+TEST_F(BootLoaderTest, AUnitRestartedInItsBootLoaderComesBackThereAndCannotStartHalfAnApplication)
+{
+    // Switched off in its boot loader after an erase, the unit starts there again from its
+    // state file, and a start-application request finds no complete application to start.
+    auto config = baseConfig();
+    config.stateFile = (dir_ / "unit.state").string();
+    ASSERT_NO_FATAL_FAILURE(startUnit(config));
+    ASSERT_NO_FATAL_FAILURE(enterBootLoader());
+    ASSERT_TRUE(eraseSector(0));
+    ASSERT_NO_FATAL_FAILURE(startUnit(config));
+    EXPECT_EQ(reply({0x77}), "NAK");
+    EXPECT_NE(server->execute("status").find("mode=bootloader"), std::string::npos) << server->execute("status");
+    EXPECT_EQ(reply({0x0A}), "ACK");
+    ASSERT_TRUE(client.closedByUnit(1000));
+    ASSERT_TRUE(waitForFolder(true));
+    ASSERT_TRUE(client.open(folder()));
+    EXPECT_EQ(reply({0x77}), "NAK");
+
+    // Entered but nothing erased: a restart also comes back in the boot loader, whose start
+    // request then brings the old application back.
+    client.close();
+    server->stop();
+    std::filesystem::remove(config.stateFile);
+    ASSERT_NO_FATAL_FAILURE(startUnit(config));
+    ASSERT_NO_FATAL_FAILURE(enterBootLoader());
+    ASSERT_NO_FATAL_FAILURE(startUnit(config));
+    EXPECT_NE(server->execute("status").find("mode=bootloader"), std::string::npos);
+    EXPECT_EQ(reply({0x0A}), "ACK");
+    ASSERT_TRUE(client.closedByUnit(1000));
+    ASSERT_TRUE(waitForFolder(true));
+    ASSERT_TRUE(client.open(folder()));
+    ASSERT_TRUE(client.send(1));
+    EXPECT_TRUE(client.waitFor(2));
+}
+
 TEST_F(BootLoaderTest, FlashFaults)
 {
     auto config = baseConfig();

@@ -59,6 +59,31 @@ TEST(SimStateFile, ASavedStateComesBackThroughTheFile)
     std::filesystem::remove_all(dir);
 }
 
+TEST(SimStateFile, TheBootLoaderStateComesBackAndFilesOfTheFirstVersionStillLoad)
+{
+    UnitState shaped = ShapedState();
+    shaped.inBootLoader = true;
+    shaped.applicationIncomplete = true;
+    const std::string saved = Saved(shaped);
+    UnitState loaded;
+    std::istringstream in(saved);
+    ASSERT_TRUE(readState(in, loaded));
+    EXPECT_TRUE(loaded.inBootLoader);
+    EXPECT_TRUE(loaded.applicationIncomplete);
+    EXPECT_EQ(Saved(loaded), saved);
+
+    // The first version had no boot-loader word: such a unit runs its application.
+    std::string first = saved.substr(0, saved.size() - 4);
+    first[7] = '1';
+    UnitState old;
+    old.inBootLoader = true;
+    std::istringstream oldIn(first);
+    ASSERT_TRUE(readState(oldIn, old));
+    EXPECT_FALSE(old.inBootLoader);
+    EXPECT_FALSE(old.applicationIncomplete);
+    EXPECT_EQ(old.presets.at(3)->name, "Stage left");
+}
+
 TEST(SimStateFile, DamagedFilesAreRefusedAndLeaveTheStateAlone)
 {
     const std::string good = Saved(ShapedState());
@@ -75,7 +100,9 @@ TEST(SimStateFile, DamagedFilesAreRefusedAndLeaveTheStateAlone)
         {"lock state out of range", with(12, std::string("\x03\0\0\0", 4))},
         {"preset name longer than a name can be", with(16 + 2 * 576 * 5, std::string("\x41\0\0\0", 4))},
         {"cut in the values", good.substr(0, 100)},
-        {"cut in the flash", good.substr(0, good.size() - 1)},
+        {"cut in the flash", good.substr(0, good.size() - 5)},
+        {"cut in the boot-loader word", good.substr(0, good.size() - 1)},
+        {"boot-loader word out of range", with(good.size() - 4, std::string("\x04\0\0\0", 4))},
     };
     for (const auto& c : cases)
     {

@@ -84,6 +84,37 @@ TEST_F(PresetCommands, StoreAndRecallWithTheirConfirmations)
     EXPECT_EQ(ctl({"store", "21"}).code, 2); // user presets only
 }
 
+TEST_F(PresetCommands, RecallIsDoneOnlyWhenTheUnitHoldsThePreset)
+{
+    // The unit leaves after N transfers, around the moment it answers the recall's PresetInfo
+    // (and comes back at once): whenever recall says done, the unit is on preset 3.
+    for (int n = 160; n <= 175; ++n)
+    {
+        auto config = unitConfig();
+        config.faults.unplugAfterPackets = n;
+        config.faults.replugAfterMs = 50;
+        startUnit(config);
+        const CtlRun recall = ctl({"--yes", "recall", "U03"});
+        unit("fault clear");
+        if (recall.code == 0)
+            EXPECT_NE(unit("status").find("preset=3"), std::string::npos)
+                << "after " << n << ": " << recall.out << unit("status");
+        else
+            EXPECT_EQ(LineCount(recall.err), 1u) << recall.err;
+    }
+}
+
+TEST_F(PresetCommands, BackupNamesEveryPresetWhoseFileIsNotThere)
+{
+    // A folder in the way of U02's file: U02 was not saved, and the backup says so.
+    std::filesystem::create_directories(path("saved/User Preset _2.qx1/inside"));
+    const CtlRun backup = ctl({"backup", "saved"});
+    EXPECT_EQ(backup.code, 1) << backup.out;
+    EXPECT_NE(backup.err.find("these user presets were not saved: U02"), std::string::npos) << backup.err;
+    EXPECT_EQ(backup.out.find("User Preset _2.qx1"), std::string::npos) << backup.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path("saved/User Preset _1.qx1")));
+}
+
 TEST_F(PresetCommands, BackupEraseRestoreRoundTrip)
 {
     const CtlRun backup = ctl({"backup", "saved"});

@@ -1,7 +1,7 @@
 // "EQ Flat" of the input graphic EQ window against the simulated unit: the 31 zeroed gains
 // reach the unit in band order with the pacing (85 ms a band), for one input or for both when
 // linked, while the editor keeps running its loop; a link lost midway ends the run with the
-// ready flag given back and nothing more sent.
+// ready flag given back and every gain flat in the editor, sent once the unit is back.
 #include "frontpanel/FlagWindowsFixture.h"
 
 #include "device/dispatch/DeviceCommWatcher.h"
@@ -202,9 +202,16 @@ TEST_F(GEQFlatRunTest, ALinkLostMidwayEndsTheRunCleanly)
     EXPECT_EQ(Unit("unplug"), "ok");
     ASSERT_TRUE(PumpUntil([&] { return window->FlatRunsEnded() == 1; }, 3000)) << "no hang";
     EXPECT_EQ(window->LastFlatEnd(), GEQFlatRun::End::LinkLost);
-    EXPECT_LT(window->FlatRun()->Band(), kBands);
     EXPECT_TRUE(link->watcher().isReady()) << "given back";
-    EXPECT_NE(Gain(0, kBands - 1)->GetValue(), 0.0) << "the rest is left as it was";
+    // The gains are the editor's: all 31 are flat, as without a unit; only their sending waits.
+    for (int m = 0; m < kBands; ++m)
+        EXPECT_EQ(Gain(0, m)->GetValue(), 0.0) << "band " << m;
+
+    // Back, and the editor's settings sent to it: the unit is flat too.
+    ui.answer("Qorvex Connect...", qx::kDialogNo);
+    EXPECT_EQ(Unit("replug"), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return link->isConnected() && !link->isSending(); }, 20000));
+    EXPECT_TRUE(PumpUntil([&] { return UnitValue(Wire(0, kBands - 1)) == 0.0; }, 5000));
 }
 
 TEST_F(GEQFlatRunTest, ClosingTheWindowEndsTheRun)
