@@ -17,6 +17,7 @@ set(QX_JUCE_DEFINITIONS
   JUCE_CHECK_MEMORY_LEAKS=0
   JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
   JUCE_LOG_ASSERTIONS=0
+  JUCE_DISABLE_JUCE_VERSION_PRINTING=1
   JUCE_MODULE_AVAILABLE_juce_core=1
   JUCE_MODULE_AVAILABLE_juce_events=1
   # JUCE's module targets define these in Debug builds; the module sources are compiled with
