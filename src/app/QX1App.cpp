@@ -10,7 +10,6 @@
 #include "app/GuiDeviceUI.h"
 #include "app/HardwareSetup.h"
 #include "app/MainContent.h"
-#include "app/PresetFolders.h"
 #include "app/RootFolder.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSet.h"
@@ -336,9 +335,9 @@ void QX1App::StartDeviceLink()
         usbStarter->WaitForEnd();
         usbStarter.reset();
     }
-    hardware = std::make_unique<qx::app::HardwareSetup>(
-        *link, Commands(), SystemFolder(), qx::app::FirmwareOfferFolder(qx::app::ExecutableFolder()),
-        [this](const XString& path) { return document->WriteFile(path); });
+    hardware =
+        std::make_unique<qx::app::HardwareSetup>(*link, Commands(), SystemFolder(), qx::app::ExecutableFolder(),
+                                                 [this](const XString& path) { return document->WriteFile(path); });
     link->startUp(*this);
     if (XQuitting() || !link)
         return;
