@@ -30,7 +30,13 @@ DocumentCommand::DocumentCommand(const XString& commandName, const XString& text
                                  const DocumentContext& ctx)
     : XCommand(commandName), label(text), docType(type), context(ctx)
 {
-    folder = AsFile(context.executableFolder).getChildFile("Presets").getFullPathName().toStdString();
+}
+
+XString DocumentCommand::Folder() const
+{
+    // Asked for when a chooser opens, not at start-up: an installed editor's folder is made
+    // on its first use.
+    return folder.empty() ? PresetStartFolder(context.executableFolder, context.appName) : folder;
 }
 
 bool DocumentCommand::AskToSaveChanges()
@@ -106,7 +112,7 @@ bool NewDocumentCmd::Run()
     if (doc == nullptr || !AskToSaveChanges())
         return false;
     XString chosen;
-    if (!ChooseFile(true, folder, chosen))
+    if (!ChooseFile(true, Folder(), chosen))
         return false;
     juce::String path = juce::String(chosen).trimEnd();
     const juce::String extension = "." + juce::String(docType);
@@ -132,7 +138,7 @@ bool OpenDocumentCmd::Run()
     if (Document() == nullptr || !AskToSaveChanges())
         return false;
     XString chosen;
-    if (!ChooseFile(false, folder, chosen))
+    if (!ChooseFile(false, Folder(), chosen))
         return false;
     return OpenPath(chosen);
 }
@@ -208,7 +214,7 @@ bool SaveDocumentCmd::Run()
     if (IsUntitled(path))
         return RunSaveAs();
     // Factory presets are never overwritten: saving one asks for a new name.
-    const XString factory = FindPresetFolder(context.executableFolder, context.appName, "Factory Presets");
+    const XString factory = PresetFolderFor(context.executableFolder, context.appName, "Factory Presets");
     if (IsInFolder(path, factory))
         return RunSaveAs();
     if (doc->Save() != X_OK)
@@ -232,9 +238,9 @@ bool SaveDocumentAsCmd::Run()
     XDocument* doc = Document();
     if (doc == nullptr)
         return false;
-    XString start = FindPresetFolder(context.executableFolder, context.appName, "User Presets");
+    XString start = PresetFolderFor(context.executableFolder, context.appName, "User Presets");
     if (!AsFile(start).isDirectory())
-        start = folder;
+        start = Folder();
     XString chosen;
     if (!ChooseFile(true, start, chosen, ProposedName()))
         return false;

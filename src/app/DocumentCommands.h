@@ -42,9 +42,10 @@ public:
     /** Runs the command; true when it changed or saved the document. */
     virtual bool Run() = 0;
 
-    /** The folder the next chooser starts in: first the executable's folder + "Presets",
-        then the folder of the last file chosen. */
-    const XString& Folder() const { return folder; }
+    /** The folder the next chooser starts in: first PresetStartFolder (the executable's
+        folder + "Presets", or the user's preset folder of an installed program), then the
+        folder of the last file chosen. */
+    XString Folder() const;
     void SetFolder(const XString& f) { folder = f; }
     const XString& DocumentType() const { return docType; }
 
@@ -65,7 +66,7 @@ protected:
     XString label;
     XString docType;
     DocumentContext context;
-    XString folder;
+    XString folder; // empty until a file was chosen
 };
 
 class NewDocumentCmd : public DocumentCommand

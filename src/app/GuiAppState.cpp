@@ -3,6 +3,7 @@
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 #include "params/tables/GlobalParamGroups.h"
+#include "windows/frontpanel/FrontPanelWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,9 +22,13 @@ bool GuiAppState::AllControlsLocked() { return NonZero(qx::FindAppParam(qx::AppI
 
 bool GuiAppState::SparedByPresetLock(const XParam* param)
 {
-    // The recall dialog chooses another preset to go to: that changes nothing of the locked one,
-    // and a lock that blocked it would keep the user on the locked preset until he unlocked it.
-    return param != nullptr && param == qx::FindAppParam(qx::AppId::recallMemLocation);
+    // The recall and store dialogs choose another preset to go to or to store into: that changes
+    // nothing of the locked one, and a lock that blocked them would keep the user on the locked
+    // preset until he unlocked it. A store into a locked preset is refused by the command.
+    // The front-panel access window's preset switches are the way out of the lock.
+    return param != nullptr &&
+           (param == qx::FindAppParam(qx::AppId::recallMemLocation) ||
+            param == qx::FindAppParam(qx::AppId::storeMemLocation) || FrontPanelWindow::IsPresetSwitch(param));
 }
 
 int GuiAppState::HeldModifierFlags()

@@ -1,5 +1,6 @@
 #include "app/HardwareSetup.h"
 
+#include "app/PresetFolders.h"
 #include "device/firmware/FirmwareImages.h"
 #include "device/firmware/FirmwareUpdate.h"
 #include "device/firmware/HardwareCommands.h"
@@ -7,6 +8,8 @@
 #include "device/sync/DeviceLink.h"
 #include "device/usb/UsbDeviceManager.h"
 #include "runtime/commands/XCommandManager.h"
+
+#include <juce_core/juce_core.h>
 
 #include <map>
 
@@ -36,8 +39,14 @@ HardwareSetup::HardwareSetup(DeviceLink& link, XCommandManager& manager, const X
         state->byName[command->name] = command.get();
     }
     State* s = state.get();
-    link.setFirmwarePrompt(
-        [s, writer, applicationFolder] { qx::RunFirmwarePrompt(s->context, s->byName, writer, applicationFolder); });
+    // An installed editor's own folder is the system's: the offer proposes the user's preset
+    // folder instead, and the saved presets' folder is made when the first file goes in.
+    const XString offerFolder = FirmwareOfferFolder(applicationFolder);
+    PresetWriter save = [writer](const XString& path) {
+        juce::File(juce::String(path)).getParentDirectory().createDirectory();
+        return writer ? writer(path) : X_FAILURE;
+    };
+    link.setFirmwarePrompt([s, save, offerFolder] { qx::RunFirmwarePrompt(s->context, s->byName, save, offerFolder); });
 }
 
 HardwareSetup::~HardwareSetup()

@@ -17,7 +17,8 @@ public:
     using PresetWriter = std::function<XStatus(const XString& path)>;
 
     /** Builds the commands on the link, registers them in the context "Hardware" and gives
-        the link its firmware offer. */
+        the link its firmware offer, which proposes the presets' folder of a program in
+        applicationFolder (FirmwareOfferFolder). */
     HardwareSetup(DeviceLink& link, XCommandManager& commands, const XString& systemFolder,
                   const XString& applicationFolder, PresetWriter writer);
     /** Unregisters the commands. */

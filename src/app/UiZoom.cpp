@@ -2,8 +2,11 @@
 
 #include "app/WindowFit.h"
 
+#include "gui/ViewHost.h"
 #include "gui/XImageManager.h"
 #include "platform/SettingsRegistry.h"
+#include "runtime/PrintableText.h"
+#include "runtime/XLog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -151,7 +154,13 @@ void UiZoom::Choose(int percent)
 {
     if (!IsStep(percent))
         return;
-    settings.writeNumber(key, kValueName, percent);
+    if (!settings.writeNumber(key, kValueName, percent))
+    {
+        // The zoom still applies; only the next start will not know it.
+        LogError("Zoom %d%% could not be saved in \"%s\"", percent, qx::PrintableText(settings.file()).c_str());
+        qx::gui::ShowStatus("Zoom " + std::to_string(percent) +
+                            "% applies to this run only (the settings file could not be written)");
+    }
     if (percent == current)
         return;
     current = percent;

@@ -45,7 +45,8 @@ public:
     int StartZoom() const;
     /** Applies the start zoom (GUI thread, before the windows are made). */
     void ApplyAtStart();
-    /** Applies a zoom to every window and picture, and remembers it (the menu's choice). */
+    /** Applies a zoom to every window and picture, and remembers it (the menu's choice); a
+        choice the settings cannot keep is logged and said on the status line. */
     void Choose(int percent);
     int Current() const { return current; }
     /** The value the settings hold, 0 when none. */

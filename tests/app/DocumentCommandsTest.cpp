@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -194,6 +195,51 @@ TEST_F(DocumentCommandsTest, CancelledChooserChangesNothing)
         EXPECT_FALSE(cmd->Run());
     EXPECT_TRUE(doc.calls.empty());
     EXPECT_TRUE(shown.empty());
+}
+
+// An installed editor's own folder is the system's: its choosers start in the user's documents,
+// in folders made on first use, and it never looks for presets above /usr/bin.
+TEST_F(DocumentCommandsTest, AnInstalledEditorKeepsPresetFilesInTheUsersDocuments)
+{
+    const juce::File bin = dir.getChildFile("usr/bin");
+    ASSERT_TRUE(bin.createDirectory());
+    ASSERT_TRUE(dir.getChildFile("usr/share/qorvex-editor/System").createDirectory());
+    const juce::File home = dir.getChildFile("home");
+    ASSERT_TRUE(home.createDirectory());
+    const char* realHome = std::getenv("HOME");
+    const std::string savedHome = realHome != nullptr ? realHome : "";
+    ::setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    qx::app::DocumentContext context;
+    context.document = [this] { return static_cast<XDocument*>(&doc); };
+    context.executableFolder = bin.getFullPathName().toStdString();
+    qx::app::OpenDocumentCmd open(context);
+    qx::app::SaveDocumentCmd save(context);
+    auto saveAs = std::make_unique<qx::app::SaveDocumentAsCmd>(context);
+    manager.Unregister(saveAsCmd.get());
+    manager.Register(saveAs.get(), "File", "Ctrl+Shift+S");
+
+    const juce::File presets = home.getChildFile("Documents/Qorvex Presets");
+    EXPECT_FALSE(presets.exists()) << "nothing is made before it is used";
+    chosen.clear();
+    EXPECT_FALSE(open.Run());
+    EXPECT_FALSE(saveAs->Run());
+    // Saving a file of the user's factory folder asks for a new name there too.
+    doc.SetPath(presets.getChildFile("Factory Presets/F01.qx1").getFullPathName().toStdString());
+    EXPECT_FALSE(save.Run());
+    manager.Unregister(saveAs.get());
+    manager.Register(saveAsCmd.get(), "File", "Ctrl+Shift+S");
+    ::setenv("HOME", savedHome.c_str(), 1);
+
+    ASSERT_EQ(choosers.size(), 3u);
+    EXPECT_EQ(choosers[0].title, "Open...");
+    EXPECT_EQ(choosers[0].startFolder, presets.getFullPathName().toStdString());
+    EXPECT_EQ(choosers[1].title, "Save As...");
+    EXPECT_EQ(choosers[1].startFolder, presets.getChildFile("User Presets").getFullPathName().toStdString());
+    EXPECT_EQ(choosers[2].title, "Save As...") << "the factory file is never overwritten";
+    EXPECT_TRUE(presets.getChildFile("User Presets").isDirectory()) << "made on first use";
+    EXPECT_FALSE(bin.getChildFile("Presets").exists());
+    EXPECT_TRUE(doc.calls.empty());
 }
 
 TEST_F(DocumentCommandsTest, NewFailureShowsItsError)

@@ -100,6 +100,56 @@ TEST_F(FoldersTest, PresetFoldersAreFoundUpwards)
     EXPECT_EQ(qx::app::FindPresetFolder(exe, "Tamsel-40 Editor", "Factory Presets"), other);
 }
 
+// Beside a program its user may write, presets stay where they have always been; an installed
+// program keeps them in the user's documents folder (the one his desktop names), made when used.
+TEST_F(FoldersTest, AnInstalledProgramKeepsItsPresetsInTheUsersDocuments)
+{
+    const XString tree = Make("build/bin");
+    Make("build/System");
+    const XString bin = Make("usr/bin");
+    Make("usr/share/qorvex-editor/System");
+    const XString home = Make("home");
+    const XString realHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    using namespace qx::app;
+
+    EXPECT_FALSE(KeepsPresetsForTheUser(tree));
+    EXPECT_EQ(PresetStartFolder(tree, "Qorvex Editor"), tree + "/Presets");
+    EXPECT_EQ(PresetFolderFor(tree, "Qorvex Editor", "User Presets"),
+              FindPresetFolder(tree, "Qorvex Editor", "User Presets"));
+    EXPECT_EQ(FirmwareOfferFolder(tree), tree);
+    EXPECT_FALSE(juce::File(juce::String(home + "/Documents")).exists()) << "a build tree makes nothing";
+
+    EXPECT_TRUE(KeepsPresetsForTheUser(bin));
+    const XString presets = home + "/Documents/Qorvex Presets";
+    EXPECT_EQ(FirmwareOfferFolder(bin), home + "/Documents") << "the offer proposes " << presets;
+    EXPECT_EQ(PresetFolderFor(bin, "Qorvex Editor", "Factory Presets"), presets + "/Factory Presets");
+    EXPECT_FALSE(juce::File(juce::String(presets)).exists()) << "a folder only compared with is not made";
+    EXPECT_EQ(PresetStartFolder(bin, "Qorvex Editor"), presets);
+    EXPECT_EQ(PresetFolderFor(bin, "Qorvex Editor", "User Presets"), presets + "/User Presets");
+    EXPECT_TRUE(juce::File(juce::String(presets + "/User Presets")).isDirectory());
+    EXPECT_EQ(UserPresetRoot("Tamsel-40 Editor"), home + "/Documents/Tamsel-40 Presets");
+
+    // The documents folder the user's desktop names (xdg-user-dirs) wins over ~/Documents.
+    Make("home/Dokumente");
+    Make("home/.config");
+    ASSERT_TRUE(juce::File(juce::String(home + "/.config/user-dirs.dirs"))
+                    .replaceWithText("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"));
+    EXPECT_EQ(PresetStartFolder(bin, "Qorvex Editor"), home + "/Dokumente/Qorvex Presets");
+
+    // An unpacked copy in a folder its user cannot write (root writes everywhere).
+    const XString locked = Make("opt/qorvex/bin");
+    Make("opt/qorvex/System");
+    EXPECT_FALSE(KeepsPresetsForTheUser(locked));
+    ASSERT_TRUE(juce::File(juce::String(locked)).setReadOnly(true));
+    if (::geteuid() != 0)
+    {
+        EXPECT_TRUE(KeepsPresetsForTheUser(locked));
+    }
+    juce::File(juce::String(locked)).setReadOnly(false);
+    ::setenv("HOME", realHome.c_str(), 1);
+}
+
 TEST_F(FoldersTest, FileInFolderMeansDirectlyInIt)
 {
     const XString factory = Make("Qorvex Presets/Factory Presets");

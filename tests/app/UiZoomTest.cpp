@@ -1,6 +1,7 @@
 // The zoom's rules: what "--scale" accepts, what a start chooses (the command line, else the
 // remembered choice, else the desktop's scale), and what the settings keep.
 #include "app/UiZoom.h"
+#include "gui/ViewHost.h"
 #include "platform/SettingsRegistry.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,33 @@ TEST_F(UiZoomStartTest, TheCommandLineThenTheRememberedChoiceThenTheDesktop)
     EXPECT_EQ(zoom.Remembered(), 0) << "a remembered value that is no step is ignored";
     EXPECT_EQ(zoom.StartZoom(), 200);
     zoom.Choose(100);
+}
+
+TEST_F(UiZoomStartTest, AChoiceTheSettingsCannotKeepIsSaidOnTheStatusLine)
+{
+    // The settings' folder is an ordinary file, so the settings can never be written (also for root).
+    const juce::File blocker = dir.getChildFile("not-a-folder");
+    ASSERT_TRUE(blocker.replaceWithText("x"));
+    SettingsRegistry settings(blocker.getChildFile("registry.xml").getFullPathName().toStdString());
+    XList<XString> said;
+    qx::gui::SetStatusLine([&](const XString& text) { said.push_back(text); });
+    UiZoom zoom(settings, key);
+    zoom.Choose(150);
+    zoom.Choose(100);
+    qx::gui::SetStatusLine(nullptr);
+    EXPECT_EQ(zoom.Current(), 100) << "the zoom applies all the same";
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "Zoom 150% applies to this run only (the settings file could not be written)");
+    EXPECT_EQ(said[1], "Zoom 100% applies to this run only (the settings file could not be written)");
+
+    // A settings file that can be written says nothing.
+    SettingsRegistry writable(file);
+    UiZoom kept(writable, key);
+    qx::gui::SetStatusLine([&](const XString& text) { said.push_back(text); });
+    kept.Choose(125);
+    kept.Choose(100);
+    qx::gui::SetStatusLine(nullptr);
+    EXPECT_EQ(said.size(), 2u);
 }
 
 /** Sets the X server's resource database (the root window's RESOURCE_MANAGER) for the test and

@@ -19,7 +19,9 @@ class FirmwareUpdateDialog
 {
 public:
     FirmwareUpdateDialog(qx::IDeviceUI& ui, XString applicationFolder);
-    /** When the dialog opens: the folder becomes the application's folder + "Qorvex Presets". */
+    /** When the dialog opens: the folder becomes applicationFolder + "Qorvex Presets"
+        (applicationFolder: the program's folder, or a folder its user may write, such as his
+        documents folder, when the program's is not). */
     void opened();
     /** The browse button: the folder chooser; the choice is kept. */
     void browse();

@@ -77,6 +77,16 @@ bool QX1StoreCmd::run(int32_t presetNum)
             "Dialogs\\storePresetDialog.txt") != qx::kDialogYes)
         return false;
     const int32_t location = int32_t(lp::Value(lp::App(qx::AppId::storeMemLocation)));
+    // The dialog's chooser stays usable under the preset lock (another preset may be chosen);
+    // a locked preset itself is never overwritten.
+    int32_t flags = 0;
+    if (PresetsManager::instance().flagsOf(location, flags) && (flags & PresetsManager::kFlagLocked) != 0)
+    {
+        const XString text = location == current ? XString("Current Preset is Locked")
+                                                 : "Preset " + PresetsManager::label(location - 1) + " is Locked";
+        Ask(link_, qx::DialogKind::Message, "Store Preset...", text, {"OK"});
+        return false;
+    }
     XString name;
     PresetsManager::instance().nameOf(location, name);
     if (name != "?" &&

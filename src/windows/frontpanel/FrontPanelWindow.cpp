@@ -20,6 +20,7 @@
 #include "windows/frontpanel/FrontPanelIds.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace fp = qx::fp;
 
@@ -31,6 +32,14 @@ const ParamDesc kFrontPanelTable[] = {
     {qx::FrontPanelId::titleText, "titleText", 1001, 0.0, 1.0, 0.0, 1, 0x1, nullptr},
     {0, "", 0, 0.0, 0.0, 0.0, 0, 0, nullptr},
 };
+
+// The windows alive (the application's one, and any a test makes), for the preset lock's
+// question about their switches. GUI thread.
+std::vector<FrontPanelWindow*>& Windows()
+{
+    static std::vector<FrontPanelWindow*> windows;
+    return windows;
+}
 
 XString TextOf(XParam* p) { return p != nullptr ? XString(p->GetValueText()) : XString(); }
 
@@ -51,6 +60,7 @@ FrontPanelWindow::FrontPanelWindow() : SubWindow(kTitle, "FrontPanelAccess\\fron
 {
     params = std::make_unique<XParamGroup>("FrontPanelAccess");
     params->AddParams(kFrontPanelTable, "FrontPanelAccess");
+    Windows().push_back(this);
     if (XParam* p = TitleParam())
         p->SetFormatHook(&FrontPanelWindow::TitleHook, 0);
     for (XParam* p : {PresetLockedSwitch(), PresetHiddenSwitch()})
@@ -84,6 +94,7 @@ FrontPanelWindow::FrontPanelWindow() : SubWindow(kTitle, "FrontPanelAccess\\fron
 
 FrontPanelWindow::~FrontPanelWindow()
 {
+    std::erase(Windows(), this);
     *alive = false;
     XParam::RemoveWatcherEverywhere(this);
     if (regionsTable)
@@ -95,6 +106,16 @@ FrontPanelWindow::~FrontPanelWindow()
 XParam* FrontPanelWindow::PresetLockedSwitch() const { return params->FindParam(qx::FrontPanelId::presetLocked); }
 XParam* FrontPanelWindow::PresetHiddenSwitch() const { return params->FindParam(qx::FrontPanelId::presetHidden); }
 XParam* FrontPanelWindow::TitleParam() const { return params->FindParam(qx::FrontPanelId::titleText); }
+
+bool FrontPanelWindow::IsPresetSwitch(const XParam* param)
+{
+    if (param == nullptr)
+        return false;
+    for (const FrontPanelWindow* w : Windows())
+        if (param == w->PresetLockedSwitch() || param == w->PresetHiddenSwitch())
+            return true;
+    return false;
+}
 
 XString FrontPanelWindow::FormatTitle(int32_t n)
 {
@@ -130,9 +151,6 @@ void FrontPanelWindow::Build()
     hiddenButton->setTooltip("Show or hide the current preset on the unit");
     content->AddChildView(hiddenButton);
     hiddenButton->SetParam(PresetHiddenSwitch());
-    // These switches are the way out of a locked preset: the preset lock never disables them.
-    lockedButton->SetEnabled(true);
-    hiddenButton->SetEnabled(true);
 
     titleView = new XText("PresetTitle");
     titleView->SetFont(qx::win::Font("listText"));

@@ -28,6 +28,9 @@ public:
     XParam* PresetLockedSwitch() const;
     XParam* PresetHiddenSwitch() const;
     XParam* TitleParam() const;
+    /** True for the preset switches of the front-panel access window (GUI thread): they are the
+        way out of a locked preset, so the preset lock spares them. */
+    static bool IsPresetSwitch(const XParam* param);
     int32_t CurrentPreset() const { return currentPreset; }
 
     juce::TableListBox* RegionsTable() const { return regionsTable.get(); }
