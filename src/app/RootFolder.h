@@ -19,6 +19,6 @@ XString ExecutableFolder();
 /** Where the log file goes: the executable's folder when the root was found above it (a build
     tree or an unpacked installation, as the log has always been); for an installed program,
     whose folder is the system's, the user's state folder ($XDG_STATE_HOME, else
-    ~/.local/state, + "/Brenvik/Qorvex Editor"), created when missing. */
+    ~/.local/state, + "/qorvex"), created when missing. */
 XString LogFolderFor(const XString& exeFolder);
 } // namespace qx::app
