@@ -74,4 +74,23 @@ bool IsShownInWindow(const juce::Component& c)
             return false;
     return at->isVisible() && at->isOnDesktop();
 }
+
+void RepaintUnobscured(juce::Component& c, juce::Rectangle<int> area)
+{
+    juce::RectangleList<int> visible(area.getIntersection(c.getLocalBounds()));
+    const juce::Component* child = &c;
+    for (const juce::Component* parent = c.getParentComponent(); parent != nullptr && !visible.isEmpty();
+         child = parent, parent = parent->getParentComponent())
+    {
+        // Children later in the list are painted over the earlier ones.
+        for (int i = parent->getIndexOfChildComponent(child) + 1; i < parent->getNumChildComponents(); ++i)
+        {
+            const juce::Component* front = parent->getChildComponent(i);
+            if (front->isVisible() && front->isOpaque())
+                visible.subtract(c.getLocalArea(parent, front->getBounds()));
+        }
+    }
+    for (const auto& r : visible)
+        c.repaint(r);
+}
 } // namespace qx::gui

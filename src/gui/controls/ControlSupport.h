@@ -23,4 +23,9 @@ juce::Rectangle<int> ToRect(const XRect& r);
     juce::Component::isShowing it never asks the display server whether the window is
     minimised (a round trip each call on X11), so it is cheap enough for every meter update. */
 bool IsShownInWindow(const juce::Component& c);
+/** Repaints the part of `area` (c's coordinates) that no opaque component in front of c
+    covers: an editor window over the front panel, a window over another. The library would
+    otherwise paint everything stacked over the area, whole windows included, to show none of
+    it. A covered part is painted when what covers it moves or goes, as for any exposed area. */
+void RepaintUnobscured(juce::Component& c, juce::Rectangle<int> area);
 } // namespace qx::gui

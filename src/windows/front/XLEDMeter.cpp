@@ -191,7 +191,7 @@ void XLEDMeter::RequestSegments(int32_t oldLit, int32_t oldPeak, int32_t newPeak
         return;
     ++repaintRequests;
     lastRepaintArea = area;
-    repaint(area);
+    qx::gui::RepaintUnobscured(*this, area);
 }
 
 bool XLEDMeter::PeakLightShown() const
@@ -203,7 +203,7 @@ void XLEDMeter::RequestRepaint()
 {
     ++repaintRequests;
     lastRepaintArea = LightColumn();
-    repaint(lastRepaintArea);
+    qx::gui::RepaintUnobscured(*this, lastRepaintArea);
 }
 
 void XLEDMeter::DrawSegment(juce::Graphics& g, int32_t index, bool lit) const
