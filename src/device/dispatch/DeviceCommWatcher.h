@@ -195,8 +195,15 @@ public:
 
     /** The application object: receives "lcdu", "stor", "pInf" and "prfg". Null drops them. */
     void setApplicationHandler(XHandler* handler) { appHandler.store(handler); }
-    /** Whether a complete display picture posts "lcdu" (default yes). */
+    /** Whether a complete display picture posts "lcdu" (default yes). It is posted only when
+        the picture changed, kDisplayPostSpacingMs after the last at the earliest, and not
+        while the last one is still unhandled. */
     void setPostDisplayUpdates(bool on) { postDisplayUpdates.store(on); }
+    /** The application has handled the last "lcdu": the next changed picture posts again
+        (any thread). Without it a new one goes out kDisplayPostHoldMs after the last. */
+    void displayUpdateTaken() { displayPostOutstanding.store(false); }
+    static constexpr uint32_t kDisplayPostSpacingMs = 40;
+    static constexpr uint32_t kDisplayPostHoldMs = 100;
     qx::UnitDisplayImage& display() { return display_; }
 
     // --- HVRPCDispatcher / XHandler ----------------------------------------------------------
@@ -242,6 +249,9 @@ private:
 
     qx::UnitDisplayImage& display_;
     std::atomic<bool> postDisplayUpdates{true};
+    std::atomic<uint32_t> postedDisplayRevision{0};
+    std::atomic<bool> displayPostOutstanding{false};
+    std::atomic<uint32_t> displayPostedAt{0};
     static constexpr int32_t kCountedWireIds = 576;
     std::array<std::atomic<uint32_t>, kCountedWireIds> valuesReceived_{};
 
