@@ -315,7 +315,7 @@ void UsbDeviceManager::runTraffic(Record* record)
         }
 
         // Sleep until the unit sends, a packet is due for writing, or someone wakes us. Reading
-        // pauses one pass after a failed read and while the receive port is full.
+        // waits a pass after each read and while the receive port is full.
         auto now = Clock::now();
         const bool roomToReceive = PortCount(rcvPort) < kPortCapacity;
         const bool mayRead = roomToReceive && now >= retryReadAt;
@@ -330,8 +330,10 @@ void UsbDeviceManager::runTraffic(Record* record)
         {
             if (!pollRead(failed, good))
                 break;
-            if (failed > 0)
-                retryReadAt = Clock::now() + pass;
+            // One read per pass: what the unit sends meanwhile (its meters and display come a
+            // packet each) is taken together on the next, so a unit sending often, or far too
+            // often, wakes this thread and the receive thread at most once a pass.
+            retryReadAt = Clock::now() + pass;
         }
 
         now = Clock::now();
