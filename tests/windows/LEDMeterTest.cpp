@@ -3,6 +3,7 @@
 #include "WindowsWorld.h"
 
 #include "gui/XImageManager.h"
+#include "gui/controls/ControlSupport.h"
 #include "gui/controls/XControl.h"
 #include "windows/front/QX1Panel.h"
 #include "windows/front/XLEDMeter.h"
@@ -169,5 +170,28 @@ TEST_F(LEDMeterTest, HiddenMeterOnlyRecordsItsCount)
     EXPECT_EQ(meter->LitCount(), 5);
     EXPECT_EQ(meter->RepaintRequests(), before) << "a hidden meter costs no painting";
     panel->setVisible(true);
+}
+// The meters of one window changed in one refresh: lights side by side are one repaint of
+// the window, lights far apart stay apart (what lies between them is not painted for them).
+TEST_F(LEDMeterTest, RepaintsOfMetersSideBySideAreMergedIntoOne)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, double>> levels;
+        int repaints;
+    };
+    const Case cases[] = {
+        {"inputs A and B, side by side", {{"InputA\\inputMeter", -1}, {"InputB\\inputMeter", -1}}, 1},
+        {"input A and output 6, far apart", {{"InputA\\inputMeter", -69}, {"Output6\\outputMeter", -1}}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        for (const auto& [path, level] : c.levels)
+            Set(path, level);
+        const int before = qx::gui::FlushedRepaints();
+        Refresh();
+        EXPECT_EQ(qx::gui::FlushedRepaints() - before, c.repaints) << c.what;
+    }
 }
 } // namespace

@@ -53,7 +53,7 @@ void XLEDMeter::SetSegmentLitImage(XImage* image, int32_t index)
     if (index >= 0 && index < segments)
     {
         litImages[size_t(index)] = image;
-        RequestRepaint();
+        repaint(LightColumn());
     }
 }
 
@@ -191,7 +191,7 @@ void XLEDMeter::RequestSegments(int32_t oldLit, int32_t oldPeak, int32_t newPeak
         return;
     ++repaintRequests;
     lastRepaintArea = area;
-    qx::gui::RepaintUnobscured(*this, area);
+    qx::gui::RepaintMerged(*this, area);
 }
 
 bool XLEDMeter::PeakLightShown() const
@@ -203,7 +203,7 @@ void XLEDMeter::RequestRepaint()
 {
     ++repaintRequests;
     lastRepaintArea = LightColumn();
-    qx::gui::RepaintUnobscured(*this, lastRepaintArea);
+    qx::gui::RepaintMerged(*this, lastRepaintArea);
 }
 
 void XLEDMeter::DrawSegment(juce::Graphics& g, int32_t index, bool lit) const
