@@ -9,7 +9,6 @@
 #     (median < 15 ms, 99th percentile < 25 ms), every later value (99th percentile < 105 ms),
 #     values of the parameter per second (at most 11).
 # Usage: bench/app/live-meters.sh [--seconds N] [build-dir]   (default 30 s windows, build/release)
-# The editor runs one instance per machine: another editor running here stops the measurement.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=30
@@ -19,7 +18,17 @@ if [ "${1:-}" = --seconds ]; then
 fi
 build=${1:-$root/build/release}
 cmake --build "$build" --target qorvex-editor qx1-sim qx_system_folder qx-xinput device_bench -j2 >&2
-measure() { "$root/scripts/measure-idle-cpu" --build "$build" --seconds "$seconds" --editor "$@"; }
+# The editor holds a machine-wide lock (one instance): while another editor runs here, a
+# measurement cannot start; it is tried again a few times.
+measure() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        "$root/scripts/measure-idle-cpu" --build "$build" --seconds "$seconds" --editor "$@" && return 0
+        echo "(another editor may hold the lock; trying again)" >&2
+        sleep 10
+    done
+    return 1
+}
 measure --keys "F3 F10 F11"
 measure
 measure --dialog
