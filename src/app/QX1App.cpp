@@ -131,10 +131,9 @@ bool QX1App::InitEditor()
     deviceUI = std::make_unique<qx::app::GuiDeviceUI>(qx::app::GuiDeviceUI::Hooks{
         [this] { return MainWindow(); },
         [this] { RefreshWindows(); },
-        [this] {
-            if (display)
-                display->Refresh();
-        },
+        // The display picture follows the unit's on the 100 ms pulse, with the meters, in the
+        // same wake-up and the same paint: the link need not wake the GUI for each picture.
+        nullptr,
         [this] {
             RefreshWindows();
             if (windows)

@@ -6,6 +6,7 @@
 #include "params/XParam.h"
 #include "params/XParamGroup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -13,7 +14,9 @@ XImage* Img(const char* name) { return XImageManager::Get().GetImage(name); }
 
 void Draw(juce::Graphics& g, XImage* img, int x, int y)
 {
-    if (img)
+    // The frame is drawn piece by piece (its edges a pixel at a time); pieces outside the area
+    // being repainted are left out before the drawing library intersects each with the clip.
+    if (img && g.clipRegionIntersects({x, y, img->Width(), img->Height()}))
         img->DrawAt(g, x, y);
 }
 
@@ -104,6 +107,9 @@ void QX1Style::DrawWindowFrame(juce::Graphics& g, int width, int height, const X
 {
     LoadPieces();
     g.fillAll(juce::Colour(64, 64, 65));
+    // The edges are drawn a pixel row or column at a time: only the rows and columns the
+    // repainted area reaches are drawn (a meter repainted inside the window reaches none).
+    const auto clip = g.getClipBounds();
 
     XImage** bar = active ? titleActive : titleInactive;
     int contentTop = TitleBarHeight();
@@ -114,38 +120,46 @@ void QX1Style::DrawWindowFrame(juce::Graphics& g, int width, int height, const X
     }
     const int leftW = bar[0] ? bar[0]->Width() : 0;
     const int rightW = bar[2] ? bar[2]->Width() : 0;
-    if (bar[1])
-        for (int x = leftW; x < width - rightW; ++x)
+    if (bar[1] && clip.getY() < bar[1]->Height())
+        for (int x = std::max(leftW, clip.getX() - bar[1]->Width() + 1); x < std::min(width - rightW, clip.getRight());
+             ++x)
             Draw(g, bar[1], x, 0);
     if (bar[2])
         Draw(g, bar[2], width - rightW, 0);
 
     const int bottomH = content[4] ? content[4]->Height() : (content[2] ? content[2]->Height() : 0);
     const int sidesEnd = height - bottomH;
-    for (int y = contentTop; y < sidesEnd; ++y)
-    {
-        Draw(g, content[0], 0, y);
-        if (content[1])
-            Draw(g, content[1], width - content[1]->Width(), y);
-    }
+    const int sideH = std::max(content[0] ? content[0]->Height() : 1, content[1] ? content[1]->Height() : 1);
+    const bool leftSide = content[0] && clip.getX() < content[0]->Width();
+    const bool rightSide = content[1] && clip.getRight() > width - content[1]->Width();
+    if (leftSide || rightSide)
+        for (int y = std::max(contentTop, clip.getY() - sideH + 1); y < std::min(sidesEnd, clip.getBottom()); ++y)
+        {
+            if (leftSide)
+                Draw(g, content[0], 0, y);
+            if (rightSide)
+                Draw(g, content[1], width - content[1]->Width(), y);
+        }
     const int blW = content[2] ? content[2]->Width() : 0;
     const int brW = content[3] ? content[3]->Width() : 0;
     Draw(g, content[2], 0, sidesEnd);
     if (content[3])
         Draw(g, content[3], width - brW, sidesEnd);
-    if (content[4])
-        for (int x = blW; x < width - brW; ++x)
+    if (content[4] && clip.getBottom() > sidesEnd)
+        for (int x = std::max(blW, clip.getX() - content[4]->Width() + 1); x < std::min(width - brW, clip.getRight());
+             ++x)
             Draw(g, content[4], x, sidesEnd);
 
+    const int left = FrameBorderWidth() + 8;
+    const int right = titleButtonsLeft - 5;
+    if (right <= left || !g.clipRegionIntersects({left, 0, right - left, contentTop}))
+        return;
     XFont titleFont("arial black", 10);
     juce::Font f = titleFont.Font().withHeight(static_cast<float>(TitleBarHeight() - 7));
     g.setFont(f);
     g.setColour(TitleTextColor(active));
-    const int left = FrameBorderWidth() + 8;
-    const int right = titleButtonsLeft - 5;
-    if (right > left)
-        g.drawText(juce::String(ComposeTitle(title, isDialog)), left, 0, right - left, contentTop,
-                   juce::Justification::centredLeft, true);
+    g.drawText(juce::String(ComposeTitle(title, isDialog)), left, 0, right - left, contentTop,
+               juce::Justification::centredLeft, true);
 }
 
 void QX1Style::DrawScrollBar(juce::Graphics& g, juce::Rectangle<int> area, bool vertical, int thumbStart, int thumbSize,

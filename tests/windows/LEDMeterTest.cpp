@@ -3,6 +3,7 @@
 #include "WindowsWorld.h"
 
 #include "gui/XImageManager.h"
+#include "gui/controls/ControlSupport.h"
 #include "gui/controls/XControl.h"
 #include "windows/front/QX1Panel.h"
 #include "windows/front/XLEDMeter.h"
@@ -169,5 +170,62 @@ TEST_F(LEDMeterTest, HiddenMeterOnlyRecordsItsCount)
     EXPECT_EQ(meter->LitCount(), 5);
     EXPECT_EQ(meter->RepaintRequests(), before) << "a hidden meter costs no painting";
     panel->setVisible(true);
+}
+// The limiter light repaints when it goes on or off, and only itself; readings that leave the
+// limiter and clip lights as they are repaint nothing.
+TEST_F(LEDMeterTest, GainReductionLightRepaintsOnlyItselfAndOnlyWhenItChanges)
+{
+    XQX1FrontPanelLEDMeter* meter = panel->OutputStrip(2)->Meter();
+    struct Case
+    {
+        const char* path;
+        double value;
+        int segment; // repainted, or -1 for none
+    };
+    Set("Output3\\outputMeter", 0); // Clip on, the level at full
+    Refresh();
+    const Case cases[] = {
+        {"Output3\\gainReduction", -0.5, 6}, // Lim on
+        {"Output3\\gainReduction", -3, -1},  // still on
+        {"Output3\\outputMeter", 0.5, -1},   // Clip still on, the level still full
+        {"Output3\\gainReduction", 0, 6},    // Lim off
+    };
+    for (const Case& c : cases)
+    {
+        const int before = meter->RepaintRequests();
+        Set(c.path, c.value);
+        Refresh();
+        if (c.segment < 0)
+            EXPECT_EQ(meter->RepaintRequests(), before) << c.path << " " << c.value;
+        else
+        {
+            ASSERT_EQ(meter->RepaintRequests(), before + 1) << c.path << " " << c.value;
+            EXPECT_EQ(meter->LastRepaintArea(), meter->SegmentBounds(c.segment)) << c.path << " " << c.value;
+        }
+    }
+}
+
+// The meters of one window changed in one refresh: lights side by side are one repaint of
+// the window, lights far apart stay apart (what lies between them is not painted for them).
+TEST_F(LEDMeterTest, RepaintsOfMetersSideBySideAreMergedIntoOne)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, double>> levels;
+        int repaints;
+    };
+    const Case cases[] = {
+        {"inputs A and B, side by side", {{"InputA\\inputMeter", -1}, {"InputB\\inputMeter", -1}}, 1},
+        {"input A and output 6, far apart", {{"InputA\\inputMeter", -69}, {"Output6\\outputMeter", -1}}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        for (const auto& [path, level] : c.levels)
+            Set(path, level);
+        const int before = qx::gui::FlushedRepaints();
+        Refresh();
+        EXPECT_EQ(qx::gui::FlushedRepaints() - before, c.repaints) << c.what;
+    }
 }
 } // namespace

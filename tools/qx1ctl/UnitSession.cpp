@@ -182,7 +182,11 @@ bool UnitSession::pumpUntil(const std::function<bool()>& done, int ms)
 void UnitSession::drain()
 {
     // The idle pass sends what changed since it last ran: run now rather than at its next
-    // tick; then the transmit port empties.
+    // tick; then the transmit port empties. The first changes went out as they were made, and
+    // the pass holds off while they wait in the port: it runs once they have gone.
+    if (!pumpUntil([&] { return manager_->pendingCount() < DeviceCommWatcher::kPendingHoldOff || !session_->linkUp(); },
+                   transferLimitMs()))
+        throw CommandError("the unit did not take the changes in time");
     watcher().idlePass();
     if (!pumpUntil([&] { return manager_->pendingCount() == 0 || !session_->linkUp(); }, transferLimitMs()))
         throw CommandError("the unit did not take the changes in time");

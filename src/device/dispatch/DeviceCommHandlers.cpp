@@ -125,11 +125,26 @@ void DeviceCommWatcher::onDisplayBlock(HVMsgBuf& in)
             break; // rows only grow from here; nothing further lands on the unit's display
         display_.drawBits(row, (i % width) * 8, in.ReadUInt8());
     }
-    if (block == lastBlock && postDisplayUpdates.load())
-    {
-        XMessage message(qx::appmsg::kDisplayUpdated);
-        post(message);
-    }
+    if (block != lastBlock || !postDisplayUpdates.load())
+        return;
+    // "lcdu" only when the picture changed, at most every kDisplayPostSpacingMs and one at a
+    // time: a unit that sends the same rows again and again, or its display faster than the
+    // eye follows it, wakes the GUI no more than a unit sending every 40 ms. What is held back
+    // the application shows on its 100 ms pulse. A message nobody acknowledges stops holding
+    // the next one back after kDisplayPostHoldMs.
+    const uint32_t revision = display_.revision();
+    if (revision == postedDisplayRevision.load())
+        return;
+    const uint32_t now = GetParamHost().Now();
+    const uint32_t since = now - displayPostedAt.load();
+    if (postedDisplayRevision.load() != 0 &&
+        (since < kDisplayPostSpacingMs || (displayPostOutstanding.load() && since < kDisplayPostHoldMs)))
+        return;
+    postedDisplayRevision = revision;
+    displayPostedAt = now;
+    displayPostOutstanding = true;
+    XMessage message(qx::appmsg::kDisplayUpdated);
+    post(message);
 }
 
 void DeviceCommWatcher::onParamValue(HVMsgBuf& in)

@@ -15,6 +15,7 @@
 #include "runtime/XThread.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -233,20 +234,69 @@ void DeviceCommWatcher::TimerFired(int32_t timerId)
     }
 }
 
-void DeviceCommWatcher::idlePass()
+int32_t DeviceCommWatcher::pendingPackets()
 {
-    int32_t pending = 0;
     std::function<int32_t()> source;
     {
-        // Set from the GUI thread while this pass runs on the watcher's looper.
+        // Set from the GUI thread while a pass runs on the watcher's looper.
         std::lock_guard lock(pendingCountMutex);
         source = pendingCount_;
     }
     if (source)
-        pending = source();
-    else if (HVRPCConnection* c = connection())
-        pending = c->pendingCount();
-    if (pending >= kPendingHoldOff)
+        return source();
+    if (HVRPCConnection* c = connection())
+        return c->pendingCount();
+    return 0;
+}
+
+void DeviceCommWatcher::DeliverParamChange(int32_t code, XParam* param, int32_t key)
+{
+    if (code == PN_VALUE_CHANGED || code == PN_VALUE_EDITED)
+    {
+        if (IsAlive() && param != nullptr)
+            sendAtOnce(param);
+        return; // ParamChanged has nothing to do for a value change
+    }
+    XHandler::DeliverParamChange(code, param, key);
+}
+
+void DeviceCommWatcher::sendAtOnce(XParam* param)
+{
+    // Only what the idle pass would send: a change with its change time recorded since the
+    // last pass (a value from the unit, or one swapped in, carries none).
+    if (!param->IsTrackingChanges() || !idleStarted.load() || !registered_.load() || !ready_.load() ||
+        param->GetLastChangeTime() < lastPass.load())
+        return;
+    const int32_t wireId = wireIdOf(param);
+    if (wireId < 0 || qx::wire::IsNeverSentWireId(wireId))
+        return;
+    std::lock_guard lock(atOnceMutex);
+    if (sentAtOnceSincePass.count(param) != 0)
+        return; // a later change: the idle pass sends it when it differs from what went
+    if (waitForPass.count(param) != 0 || pendingPackets() >= kPendingHoldOff)
+    {
+        waitForPass.emplace(param, true);
+        return;
+    }
+    const WireValue v = wireValue(param, wireId);
+    sentAtOnceSincePass.emplace(param, v);
+    sendWireValue(v);
+    sentAtOnce_.fetch_add(1);
+}
+
+void DeviceCommWatcher::startWindow(XList<XParam*>&& sentByPass)
+{
+    std::lock_guard lock(atOnceMutex);
+    sentAtOnceSincePass.clear();
+    waitForPass.clear();
+    for (XParam* p : sentByPass)
+        waitForPass.emplace(p, true);
+    sentByPass.clear();
+}
+
+void DeviceCommWatcher::idlePass()
+{
+    if (pendingPackets() >= kPendingHoldOff)
         return;
 
     const uint32_t now = GetParamHost().Now();
@@ -261,7 +311,10 @@ void DeviceCommWatcher::idlePass()
         // once ready again (the values from the unit carry no change time, so they are not sent
         // back). Other holds (a document loading, flag changes) send nothing of theirs.
         if (!isReadingFromUnit())
+        {
             lastPass = now;
+            startWindow({});
+        }
         return;
     }
     if (qx::GlobalParamGroups* globals = qx::GlobalParamGroups::Current())
@@ -274,6 +327,7 @@ void DeviceCommWatcher::idlePass()
     for (int c = 0; c < qx::wire::kOutputChannels; ++c)
         collectChanged(LiveOutput(c), Section::Output, c);
     lastPass = now;
+    startWindow(std::move(sentByPass_));
 }
 
 bool DeviceCommWatcher::isReadingFromUnit() const { return receivingAll.load() || compareReceiving.load(); }
@@ -296,7 +350,15 @@ void DeviceCommWatcher::collectChanged(XParamGroup* group, Section section, int3
         // section's numbering all the same: the unit does not know it.
         if (wireId < 0 || qx::wire::IsNeverSent(a) || !qx::wire::IsRegistered(a))
             continue;
-        sendParam(p, wireId);
+        const WireValue v = wireValue(p, wireId);
+        {
+            std::lock_guard lock(atOnceMutex);
+            const auto early = sentAtOnceSincePass.find(p);
+            if (early != sentAtOnceSincePass.end() && early->second == v)
+                continue; // already on the wire, and unchanged since
+        }
+        sendWireValue(v);
+        sentByPass_.push_back(p);
     }
 }
 
@@ -322,27 +384,39 @@ void DeviceCommWatcher::sendIdentifyRequest() { sendSimple(toUnit::IdentifyReque
 
 void DeviceCommWatcher::sendLinkWord() { sendUInt32(toUnit::LinkWord, 0); }
 
-void DeviceCommWatcher::sendParam(XParam* param, int32_t wireId)
+DeviceCommWatcher::WireValue DeviceCommWatcher::wireValue(XParam* param, int32_t wireId)
 {
-    if (param == nullptr)
-        return;
-    thread_local HVMsgBuf payload;
-    payload.Reset();
-    payload.WriteUInt16(uint16_t(wireId));
+    WireValue v;
+    v.wireId = wireId;
     const double value = param->GetValue();
     if (TravelsAsInteger(param))
-    {
-        payload.WriteUInt8(0);
-        payload.WriteInt32(TruncateToInt32(value));
-    }
+        v.bits = uint32_t(TruncateToInt32(value));
     else
     {
-        payload.WriteUInt8(1);
-        payload.WriteFloat(float(value));
+        v.kind = 1;
+        const float f = float(value);
+        std::memcpy(&v.bits, &f, sizeof f);
     }
     const uint32_t flags = param->GetFlags();
-    payload.WriteUInt8(uint8_t(((flags & 0x80) != 0 ? 0x04 : 0) | ((flags & 0x40) != 0 ? 0x08 : 0)));
+    v.flags = uint8_t(((flags & 0x80) != 0 ? 0x04 : 0) | ((flags & 0x40) != 0 ? 0x08 : 0));
+    return v;
+}
+
+void DeviceCommWatcher::sendWireValue(const WireValue& v)
+{
+    thread_local HVMsgBuf payload;
+    payload.Reset();
+    payload.WriteUInt16(uint16_t(v.wireId));
+    payload.WriteUInt8(v.kind);
+    payload.WriteUInt32(v.bits);
+    payload.WriteUInt8(v.flags);
     sendMessage(0, toUnit::ParamValue, &payload);
+}
+
+void DeviceCommWatcher::sendParam(XParam* param, int32_t wireId)
+{
+    if (param != nullptr)
+        sendWireValue(wireValue(param, wireId));
 }
 
 void DeviceCommWatcher::sendParamQuery(int32_t wireId)

@@ -87,8 +87,18 @@ public:
 
     // --- the idle pass -----------------------------------------------------------------------
     /** Sends ParamValue for every parameter changed since the last pass (see the class notes);
-        does nothing while kPendingHoldOff or more packets wait. Runs on the watcher's looper. */
+        does nothing while kPendingHoldOff or more packets wait. Runs on the watcher's looper.
+        A value that already went out at once (below) and has not changed since is not sent
+        again. */
     void idlePass();
+    /** Edits on the wire at once: a local change of a registered parameter that has nothing
+        waiting (not changed since the last pass, not sent by it) is sent when it is made, on
+        the thread that made it, and reaches the unit on the worker's next pass. Changes that
+        follow before the next pass wait for it and are merged there, so a parameter goes out
+        at most once per pass plus the first. Nothing goes out at once while the watcher is not
+        ready (transfers, bulk sends), before the idle pass has started, for a never-sent wire
+        id, or while kPendingHoldOff or more packets wait: the idle pass sends those as before. */
+    uint32_t valuesSentAtOnce() const { return sentAtOnce_.load(); }
     /** Where the idle pass reads the pending-transmit count; by default the connection's own
         (HVRPCConnection::pendingCount). */
     void setPendingCountSource(std::function<int32_t()> source);
@@ -195,14 +205,24 @@ public:
 
     /** The application object: receives "lcdu", "stor", "pInf" and "prfg". Null drops them. */
     void setApplicationHandler(XHandler* handler) { appHandler.store(handler); }
-    /** Whether a complete display picture posts "lcdu" (default yes). */
+    /** Whether a complete display picture posts "lcdu" (default yes). It is posted only when
+        the picture changed, kDisplayPostSpacingMs after the last at the earliest, and not
+        while the last one is still unhandled. */
     void setPostDisplayUpdates(bool on) { postDisplayUpdates.store(on); }
+    /** The application has handled the last "lcdu": the next changed picture posts again
+        (any thread). Without it a new one goes out kDisplayPostHoldMs after the last. */
+    void displayUpdateTaken() { displayPostOutstanding.store(false); }
+    static constexpr uint32_t kDisplayPostSpacingMs = 40;
+    static constexpr uint32_t kDisplayPostHoldMs = 100;
     qx::UnitDisplayImage& display() { return display_; }
 
     // --- HVRPCDispatcher / XHandler ----------------------------------------------------------
     void handle(uint8_t group, uint8_t id, HVMsgBuf& payload, void* extra) override;
     void TimerFired(int32_t timerId) override;
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
+    /** Value changes are taken on the thread that made them (see valuesSentAtOnce); the rest
+        goes the usual way. */
+    void DeliverParamChange(int32_t code, XParam* param, int32_t key) override;
 
 private:
     struct RawValue
@@ -211,6 +231,23 @@ private:
         uint32_t raw = 0;
         uint8_t flags = 0;
     };
+    /** A ParamValue as it travels: wire id, kind, value bits, flags. */
+    struct WireValue
+    {
+        int32_t wireId = 0;
+        uint8_t kind = 0;
+        uint32_t bits = 0;
+        uint8_t flags = 0;
+        bool operator==(const WireValue&) const = default;
+    };
+    static WireValue wireValue(XParam* param, int32_t wireId);
+    void sendWireValue(const WireValue& v);
+    int32_t pendingPackets();
+    /** A local change of `param` (any thread): sent at once when nothing waits for it. */
+    void sendAtOnce(XParam* param);
+    /** The idle pass took over: what went out at once is forgotten; what the pass sent waits
+        for the next one. */
+    void startWindow(XList<XParam*>&& sentByPass);
 
     // incoming (DeviceCommHandlers.cpp)
     void onIdentity(HVMsgBuf& in);
@@ -242,6 +279,9 @@ private:
 
     qx::UnitDisplayImage& display_;
     std::atomic<bool> postDisplayUpdates{true};
+    std::atomic<uint32_t> postedDisplayRevision{0};
+    std::atomic<bool> displayPostOutstanding{false};
+    std::atomic<uint32_t> displayPostedAt{0};
     static constexpr int32_t kCountedWireIds = 576;
     std::array<std::atomic<uint32_t>, kCountedWireIds> valuesReceived_{};
 
@@ -290,4 +330,10 @@ private:
     std::atomic<bool> idleStarted{false};
     std::atomic<uint32_t> lastPass{0};
     XList<XParam*> changed_;
+    XList<XParam*> sentByPass_;
+    // Since the last pass: values sent at once, and parameters that wait for the next pass.
+    std::mutex atOnceMutex;
+    std::unordered_map<XParam*, WireValue> sentAtOnceSincePass;
+    std::unordered_map<XParam*, bool> waitForPass;
+    std::atomic<uint32_t> sentAtOnce_{0};
 };

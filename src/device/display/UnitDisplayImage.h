@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace qx {
@@ -46,12 +47,21 @@ public:
 
     /** The whole picture, row by row, 3 bytes per pixel. */
     std::vector<uint8_t> snapshot() const;
-    /** Grows with every change. */
+    /** Copies into `rgb` (kWidth x kHeight x 3 bytes, row by row) the rows that changed since
+        the reader's `seen` revisions, which it brings up to date; returns the first and last row
+        copied, or {kHeight, -1} when none changed. A reader that starts with `seen` all 0 gets
+        every row once. */
+    std::pair<int, int> copyChangedRows(std::array<uint32_t, kHeight>& seen, uint8_t* rgb) const;
+    /** Grows with every change of a pixel; drawing what is already there is no change. */
     uint32_t revision() const { return revision_.load(std::memory_order_acquire); }
 
 private:
+    /** Under the lock: row y changed. */
+    void markRow(int y);
+
     mutable std::mutex mutex_;
     std::array<DisplayRGB, size_t(kWidth) * kHeight> pixels_;
+    std::array<uint32_t, kHeight> rowRevision_{};
     std::atomic<uint32_t> revision_{0};
 };
 

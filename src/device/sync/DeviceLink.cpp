@@ -826,7 +826,10 @@ void DeviceLink::MessageReceived(XMessage* message)
             lp::Notify(lp::App(qx::AppId::currentPresetLockMode), PN_STATE_CHANGED);
         }
         return;
-    case qx::appmsg::kDisplayUpdated: ui_.displayUpdated(); return;
+    case qx::appmsg::kDisplayUpdated:
+        watcher_->displayUpdateTaken();
+        ui_.displayUpdated();
+        return;
     case kSlaveWindowEnded: endSlaveWindow(); return;
     case kConnectTask:
     case kFirmwareTask: runTask(message->what); return;

@@ -25,16 +25,6 @@ int msUntil(Clock::time_point t, Clock::time_point now)
     return int(std::chrono::ceil<std::chrono::milliseconds>(t - now).count());
 }
 
-// Shortest of two waits where -1 means no limit.
-int shorterWait(int a, int b)
-{
-    if (a < 0)
-        return b;
-    if (b < 0)
-        return a;
-    return std::min(a, b);
-}
-
 } // namespace
 
 struct UsbDeviceManager::Record
@@ -296,7 +286,7 @@ void UsbDeviceManager::runTraffic(Record* record)
     // from the moment a pass happened to run: the wake-up latency of each pass then never adds
     // up over a long send.
     auto nextSlot = Clock::now();
-    auto retryReadAt = Clock::now();
+    auto readAt = Clock::now();
 
     while (pipe_.isOpen() && !stopRequested && !shuttingDown)
     {
@@ -315,23 +305,23 @@ void UsbDeviceManager::runTraffic(Record* record)
         }
 
         // Sleep until the unit sends, a packet is due for writing, or someone wakes us. Reading
-        // pauses one pass after a failed read and while the receive port is full.
+        // pauses while the receive port is full.
         auto now = Clock::now();
-        const bool roomToReceive = PortCount(rcvPort) < kPortCapacity;
-        const bool mayRead = roomToReceive && now >= retryReadAt;
-        int timeout = -1;
-        if (PortCount(xmtPort) > 0)
-            timeout = msUntil(nextSlot, now);
-        if (roomToReceive && !mayRead)
-            timeout = shorterWait(timeout, msUntil(retryReadAt, now));
-
+        const bool mayRead = PortCount(rcvPort) < kPortCapacity;
+        const int timeout = PortCount(xmtPort) > 0 ? msUntil(nextSlot, now) : -1;
         const auto woke = waiter.wait(mayRead ? &pipe_ : nullptr, timeout);
         if (mayRead && woke.readable)
         {
+            // One read per pass: what the unit sends within a pass of the last read (its meters
+            // and display come a packet each) waits for the pass to end and is taken together,
+            // so a unit sending often, or far too often, wakes this thread and the receive
+            // thread at most once a pass. A failing pipe is retried once a pass as well.
+            now = Clock::now();
+            if (now < readAt)
+                waiter.wait(nullptr, msUntil(readAt, now));
             if (!pollRead(failed, good))
                 break;
-            if (failed > 0)
-                retryReadAt = Clock::now() + pass;
+            readAt = Clock::now() + pass;
         }
 
         now = Clock::now();

@@ -28,7 +28,7 @@ public:
     static constexpr int32_t kPortCapacity = 32;
     static constexpr int kFailedPollLimit = 100; // more consecutive failures drop the link
     static constexpr size_t kReceiveSize = 1024;
-    /** Packets taken from the unit in one wake-up at most. */
+    /** Packets taken from the unit in one read pass at most (the port's room limits it too). */
     static constexpr int kBurstLimit = 16;
 
     /** The process-wide manager, created on first use and never destroyed. */

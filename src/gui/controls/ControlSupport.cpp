@@ -1,5 +1,8 @@
 #include "gui/controls/ControlSupport.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "gui/XColorDictionary.h"
 #include "gui/XTokenizer.h"
 #include "runtime/XMessage.h"
@@ -74,4 +77,98 @@ bool IsShownInWindow(const juce::Component& c)
             return false;
     return at->isVisible() && at->isOnDesktop();
 }
+
+namespace {
+juce::RectangleList<int> UnobscuredPart(juce::Component& c, juce::Rectangle<int> area);
+
+constexpr int kMergeGap = 8;
+int gFlushed = 0;
+
+struct WindowRepaints
+{
+    juce::Component::SafePointer<juce::Component> window;
+    std::vector<juce::Rectangle<int>> areas; // in the window's coordinates
+};
+std::vector<WindowRepaints>& Collected()
+{
+    static std::vector<WindowRepaints> collected;
+    return collected;
+}
+} // namespace
+
+void RepaintMerged(juce::Component& c, juce::Rectangle<int> area)
+{
+    juce::Component* window = c.getTopLevelComponent();
+    auto& all = Collected();
+    auto it = std::find_if(all.begin(), all.end(), [window](const WindowRepaints& w) { return w.window == window; });
+    if (it == all.end())
+        it = all.insert(all.end(), WindowRepaints{window, {}});
+    for (const auto& r : UnobscuredPart(c, area))
+        it->areas.push_back(window->getLocalArea(&c, r));
+}
+
+void FlushRepaints()
+{
+    auto all = std::move(Collected());
+    Collected().clear();
+    for (WindowRepaints& w : all)
+    {
+        if (w.window == nullptr)
+            continue;
+        // Areas that overlap or stand within kMergeGap of each other become one: the lights of
+        // one meter, of meters side by side. Farther apart they stay apart, so that what lies
+        // between them (labels, faders) is not painted for them.
+        std::vector<juce::Rectangle<int>> merged;
+        for (const auto& r : w.areas)
+        {
+            auto area = r;
+            for (bool grown = true; grown;)
+            {
+                grown = false;
+                for (auto it = merged.begin(); it != merged.end(); ++it)
+                    if (it->expanded(kMergeGap).intersects(area))
+                    {
+                        area = area.getUnion(*it);
+                        merged.erase(it);
+                        grown = true;
+                        break;
+                    }
+            }
+            merged.push_back(area);
+        }
+        for (const auto& area : merged)
+        {
+            w.window->repaint(area);
+            ++gFlushed;
+        }
+    }
+}
+
+int FlushedRepaints() { return gFlushed; }
+
+void RepaintUnobscured(juce::Component& c, juce::Rectangle<int> area)
+{
+    for (const auto& r : UnobscuredPart(c, area))
+        c.repaint(r);
+}
+
+namespace {
+juce::RectangleList<int> UnobscuredPart(juce::Component& c, juce::Rectangle<int> area)
+{
+    juce::RectangleList<int> visible(area.getIntersection(c.getLocalBounds()));
+    const juce::Component* child = &c;
+    for (const juce::Component* parent = c.getParentComponent(); parent != nullptr && !visible.isEmpty();
+         child = parent, parent = parent->getParentComponent())
+    {
+        // Children later in the list are painted over the earlier ones.
+        for (int i = parent->getIndexOfChildComponent(child) + 1; i < parent->getNumChildComponents(); ++i)
+        {
+            const juce::Component* front = parent->getChildComponent(i);
+            if (front->isVisible() && front->isOpaque())
+                visible.subtract(c.getLocalArea(parent, front->getBounds()));
+        }
+    }
+    return visible;
+}
+} // namespace
 } // namespace qx::gui

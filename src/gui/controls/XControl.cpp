@@ -1,5 +1,7 @@
 #include "gui/controls/XControl.h"
 
+#include "gui/controls/ControlSupport.h"
+
 #include "gui/AppState.h"
 #include "gui/ViewHost.h"
 #include "gui/XStyle.h"
@@ -467,6 +469,7 @@ int XControl::RefreshPendingControls()
         c->RefreshFromParam();
         ++n;
     }
+    qx::gui::FlushRepaints();
     return n;
 }
 

@@ -190,7 +190,10 @@ void XPopupWindow::paint(juce::Graphics& g)
     const auto close = CloseBoxBounds();
     if (s && TitleHeight() > 0)
     {
-        const bool active = isShowing() && hasKeyboardFocus(true);
+        // Only the title bar shows whether the window is active; asking whether it is showing
+        // is a round trip to the window system, so a repaint below the title does not ask.
+        const bool titleRepainted = g.clipRegionIntersects({0, 0, getWidth(), TitleHeight()});
+        const bool active = titleRepainted && hasKeyboardFocus(true) && isShowing();
         s->DrawWindowFrame(g, getWidth(), getHeight(), title, active || IsDialog(), IsDialog(),
                            close.isEmpty() ? getWidth() - BorderWidth() : close.getX());
         if (!close.isEmpty())

@@ -1,6 +1,7 @@
 #include "windows/front/DisplayPicture.h"
 
 #include "device/display/UnitDisplayImage.h"
+#include "gui/controls/ControlSupport.h"
 
 #include <algorithm>
 
@@ -25,26 +26,14 @@ DisplayPicture::DisplayPicture(qx::UnitDisplayImage* src)
 bool DisplayPicture::Refresh()
 {
     const uint32_t revision = source.revision();
-    if (copied && revision == copiedRevision)
+    if (revision == copiedRevision)
         return false;
-    copied = true;
     copiedRevision = revision;
-    std::vector<uint8_t> rgb = source.snapshot();
-    rgb.resize(size_t(kWidth) * kHeight * 3);
-    // Only the rows that changed are copied and repainted.
-    int first = kHeight, last = -1;
-    for (int y = 0; y < kHeight; ++y)
-    {
-        const size_t row = size_t(y) * kWidth * 3;
-        if (pixels.size() == rgb.size() &&
-            std::equal(rgb.begin() + long(row), rgb.begin() + long(row + kWidth * 3), pixels.begin() + long(row)))
-            continue;
-        first = std::min(first, y);
-        last = y;
-    }
-    pixels.swap(rgb);
+    pixels.resize(size_t(kWidth) * kHeight * 3);
+    // Only the rows the unit changed are copied, converted, scaled and repainted.
+    const auto [first, last] = source.copyChangedRows(seenRows, pixels.data());
     if (last < 0)
-        return true;
+        return false;
     {
         juce::Image::BitmapData bits(picture, 0, first, kWidth, last - first + 1, juce::Image::BitmapData::writeOnly);
         for (int y = first; y <= last; ++y)
@@ -52,11 +41,13 @@ bool DisplayPicture::Refresh()
                 PutPixel(bits, x, y - first, &pixels[(size_t(y) * kWidth + size_t(x)) * 3]);
     }
     ScaleRows(first, last);
+    rowsCopied += last - first + 1;
     if (getHeight() > 0)
     {
         const int top = first * getHeight() / kHeight;
         const int bottom = ((last + 1) * getHeight() + kHeight - 1) / kHeight;
-        repaint(0, top, getWidth(), bottom - top);
+        ++repaintRequests;
+        qx::gui::RepaintUnobscured(*this, {0, top, getWidth(), bottom - top});
     }
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include "gui/XView.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace qx {
@@ -19,11 +21,15 @@ public:
     /** Shows the process-wide display picture unless given another one. */
     explicit DisplayPicture(qx::UnitDisplayImage* source = nullptr);
 
-    /** Copies the picture when it changed since the last copy and repaints; false when
-        nothing changed (GUI thread). */
+    /** Copies the rows of the picture that changed since the last copy and repaints them;
+        false when nothing changed (GUI thread). */
     bool Refresh();
     /** The copy drawn by paint. */
     const juce::Image& Picture() const { return picture; }
+    /** Repaints asked for, and rows copied, since construction (tests check that a picture
+        that stays the same costs nothing). */
+    int RepaintRequests() const { return repaintRequests; }
+    int RowsCopied() const { return rowsCopied; }
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -36,6 +42,8 @@ private:
     juce::Image picture;
     juce::Image scaled; // the picture at the view's size: painting is a plain copy
     std::vector<uint8_t> pixels;
+    std::array<uint32_t, kHeight> seenRows{}; // the source's row revisions copied so far
     uint32_t copiedRevision = 0;
-    bool copied = false;
+    int repaintRequests = 0;
+    int rowsCopied = 0;
 };

@@ -53,7 +53,7 @@ void XLEDMeter::SetSegmentLitImage(XImage* image, int32_t index)
     if (index >= 0 && index < segments)
     {
         litImages[size_t(index)] = image;
-        RequestRepaint();
+        repaint(LightColumn());
     }
 }
 
@@ -159,23 +159,20 @@ void XLEDMeter::SetPosition(uint32_t count)
     // What the meter shows is compared with what it last asked to show, so that a burst of
     // updates before the next paint asks once.
     const int32_t shownHeld = PeakLightShown() ? heldCount : 0;
-    const bool indicators = IndicatorsChanged();
-    if (litCount != shownLit || shownHeld != shownPeak || indicators)
+    const auto indicators = ChangedIndicators();
+    if (litCount != shownLit || shownHeld != shownPeak || !indicators.isEmpty())
     {
-        if (indicators)
-            RequestRepaint();
-        else
-            RequestSegments(shownLit, shownPeak, shownHeld);
+        RequestSegments(shownLit, shownPeak, shownHeld, indicators);
         shownLit = litCount;
         shownPeak = shownHeld;
     }
 }
 
-void XLEDMeter::RequestSegments(int32_t oldLit, int32_t oldPeak, int32_t newPeak)
+void XLEDMeter::RequestSegments(int32_t oldLit, int32_t oldPeak, int32_t newPeak, juce::Rectangle<int> also)
 {
     // Only the segments that change: those between the old and the new lit count, and the
     // old and new peak lights. A level moving by a step repaints one or two lights.
-    juce::Rectangle<int> area;
+    juce::Rectangle<int> area = also;
     auto add = [&](int32_t i) {
         if (i >= 0 && i < segments)
             area = area.isEmpty() ? SegmentBounds(i) : area.getUnion(SegmentBounds(i));
@@ -191,7 +188,7 @@ void XLEDMeter::RequestSegments(int32_t oldLit, int32_t oldPeak, int32_t newPeak
         return;
     ++repaintRequests;
     lastRepaintArea = area;
-    repaint(area);
+    qx::gui::RepaintMerged(*this, area);
 }
 
 bool XLEDMeter::PeakLightShown() const
@@ -203,7 +200,7 @@ void XLEDMeter::RequestRepaint()
 {
     ++repaintRequests;
     lastRepaintArea = LightColumn();
-    repaint(lastRepaintArea);
+    qx::gui::RepaintMerged(*this, lastRepaintArea);
 }
 
 void XLEDMeter::DrawSegment(juce::Graphics& g, int32_t index, bool lit) const

@@ -60,12 +60,13 @@ public:
 protected:
     /** Draws segment i lit or dim. */
     void DrawSegment(juce::Graphics& g, int32_t index, bool lit) const;
-    /** Repaints the segments whose light changes from the shown state to the current one. */
-    void RequestSegments(int32_t oldLit, int32_t oldPeak, int32_t newPeak);
+    /** Repaints the segments whose light changes from the shown state to the current one,
+        and `also` (the subclass's lights that changed). */
+    void RequestSegments(int32_t oldLit, int32_t oldPeak, int32_t newPeak, juce::Rectangle<int> also = {});
     /** Indicator lights of subclasses, drawn after the segments. */
     virtual void DrawIndicators(juce::Graphics&) const {}
-    /** Subclasses' own state changed since the last paint. */
-    virtual bool IndicatorsChanged() { return false; }
+    /** Where the subclass's own lights changed since they were last shown (empty: none). */
+    virtual juce::Rectangle<int> ChangedIndicators() { return {}; }
     void RequestRepaint();
 
 private:

@@ -74,13 +74,20 @@ void XQX1FrontPanelLEDMeter::DeliverParamChange(int32_t code, XParam* param, int
     XLEDMeter::DeliverParamChange(code, param, key);
 }
 
-bool XQX1FrontPanelLEDMeter::IndicatorsChanged()
+juce::Rectangle<int> XQX1FrontPanelLEDMeter::ChangedIndicators()
 {
-    if (belowLit == paintedBelow && aboveLit == paintedAbove)
-        return false;
-    paintedBelow = belowLit;
-    paintedAbove = aboveLit;
-    return true;
+    // Only the light that changed: the limiter light going on repaints that light alone.
+    juce::Rectangle<int> area;
+    auto add = [&](const Light& light, bool lit, bool& painted) {
+        if (lit == painted)
+            return;
+        painted = lit;
+        if (light.segment >= 0)
+            area = area.isEmpty() ? SegmentBounds(light.segment) : area.getUnion(SegmentBounds(light.segment));
+    };
+    add(below, belowLit, paintedBelow);
+    add(above, aboveLit, paintedAbove);
+    return area;
 }
 
 void XQX1FrontPanelLEDMeter::DrawIndicators(juce::Graphics& g) const

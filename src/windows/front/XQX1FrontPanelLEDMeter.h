@@ -23,7 +23,7 @@ public:
 
 protected:
     void DrawIndicators(juce::Graphics& g) const override;
-    bool IndicatorsChanged() override;
+    juce::Rectangle<int> ChangedIndicators() override;
 
 private:
     struct Light

@@ -2,6 +2,8 @@
 
 #include "DispatchFixture.h"
 
+#include <algorithm>
+
 #include "device/dispatch/AppMessageCodes.h"
 
 #include <random>
@@ -401,6 +403,50 @@ TEST_F(ReceiveTest, DisplayBlocksPaintTheUnitsRowsAndTheLastOnePostsAnUpdate)
     Receive(Packet(4, block(6, 6, 1, 0x00)));
     EXPECT_EQ(display.pixel(100, 30), Img::kBackground);
     EXPECT_TRUE(app.received.empty());
+}
+
+// "lcdu" only for a changed picture, at most every 40 ms and one at a time: a unit sending the
+// same display again and again, or sending it far too often, wakes the GUI no more than one
+// sending every 40 ms.
+TEST_F(ReceiveTest, TheSameDisplayAgainPostsNothingAndAFastOneIsPaced)
+{
+    auto frame = [this](uint8_t fill) {
+        for (uint8_t b = 0; b <= 6; ++b)
+        {
+            Bytes p{b, 6, 0, 0, 24, 5};
+            p.insert(p.end(), 24 * 5, fill);
+            Receive(Packet(4, p));
+        }
+    };
+    auto posts = [this] {
+        return std::count_if(app.received.begin(), app.received.end(),
+                             [](const XMessage& m) { return m.what == qx::appmsg::kDisplayUpdated; });
+    };
+    frame(0x0F);
+    EXPECT_EQ(posts(), 1);
+    for (int i = 0; i < 10; ++i)
+    {
+        host.now += 20;
+        frame(0x0F);
+    }
+    EXPECT_EQ(posts(), 1) << "the same picture again";
+    watcher->displayUpdateTaken();
+    host.now += 20;
+    frame(0xF0);
+    EXPECT_EQ(posts(), 2) << "a new picture";
+    watcher->displayUpdateTaken();
+    host.now += 20;
+    frame(0x0F);
+    EXPECT_EQ(posts(), 2) << "20 ms after the last";
+    host.now += 20;
+    frame(0x0F);
+    EXPECT_EQ(posts(), 3) << "40 ms after the last: what changed meanwhile";
+    host.now += 60;
+    frame(0xFF);
+    EXPECT_EQ(posts(), 3) << "the last one is not taken yet";
+    host.now += 40;
+    frame(0x00);
+    EXPECT_EQ(posts(), 4) << "an update nobody takes holds the next one back for 100 ms only";
 }
 
 TEST_F(ReceiveTest, SlaveLinkStateDrivesTheSerialLinkFlag)

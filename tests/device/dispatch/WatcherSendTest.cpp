@@ -2,7 +2,10 @@
 
 #include "DispatchFixture.h"
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -203,6 +206,25 @@ protected:
         host.now += 1;
         ASSERT_TRUE(P(path)->SetValueRaw(value, false)) << path;
     }
+    /** A change its watchers hear of, as an edit or a loaded document makes it. */
+    void Edit(const char* path, double value)
+    {
+        host.now += 1;
+        ASSERT_TRUE(P(path)->SetValue(value, true)) << path;
+    }
+    /** The values sent since the last look, decoded: wire id and float value. */
+    std::vector<std::pair<int, float>> SentValues()
+    {
+        std::vector<std::pair<int, float>> out;
+        for (const Sent& s : Decode(connection.take()))
+        {
+            EXPECT_EQ(s.id, 5);
+            float v;
+            std::memcpy(&v, &s.payload[3], 4);
+            out.emplace_back(s.payload[0] | (s.payload[1] << 8), v);
+        }
+        return out;
+    }
 };
 
 TEST_F(IdlePassTest, SendsEachLocalChangeOnceInGroupOrder)
@@ -251,6 +273,121 @@ TEST_F(IdlePassTest, HoldsOffAtFivePendingPacketsAndCatchesUpLater)
     EXPECT_TRUE(Pass().empty());
     pending = 4;
     EXPECT_EQ(Pass(), std::vector<int>{86});
+}
+
+// Edits on the wire at once: the first change of a parameter goes out when it is made; what
+// follows before the next pass is merged by it; a parameter the pass sent waits for the next.
+TEST_F(IdlePassTest, AnEditWithNothingWaitingGoesOutAtOnceAndLaterOnesAreMergedByThePass)
+{
+    using V = std::vector<std::pair<int, float>>;
+    Edit("InputA\\HPFFreq", 150);
+    EXPECT_EQ(SentValues(), (V{{86, 150.0f}})) << "the first edit goes out before any pass";
+    Edit("InputA\\HPFFreq", 160);
+    Edit("InputA\\HPFFreq", 170);
+    EXPECT_TRUE(SentValues().empty()) << "changes after the first wait for the pass";
+    EXPECT_EQ(Pass(), std::vector<int>{86});
+    Edit("InputA\\HPFFreq", 180);
+    EXPECT_TRUE(SentValues().empty()) << "the pass sent it: the next change waits for the next pass";
+    EXPECT_EQ(Pass(), std::vector<int>{86});
+    EXPECT_TRUE(Pass().empty());
+    Edit("InputA\\HPFFreq", 190);
+    EXPECT_EQ(SentValues(), (V{{86, 190.0f}})) << "a pass without it: the next edit goes out at once again";
+    EXPECT_TRUE(Pass().empty()) << "what went out at once is not sent again";
+    EXPECT_EQ(watcher->valuesSentAtOnce(), 2u);
+}
+
+TEST_F(IdlePassTest, AValueChangedBackToWhatWentOutAtOnceIsNotSentAgain)
+{
+    Edit("Output2\\outputGain", -3);
+    ASSERT_EQ(SentValues().size(), 1u);
+    Edit("Output2\\outputGain", -4);
+    Edit("Output2\\outputGain", -3);
+    EXPECT_TRUE(Pass().empty());
+}
+
+// What the idle pass would not send now does not go out at once either; the pass still sends
+// it later where it did before.
+TEST_F(IdlePassTest, NothingGoesOutAtOnceThatThePassWouldHoldBack)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+        const char* path;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"five packets pending", [this] { pending = 5; }, "InputA\\HPFFreq", 150},
+        {"not ready", [this] { watcher->setReady(false); }, "InputA\\HPFFreq", 160},
+        {"a meter (never sent)", [] {}, "InputA\\inputMeter", -20},
+        {"the unit's own current preset", [] {}, "QX1_ZEBL\\CurrentPreset", 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.before();
+        Edit(c.path, c.value);
+        EXPECT_TRUE(SentValues().empty());
+        EXPECT_TRUE(Pass().empty());
+        pending = 0;
+        watcher->setReady(true);
+        Pass();
+    }
+    // Once the packets have gone, a held-back edit follows with the next pass.
+    pending = 5;
+    Edit("InputB\\HPFFreq", 140);
+    pending = 0;
+    EXPECT_TRUE(SentValues().empty());
+    EXPECT_EQ(Pass(), std::vector<int>{163 + 21});
+}
+
+TEST_F(WatcherTest, NothingGoesOutAtOnceBeforeTheIdlePassHasStarted)
+{
+    watcher->registerParams(false);
+    host.now += 1;
+    P("InputA\\HPFFreq")->SetValue(150, true);
+    EXPECT_TRUE(connection.take().empty());
+}
+
+// A continuous drag, a change every 10 ms over two seconds with a pass every 100 ms: every
+// parameter reaches the unit at most once per pass plus the first, its last value included.
+TEST_F(IdlePassTest, AContinuousDragSendsEachParameterAtMostOncePerPassPlusTheFirst)
+{
+    std::map<int, int> count;
+    std::map<int, float> last;
+    auto collect = [&](const std::vector<std::pair<int, float>>& sent) {
+        for (const auto& [id, v] : sent)
+        {
+            ++count[id];
+            last[id] = v;
+        }
+    };
+    int passes = 0;
+    double freq = 100, gain = 0;
+    for (int step = 1; step <= 200; ++step)
+    {
+        freq += 1;
+        gain = std::fmod(gain + 0.5, 12);
+        P("InputA\\Band3Freq")->SetValue(freq, true);
+        P("InputA\\Band3Gain")->SetValue(gain, true);
+        host.now += 10;
+        collect(SentValues());
+        if (step % 10 == 0)
+        {
+            watcher->idlePass();
+            ++passes;
+            collect(SentValues());
+        }
+    }
+    watcher->idlePass();
+    collect(SentValues());
+    const int freqId = watcher->wireIdOf(P("InputA\\Band3Freq"));
+    const int gainId = watcher->wireIdOf(P("InputA\\Band3Gain"));
+    EXPECT_LE(count[freqId], passes + 1);
+    EXPECT_LE(count[gainId], passes + 1);
+    EXPECT_GE(count[freqId], passes) << "one value a pass while the drag goes on";
+    EXPECT_FLOAT_EQ(last[freqId], float(P("InputA\\Band3Freq")->GetValue()));
+    EXPECT_FLOAT_EQ(last[gainId], float(P("InputA\\Band3Gain")->GetValue()));
 }
 
 } // namespace
