@@ -47,10 +47,7 @@ public:
 
         qx::linkTiming() = qx::ShortLinkTiming();
         XApplication::ShutdownPauseMs = 0;
-        XDialog::SetAnswerHook([](XDialog& d) {
-            gDialogs.push_back(d.Title());
-            return gRule ? gRule(d.Title()) : X_DIALOG_OK;
-        });
+        ShowDialogs(false);
 
         qx::sim::SimConfig config;
         config.deviceDir = devices.getFullPathName().toStdString();
@@ -110,6 +107,17 @@ qx::sim::SimServer& Unit() { return *gUnit; }
 const XList<XString>& DialogsShown() { return gDialogs; }
 void ClearDialogs() { gDialogs.clear(); }
 void AnswerDialogs(std::function<XDialogResult(const XString&)> rule) { gRule = std::move(rule); }
+
+void ShowDialogs(bool shown)
+{
+    if (shown)
+        XDialog::SetAnswerHook(nullptr);
+    else
+        XDialog::SetAnswerHook([](XDialog& d) {
+            gDialogs.push_back(d.Title());
+            return gRule ? gRule(d.Title()) : X_DIALOG_OK;
+        });
+}
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 {

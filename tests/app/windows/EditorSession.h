@@ -31,6 +31,9 @@ qx::sim::SimServer& Unit();
 const XList<XString>& DialogsShown();
 void ClearDialogs();
 void AnswerDialogs(std::function<XDialogResult(const XString& title)> rule);
+/** Dialogs shown on the screen and answered by the user (true), or answered by the rule
+    without showing (false, the default). */
+void ShowDialogs(bool shown);
 
 /** Runs the editor's event loop until done or the time is up. */
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 4000);
