@@ -692,7 +692,9 @@ TEST_F(TypingTest, EveryClickSelectsTheWholeTextAndADragPlacesTheCaret)
     RunFor(600); // not a third click of the same gesture
     juce::TextEditor& e = *view->ActiveEditor();
     const auto inEditor = [&](int index) {
-        return window.getLocalPoint(&e, e.getTextBounds({index, index + 1}).getBounds().getCentre()).toFloat();
+        // Just right of the caret position before the character: nearer to it than to the next.
+        const auto glyph = e.getTextBounds({index, index + 1}).getBounds();
+        return window.getLocalPoint(&e, juce::Point<int>(glyph.getX() + 1, glyph.getCentreY())).toFloat();
     };
     SendMouse(window, inEditor(1), down);
     SendMouse(window, inEditor(4), down);
