@@ -177,6 +177,34 @@ private:
     juce::Point<int> screen;
 };
 
+/** While it lives, clicks the OK (Yes) button of every dialog that comes up, one at a time,
+    as a user who agrees to each question would. */
+class DialogAnswerer : private juce::Timer
+{
+public:
+    DialogAnswerer() { startTimer(100); }
+    ~DialogAnswerer() override { stopTimer(); }
+
+private:
+    void timerCallback() override
+    {
+        if (click != nullptr && !click->Finished())
+            return;
+        auto* dialog = dynamic_cast<XDialog*>(juce::Component::getCurrentlyModalComponent());
+        if (dialog == nullptr || !dialog->isShowing() || dialog == last.getComponent())
+            return;
+        if (XView* button = dialog->Content()->FindView("OKButton"))
+        {
+            last = dialog;
+            click = std::make_unique<Gesture>();
+            click->Wait(100).Click(button);
+            click->Start();
+        }
+    }
+    juce::Component::SafePointer<XDialog> last;
+    std::unique_ptr<Gesture> click;
+};
+
 XParam* In(int32_t id) { return GetInputChannel(0)->FindParam(id); }
 XParam* Out(int32_t id) { return GetOutputChannel(0)->FindParam(id); }
 
@@ -454,3 +482,88 @@ TEST_F(DesktopEditorTest, StoreDialogStoresIntoTheLocationItShows)
         << UnitCommand("presets");
 }
 } // namespace
+
+TEST_F(DesktopEditorTest, RecallDialogRecallsTheLocationItShowsTypedOrStepped)
+{
+    XParam* location = ::FindParam("QX1\\recallMemLocation");
+    ASSERT_NE(location, nullptr);
+    // From U01, "+" twice reaches U03, which holds a preset.
+    UnitCommand("recall 1");
+    ASSERT_TRUE(PumpUntil([] { return UnitCommand("status").find("preset=1 ") != XString::npos; }, 8000));
+    Pump(300);
+    ASSERT_TRUE(PumpUntil([] { return UnitIsIdle(); }, 10000));
+    ShowDialogs(true);
+    Activate(*App().Window());
+
+    // Two recalls: "+" twice, then a location typed and not entered before Yes.
+    for (const bool typed : {false, true})
+    {
+        SCOPED_TRACE(typed ? "typed" : "stepped");
+        juce::Component::SafePointer<XDialog> dialog;
+        int32_t first = 0, shownAtYes = 0;
+        bool editingAtYes = true;
+        auto part = [&dialog](const char* name) -> XView* {
+            XView* spinner = dialog != nullptr ? dialog->Content()->FindView("PresetSpinner") : nullptr;
+            return spinner != nullptr ? spinner->FindView(name) : nullptr;
+        };
+        auto centre = [](juce::Component& c) { return c.getLocalBounds().getCentre(); };
+        auto recallDialog = [&] {
+            auto* d = dynamic_cast<XDialog*>(juce::Component::getCurrentlyModalComponent());
+            return d != nullptr && d->isShowing() && d->Content()->FindView("PresetSpinner") != nullptr ? d : nullptr;
+        };
+        Gesture answerFirst;
+        std::unique_ptr<DialogAnswerer> answerRest;
+        Gesture recall;
+        recall.Key("ctrl+r")
+            .WaitFor([&] { return juce::Component::getCurrentlyModalComponent() != nullptr; })
+            .Do([&] {
+                // Unsaved changes are asked about first: No, recall without storing.
+                if (recallDialog() == nullptr)
+                    if (auto* question = dynamic_cast<XDialog*>(juce::Component::getCurrentlyModalComponent()))
+                        if (XView* no = question->Content()->FindView("NoButton"))
+                        {
+                            answerFirst.Click(no);
+                            answerFirst.Start();
+                        }
+            })
+            .WaitFor([&] { return (dialog = recallDialog()) != nullptr && part("spinner_upbtn") != nullptr; })
+            .Do([&] { first = int32_t(location->GetValue()); })
+            .Wait(100);
+        if (typed)
+            recall.ClickAt([&] { return part("spinner_textedit"); }, centre).Type("4");
+        else
+            recall.ClickAt([&] { return part("spinner_upbtn"); }, centre)
+                .ClickAt([&] { return part("spinner_upbtn"); }, centre)
+                .WaitFor([&] { return int32_t(location->GetValue()) == first + 2; });
+        recall
+            .Do([&] {
+                shownAtYes = int32_t(location->GetValue());
+                if (auto* field = dynamic_cast<XTextEditView*>(part("spinner_textedit")))
+                    editingAtYes = field->IsEditing();
+            })
+            .ClickAt(
+                [&]() -> juce::Component* {
+                    return dialog != nullptr ? dialog->Content()->FindView("OKButton") : nullptr;
+                },
+                centre)
+            .Wait(300)
+            // What the recall asks next (a changed configuration, say) is agreed to.
+            .Do([&] { answerRest = std::make_unique<DialogAnswerer>(); })
+            .WaitFor([&] { return juce::Component::getCurrentlyModalComponent() == nullptr; })
+            .Wait(500)
+            .WaitFor([&] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+        ASSERT_TRUE(recall.Run());
+        answerRest.reset();
+        ASSERT_GT(first, 0) << "Ctrl+R showed no recall dialog";
+        const int32_t want = typed ? 4 : first + 2; // U04 holds a preset
+        if (!typed)
+        {
+            EXPECT_EQ(shownAtYes, want);
+            EXPECT_FALSE(editingAtYes) << "the + button put the location into text editing";
+        }
+        const XString status = "preset=" + std::to_string(want) + " ";
+        EXPECT_TRUE(PumpUntil([&] { return UnitCommand("status").find(status) != XString::npos; }, 8000))
+            << "the unit did not recall preset " << want << ": " << UnitCommand("status");
+        EXPECT_TRUE(PumpUntil([] { return UnitIsIdle(); }, 10000));
+    }
+}
