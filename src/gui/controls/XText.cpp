@@ -208,8 +208,25 @@ void XTextEditView::ShowParamText()
     // parameter holds (a step, a drag, the unit, undo or a rule may have changed it), so a
     // Return never sends an older text back. Typed text stays until it is entered or given up.
     // The editor tells of typing after the key's event (a posted message): its text decides.
-    if (Param() != nullptr && !HasTypedText())
-        ShowParamValue();
+    XParam* p = Param();
+    if (p == nullptr)
+        return;
+    if (!editor)
+    {
+        ShowText(juce::String(p->GetValueText()));
+        return;
+    }
+    // The editor's text read once: it is rebuilt from its sections at every request.
+    const juce::String current = editor->getText();
+    if (current != text)
+        return;
+    const juce::String shown(p->GetValueText());
+    if (current == shown)
+        return;
+    editor->setText(shown, false);
+    text = shown;
+    if (editor->hasKeyboardFocus(true))
+        SelectForReplacement();
 }
 
 void XTextEditView::ShowValue()
