@@ -76,6 +76,11 @@ XView::XView(const XString& name) : XHandler(name)
 {
     setName(juce::String(name));
     setOpaque(true);
+    // Only text fields take the keyboard, and only where the user puts it. A click on a view
+    // that does not want the keyboard would otherwise hand it to the first focusable child of
+    // a parent (the library's rule), typically a text field the user never chose.
+    setWantsKeyboardFocus(false);
+    setMouseClickGrabsKeyboardFocus(false);
     SetCursorKind(X_CURSOR_NORMAL);
 }
 

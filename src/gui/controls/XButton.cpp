@@ -122,8 +122,8 @@ int XButton::LabelWidth() const
 
 void XButton::Press(const juce::ModifierKeys& mods)
 {
-    if (!noFocus && isShowing())
-        grabKeyboardFocus();
+    // The keyboard stays where the user put it ("noFocus" is the only way a button behaves):
+    // a button that took it would hand it to a neighbouring text field.
     pressed = pressedInside = true;
     repaint();
     modifierOnly = false;

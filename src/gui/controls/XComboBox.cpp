@@ -51,6 +51,8 @@ void XComboBox::BuildText(bool edit)
         text = new XComboTextEdit("comboText");
     else
         text = new XText("comboText");
+    // A click on a text that cannot be edited is a click on the box: it opens the menu.
+    text->setInterceptsMouseClicks(edit, edit);
     AddChildView(text);
     text->SetParam(param);
     resized();
@@ -151,10 +153,30 @@ void XComboBox::ShowMenu()
     for (size_t i = 0; i < choices.size(); ++i)
         menu.addItem(static_cast<int>(i) + 1, juce::String(choices[i]), true, static_cast<int32_t>(i) == current);
     juce::Component::SafePointer<XComboBox> safe(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [safe](int result) {
+    auto menuWindow = std::make_shared<juce::Component::SafePointer<juce::Component>>();
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [safe, menuWindow](int result) {
+        // The menu's window goes after this call; whatever it covered is drawn again then, in
+        // every window below it (the window system does not always ask for it in time).
+        if (juce::Component* shown = menuWindow->getComponent())
+            juce::MessageManager::callAsync([area = shown->getScreenBounds()] {
+                auto& desktop = juce::Desktop::getInstance();
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (juce::Component* top = desktop.getComponent(i); top != nullptr && top->isShowing())
+                        if (const auto part = top->getScreenBounds().getIntersection(area); !part.isEmpty())
+                            top->repaint(top->getLocalArea(nullptr, part));
+            });
         if (safe && result > 0)
             safe->Choose(result - 1);
     });
+    *menuWindow = juce::Component::getCurrentlyModalComponent();
+}
+
+void XComboBox::mouseDown(const juce::MouseEvent& e)
+{
+    if (e.mods.isLeftButtonDown())
+        ShowMenu();
+    else
+        XView::mouseDown(e);
 }
 
 void XComboBox::ParamChanged(int32_t code, XParam* p, int32_t key)

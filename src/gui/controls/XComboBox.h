@@ -41,6 +41,8 @@ public:
 
     void resized() override;
     void paint(juce::Graphics& g) override;
+    /** A left click anywhere on the box opens the menu, as one on its arrow does. */
+    void mouseDown(const juce::MouseEvent& e) override;
     void ParamChanged(int32_t code, XParam* param, int32_t key) override;
 
 private:

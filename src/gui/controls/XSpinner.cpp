@@ -85,6 +85,8 @@ void XSpinner::Step(int32_t n)
         p->StepBy(n);
     else
         StepPosition(n);
+    // The buttons replace whatever was typed in the field: it shows the value reached.
+    textEdit->ShowValue();
     NotifyUse();
 }
 

@@ -61,8 +61,54 @@ void XText::paint(juce::Graphics& g)
 
 // ---- XTextEditView
 
+namespace {
+/** The text editor of a field: a click selects the whole text every time (the first, a second
+    one into the focused field, one after Return, a double click), so that what is typed
+    replaces the value instead of merging with it; a drag within the text still places the
+    caret or selects a part. */
+class FieldEditor : public juce::TextEditor
+{
+public:
+    void mouseDown(const juce::MouseEvent& e) override
+    {
+        dragging = false;
+        if (e.mods.isPopupMenu())
+        {
+            juce::TextEditor::mouseDown(e);
+            return;
+        }
+        setCaretVisible(true);
+        selectAll();
+    }
+    void mouseDrag(const juce::MouseEvent& e) override
+    {
+        if (e.mods.isPopupMenu())
+            return;
+        if (!dragging && e.getDistanceFromDragStart() < 3)
+            return;
+        dragging = true;
+        const int from = getTextIndexAt(e.getMouseDownPosition());
+        const int to = getTextIndexAt(e.getPosition());
+        if (from == to)
+            setCaretPosition(to);
+        else
+            setHighlightedRegion({std::min(from, to), std::max(from, to)});
+    }
+    void mouseUp(const juce::MouseEvent& e) override
+    {
+        if (e.mods.isPopupMenu())
+            juce::TextEditor::mouseUp(e);
+    }
+    void mouseDoubleClick(const juce::MouseEvent&) override { selectAll(); }
+
+private:
+    bool dragging = false;
+};
+} // namespace
+
 XTextEditView::XTextEditView(const XString& name) : XControl(name)
 {
+    // Tab reaches the field; a click starts editing through mouseDown.
     setWantsKeyboardFocus(true);
     setMouseCursor(juce::MouseCursor::IBeamCursor);
 }
@@ -158,8 +204,55 @@ void XTextEditView::ShowText(const juce::String& t)
 
 void XTextEditView::ShowParamText()
 {
-    if (XParam* p = Param(); p && !(editor && editor->hasKeyboardFocus(true)))
+    // Also while the field has the keyboard: until the user types, the field shows what the
+    // parameter holds (a step, a drag, the unit, undo or a rule may have changed it), so a
+    // Return never sends an older text back. Typed text stays until it is entered or given up.
+    // The editor tells of typing after the key's event (a posted message): its text decides.
+    XParam* p = Param();
+    if (p == nullptr)
+        return;
+    if (!editor)
+    {
         ShowText(juce::String(p->GetValueText()));
+        return;
+    }
+    // The editor's text read once: it is rebuilt from its sections at every request.
+    const juce::String current = editor->getText();
+    if (current != text)
+        return;
+    const juce::String shown(p->GetValueText());
+    if (current == shown)
+        return;
+    editor->setText(shown, false);
+    text = shown;
+    if (editor->hasKeyboardFocus(true))
+        SelectForReplacement();
+}
+
+void XTextEditView::ShowValue()
+{
+    ShowParamValue();
+    if (editor && editor->hasKeyboardFocus(true))
+        SelectForReplacement();
+}
+
+void XTextEditView::ShowParamValue()
+{
+    XParam* p = Param();
+    if (p == nullptr)
+        return;
+    const juce::String shown(p->GetValueText());
+    const bool changed = editor != nullptr && editor->getText() != shown;
+    ShowText(shown);
+    if (changed && editor->hasKeyboardFocus(true))
+        SelectForReplacement();
+}
+
+void XTextEditView::SelectForReplacement()
+{
+    // The whole text, ready to be typed over; the caret comes back with the next key or click.
+    editor->selectAll();
+    editor->setCaretVisible(false);
 }
 
 void XTextEditView::ParamBound(XParam*) { ShowParamText(); }
@@ -171,18 +264,22 @@ void XTextEditView::SetPosition(uint32_t p)
     ShowParamText();
 }
 
-bool XTextEditView::Commit()
+bool XTextEditView::Commit(bool* wasRead)
 {
     XParam* p = Param();
+    if (wasRead != nullptr)
+        *wasRead = true; // nothing to refuse unless a text is read below
     if (!p || readOnly || !AcceptsInput())
         return false;
     const XString entered = Text();
     bool read = false;
     const bool ok = qx::EnterTypedText(p, entered.c_str(), &read);
+    if (wasRead != nullptr)
+        *wasRead = read;
     // What the parameter holds now, in its own words ("-12 dB" entered shows "-12.0").
     ShowText(juce::String(p->GetValueText()));
     if (editor && editor->hasKeyboardFocus(true))
-        editor->selectAll();
+        SelectForReplacement();
     if (!read)
     {
         const juce::String why = "\"" + juce::String(entered).trim() + "\" is not a value for this field; it stays " +
@@ -199,11 +296,10 @@ void XTextEditView::BeginEditing()
 {
     if (!editor)
     {
-        editor = std::make_unique<juce::TextEditor>();
+        editor = std::make_unique<FieldEditor>();
         StyleEditor(*editor);
         editor->setSelectAllWhenFocused(true);
         editor->setText(text, false);
-        typed = false;
         editor->setBounds(getLocalBounds());
         editor->addListener(this);
         editor->addKeyListener(&stepKeys);
@@ -271,24 +367,29 @@ void XTextEditView::paint(juce::Graphics& g)
 
 void XTextEditView::textEditorReturnKeyPressed(juce::TextEditor&)
 {
-    Commit();
-    typed = false;
+    // Return with nothing typed enters nothing: the field shows the parameter's value already.
+    if (HasTypedText() || !Param())
+        Commit();
+    else
+        ShowValue();
 }
 
 void XTextEditView::textEditorFocusLost(juce::TextEditor&)
 {
     // Clicking into the field and away again enters nothing: the text may be older than a
     // value the parameter took meanwhile.
-    if (typed)
+    if (HasTypedText())
         Commit();
     else if (XParam* p = Param())
         ShowText(juce::String(p->GetValueText()));
-    typed = false;
     EndEditingLater();
 }
 
 bool XTextEditView::StepKey(const juce::KeyPress& key)
 {
+    // A key other than Return and Escape edits: the caret hidden after an entry comes back.
+    if (editor && !key.isKeyCode(juce::KeyPress::returnKey) && !key.isKeyCode(juce::KeyPress::escapeKey))
+        editor->setCaretVisible(true);
     if (!onStepKey || key.getModifiers().isAnyModifierKeyDown())
         return false;
     int32_t steps = 0;
@@ -306,20 +407,12 @@ bool XTextEditView::StepKey(const juce::KeyPress& key)
         return true;
     onStepKey(steps);
     // The step replaces whatever was typed: the field shows the value reached, selected.
-    if (XParam* p = Param())
-        ShowText(juce::String(p->GetValueText()));
-    typed = false;
-    if (editor)
-        editor->selectAll();
+    ShowValue();
     return true;
 }
 
 void XTextEditView::textEditorEscapeKeyPressed(juce::TextEditor&)
 {
-    if (XParam* p = Param())
-        ShowText(juce::String(p->GetValueText()));
-    typed = false;
     // The shown value, ready to be typed over.
-    if (editor)
-        editor->selectAll();
+    ShowValue();
 }

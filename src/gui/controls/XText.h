@@ -37,10 +37,12 @@ private:
     (a look at the pointer ten times a second), so at rest the view paints its text itself
     and a click or the keyboard focus brings the editor in.
 
-    Editing a bound view: a click selects the whole text for replacement; any character may
-    be typed; Return or leaving the view enters the text through the parameter's typed-text
-    reader ("-12", "-12 dB", "1.2k", "OFF"); Escape gives the typed text up for the shown
-    value; a text the parameter cannot read changes nothing, and the status line says so. */
+    Editing a bound view: every click selects the whole text for replacement; any character
+    may be typed; Return or leaving the view enters the typed text through the parameter's
+    typed-text reader ("-12", "-12 dB", "1.2k", "OFF"); Escape gives the typed text up for the
+    shown value; a text the parameter cannot read changes nothing, and the status line says
+    so. Until the user types, the view shows the parameter's value, also while it has the
+    keyboard, and Return enters nothing. */
 class XTextEditView : public XControl, private juce::TextEditor::Listener
 {
 public:
@@ -53,9 +55,16 @@ public:
     void SetText(const XString& text);
     bool IsNumeric() const { return numeric; }
     bool IsReadOnly() const { return readOnly; }
-    /** Enters the text into the bound parameter; false when refused (the text goes back
-        to the parameter's value). */
-    bool Commit();
+    /** Enters the text into the bound parameter; false when nothing changed (a refused text
+        goes back to the parameter's value). read, when given, tells whether the text could be
+        read at all. */
+    bool Commit(bool* read = nullptr);
+    /** Gives up any typed text and shows the parameter's value (selected while editing): a
+        step from the field's own arrows or keys replaces what was typed. */
+    void ShowValue();
+    /** True while the editor holds text the user typed: a text other than the one the view
+        showed last. (The editor's own change notice comes later, as a posted message.) */
+    bool HasTypedText() const { return editor && editor->getText() != text; }
     /** While set, cursor up/down and page up/down step the value by 1 and 10 (a spinner's
         field) instead of moving the caret. */
     std::function<void(int32_t steps)> onStepKey;
@@ -86,7 +95,6 @@ private:
     void textEditorReturnKeyPressed(juce::TextEditor&) override;
     void textEditorFocusLost(juce::TextEditor&) override;
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
-    void textEditorTextChanged(juce::TextEditor&) override { typed = true; }
     /** The stepping keys of onStepKey, seen before the text editor moves its caret. */
     bool StepKey(const juce::KeyPress& key);
     struct StepKeys : juce::KeyListener
@@ -96,7 +104,10 @@ private:
         XTextEditView& view;
     };
     StepKeys stepKeys{*this};
+    /** The parameter's value unless the user has typed; ShowParamValue whatever was typed. */
     void ShowParamText();
+    void ShowParamValue();
+    void SelectForReplacement();
     void ShowText(const juce::String& text);
     void StyleEditor(juce::TextEditor& e) const;
     /** Lets the editor go after the current event (it may be the one calling). */
@@ -112,7 +123,6 @@ private:
     int leftIndent = 4, topIndent = 4;
     bool numeric = false;
     bool readOnly = false;
-    bool typed = false; // the user changed the text since editing began or was last entered
 };
 
 class XComboTextEdit : public XTextEditView

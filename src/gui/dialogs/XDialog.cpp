@@ -158,8 +158,32 @@ XDialogResult XDialog::RunModal(juce::Component* parent, uint32_t timeoutMs)
     return result;
 }
 
+namespace {
+/** Enters the text typed into every field below c; false when a field refused its text. */
+bool EnterTypedText(juce::Component& c)
+{
+    bool ok = true;
+    for (juce::Component* child : c.getChildren())
+    {
+        if (auto* field = dynamic_cast<XTextEditView*>(child); field != nullptr && field->HasTypedText())
+        {
+            bool read = true;
+            field->Commit(&read);
+            ok = read && ok;
+        }
+        ok = EnterTypedText(*child) && ok;
+    }
+    return ok;
+}
+} // namespace
+
 void XDialog::EndModal(XDialogResult r)
 {
+    // A button does not take the keyboard from a field, so what the user typed there is still
+    // only typed: the answer acts on it once entered. A text the field refuses keeps the dialog
+    // open, showing the value it acts on (the status line says why).
+    if (r != X_DIALOG_CANCEL && r != X_DIALOG_RUNNING && content && !EnterTypedText(*content))
+        return;
     result = r;
     if (timeout)
         timeout->stopTimer();

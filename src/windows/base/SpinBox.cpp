@@ -69,6 +69,8 @@ void SpinBox::Step(int32_t n)
         return;
     if (XParam* p = Param())
         p->StepBy(n);
+    // The arrows replace whatever was typed in the field: it shows the value reached.
+    field->ShowValue();
     NotifyUse();
 }
 

@@ -5,6 +5,7 @@
 #include "params/XParamGroup.h"
 #include "params/tables/ParamIds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qx::peq {
@@ -29,11 +30,16 @@ bool SetRange(XParam* param, double min, double max, int steps)
     desc.min = min;
     desc.max = max;
     desc.steps = steps;
+    const bool fits = value >= min && value <= max;
+    // A value the new range cannot hold becomes the default as a change of its own, before the
+    // range moves: the descriptor below takes its default silently, and a change nobody
+    // recorded never reaches the unit, whose value would then differ from the one shown.
+    const double target = fits ? value : std::clamp(desc.def, min, max);
+    if (!fits)
+        param->SetValueRaw(target, true);
     param->SetDescriptor(&desc); // takes the default without notifying
-    if (value >= min && value <= max)
-        param->SetValueDirect(value, false);
-    else
-        param->SetValueRaw(param->GetDefault(), true);
+    if (param->GetValue() != target)
+        fits ? param->SetValueDirect(target, false) : param->SetValueRaw(target, true);
     param->Notify(PN_STATE_CHANGED); // controls showing the parameter take the new range
     return true;
 }

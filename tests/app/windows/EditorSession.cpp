@@ -48,12 +48,7 @@ public:
 
         qx::linkTiming() = qx::ShortLinkTiming();
         XApplication::ShutdownPauseMs = 0;
-        XDialog::SetAnswerHook([](XDialog& d) {
-            gDialogs.push_back(d.Title());
-            if (gDialogRule)
-                return gDialogRule(d);
-            return gRule ? gRule(d.Title()) : X_DIALOG_OK;
-        });
+        ShowDialogs(false);
 
         qx::sim::SimConfig config;
         config.deviceDir = devices.getFullPathName().toStdString();
@@ -114,6 +109,19 @@ const XList<XString>& DialogsShown() { return gDialogs; }
 void ClearDialogs() { gDialogs.clear(); }
 void AnswerDialogs(std::function<XDialogResult(const XString&)> rule) { gRule = std::move(rule); }
 void AnswerDialogsWith(std::function<XDialogResult(XDialog&)> rule) { gDialogRule = std::move(rule); }
+
+void ShowDialogs(bool shown)
+{
+    if (shown)
+        XDialog::SetAnswerHook(nullptr);
+    else
+        XDialog::SetAnswerHook([](XDialog& d) {
+            gDialogs.push_back(d.Title());
+            if (gDialogRule)
+                return gDialogRule(d);
+            return gRule ? gRule(d.Title()) : X_DIALOG_OK;
+        });
+}
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 {

@@ -34,6 +34,9 @@ void AnswerDialogs(std::function<XDialogResult(const XString& title)> rule);
 /** A rule that is handed the dialog itself, built (its content loaded) but not shown; it wins
     over the title rule while set (null removes it). */
 void AnswerDialogsWith(std::function<XDialogResult(XDialog& dialog)> rule);
+/** Dialogs shown on the screen and answered by the user (true), or answered by the rule
+    without showing (false, the default). */
+void ShowDialogs(bool shown);
 
 /** Runs the editor's event loop until done or the time is up. */
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 4000);

@@ -13,6 +13,7 @@
 #include "gui/ViewHost.h"
 #include "gui/XFont.h"
 #include "gui/controls/XButton.h"
+#include "gui/controls/XComboBox.h"
 #include "gui/controls/XSpinner.h"
 #include "gui/controls/XText.h"
 #include "params/XParam.h"
@@ -614,3 +615,169 @@ TEST_F(SpinnerTypingTest, TheFieldTakesTypedValuesAndItsCursorKeysStep)
     EXPECT_DOUBLE_EQ(level->GetValue(), 3.5);
 }
 } // namespace
+
+// ---- a field that has the keyboard, and clicks into it
+
+TEST_F(TypingTest, AFocusedFieldFollowsItsParameterUntilTypedAndReturnAloneEntersNothing)
+{
+    view->SetParam(level.get());
+    Click(window, {30.0f, 20.0f});
+    TypeKeys(window, "6");
+    End(Finish::Return);
+    ASSERT_TRUE(view->ActiveEditor()->hasKeyboardFocus(false));
+    EXPECT_DOUBLE_EQ(level->GetValue(), 6.0);
+
+    // A change from elsewhere (an arrow, a fader, the unit, a rule) replaces the untouched
+    // text, selected for the next entry, while the field keeps the keyboard.
+    level->SetValue(-27.5, true);
+    XControl::RefreshPendingControls();
+    EXPECT_EQ(view->Text(), "-27.50 dB");
+    EXPECT_EQ(view->ActiveEditor()->getHighlightedRegion(), juce::Range<int>(0, 9));
+    // Return with nothing typed sends nothing back.
+    End(Finish::Return);
+    EXPECT_DOUBLE_EQ(level->GetValue(), -27.5) << "Return entered the older text";
+    EXPECT_TRUE(status.empty());
+
+    // Typed text stays while a value arrives, until it is entered...
+    TypeKeys(window, "-3");
+    level->SetValueRaw(-40.0, true);
+    XControl::RefreshPendingControls();
+    EXPECT_EQ(view->Text(), "-3");
+    End(Finish::Return);
+    EXPECT_DOUBLE_EQ(level->GetValue(), -3.0);
+    // ... or given up: the value that came meanwhile is shown then.
+    TypeKeys(window, "-9");
+    level->SetValueRaw(-41.0, true);
+    XControl::RefreshPendingControls();
+    EXPECT_EQ(view->Text(), "-9");
+    End(Finish::Escape);
+    EXPECT_EQ(view->Text(), "-41.00 dB");
+    EXPECT_DOUBLE_EQ(level->GetValue(), -41.0);
+}
+
+TEST_F(TypingTest, EveryClickSelectsTheWholeTextAndADragPlacesTheCaret)
+{
+    view->SetParam(level.get());
+    level->SetValue(-3.0, true);
+    XControl::RefreshPendingControls();
+    const juce::Range<int> all(0, 8); // "-3.00 dB"
+    Click(window, {30.0f, 20.0f});
+    ASSERT_TRUE(view->IsEditing());
+    EXPECT_EQ(view->ActiveEditor()->getHighlightedRegion(), all);
+
+    // A second click into the field that has the keyboard, far from the text's start.
+    Click(window, {80.0f, 20.0f});
+    EXPECT_EQ(view->ActiveEditor()->getHighlightedRegion(), all) << "the click placed the caret";
+    TypeKeys(window, "5");
+    End(Finish::Return);
+    EXPECT_DOUBLE_EQ(level->GetValue(), 5.0) << "the digit joined the old text";
+
+    // After Return: selected, the caret hidden; the next click selects all again.
+    EXPECT_EQ(view->ActiveEditor()->getHighlightedRegion(), juce::Range<int>(0, 7));
+    EXPECT_FALSE(view->ActiveEditor()->isCaretVisible());
+    Click(window, {20.0f, 20.0f});
+    EXPECT_EQ(view->ActiveEditor()->getHighlightedRegion(), juce::Range<int>(0, 7));
+    EXPECT_TRUE(view->ActiveEditor()->isCaretVisible());
+
+    // A double click too.
+    const juce::ModifierKeys down(juce::ModifierKeys::leftButtonModifier);
+    for (int i = 0; i < 2; ++i)
+    {
+        SendMouse(window, {60.0f, 20.0f}, down);
+        SendMouse(window, {60.0f, 20.0f});
+    }
+    EXPECT_EQ(view->ActiveEditor()->getHighlightedRegion(), juce::Range<int>(0, 7));
+
+    // A drag within the text selects from where it began; one that comes back places the caret.
+    RunFor(600); // not a third click of the same gesture
+    juce::TextEditor& e = *view->ActiveEditor();
+    const auto inEditor = [&](int index) {
+        // Just right of the caret position before the character: nearer to it than to the next.
+        const auto glyph = e.getTextBounds({index, index + 1}).getBounds();
+        return window.getLocalPoint(&e, juce::Point<int>(glyph.getX() + 1, glyph.getCentreY())).toFloat();
+    };
+    SendMouse(window, inEditor(1), down);
+    SendMouse(window, inEditor(4), down);
+    SendMouse(window, inEditor(4));
+    EXPECT_EQ(e.getHighlightedRegion(), juce::Range<int>(1, 4));
+    SendMouse(window, inEditor(1) + juce::Point<float>(0, 1), down);
+    SendMouse(window, inEditor(4), down);
+    SendMouse(window, inEditor(1) + juce::Point<float>(0, 1), down);
+    SendMouse(window, inEditor(1) + juce::Point<float>(0, 1));
+    EXPECT_TRUE(e.getHighlightedRegion().isEmpty());
+}
+
+TEST_F(TypingTest, ClicksOnButtonsAndBackgroundsLeaveTheKeyboardWhereItWas)
+{
+    // A panel as the windows have them: a field first, then a button and a bare view.
+    view->SetParam(level.get());
+    XView panel("panel");
+    panel.setBounds(0, 50, 240, 100);
+    XButton button("button");
+    button.setBounds(10, 10, 60, 20);
+    XView bare("bare");
+    bare.setBounds(100, 10, 60, 40);
+    XTextEditView field("panelField");
+    field.setBounds(10, 60, 80, 24);
+    field.SetParam(frequency.get());
+    panel.addAndMakeVisible(field);
+    panel.addAndMakeVisible(button);
+    panel.addAndMakeVisible(bare);
+    window.addAndMakeVisible(panel);
+    RunFor(10);
+
+    for (juce::Point<float> at :
+         {juce::Point<float>(40.0f, 70.0f), juce::Point<float>(130.0f, 80.0f), juce::Point<float>(200.0f, 130.0f)})
+    {
+        Click(window, at);
+        EXPECT_TRUE(window.hasKeyboardFocus(false)) << "a click at " << at.toString() << " moved the keyboard";
+        EXPECT_FALSE(field.IsEditing()) << "a click at " << at.toString() << " started editing the field";
+    }
+    // With a field chosen, the clicks leave it there.
+    Click(window, {30.0f, 20.0f});
+    ASSERT_TRUE(view->IsEditing());
+    for (juce::Point<float> at : {juce::Point<float>(40.0f, 70.0f), juce::Point<float>(130.0f, 80.0f)})
+    {
+        Click(window, at);
+        EXPECT_TRUE(view->ActiveEditor()->hasKeyboardFocus(false)) << at.toString();
+        EXPECT_FALSE(field.IsEditing());
+    }
+    window.removeChildComponent(&panel);
+}
+
+TEST_F(SpinnerTypingTest, ItsButtonsStepWithoutTakingTheKeyboardAndReplaceTypedText)
+{
+    level->SetValue(-20.0, true);
+    XControl::RefreshPendingControls();
+    // Spinner from x 10: "-" button 10..30, the field, "+" button 150..170.
+    Click(window, {160.0f, 22.0f});
+    EXPECT_DOUBLE_EQ(level->GetValue(), -19.5);
+    EXPECT_FALSE(Field()->IsEditing()) << "the + button started editing the field";
+    EXPECT_TRUE(window.hasKeyboardFocus(false));
+    EXPECT_EQ(Field()->Text(), "-19.50 dB") << "the field showed another value than its parameter";
+
+    ClickField();
+    TypeKeys(window, "4");
+    Click(window, {20.0f, 22.0f});
+    EXPECT_DOUBLE_EQ(level->GetValue(), -20.0);
+    EXPECT_EQ(Field()->Text(), "-20.00 dB");
+    EXPECT_TRUE(Field()->ActiveEditor()->hasKeyboardFocus(false));
+    End(Finish::Return);
+    EXPECT_DOUBLE_EQ(level->GetValue(), -20.0) << "Return entered the text the button replaced";
+}
+
+TEST_F(TypingTest, ADropDownOpensFromAClickOnItsText)
+{
+    auto list = MakeParam(4, 3.0);
+    XComboBox box("box");
+    box.setBounds(10, 60, 120, 20);
+    window.addAndMakeVisible(box);
+    box.SetParam(list.get());
+    RunFor(10);
+    Click(window, {20.0f, 70.0f}); // on the text, far from the arrow
+    EXPECT_TRUE(RunUntil([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 1000))
+        << "a click on the drop-down's text opened no menu";
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE(RunUntil([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 1000));
+    window.removeChildComponent(&box);
+}

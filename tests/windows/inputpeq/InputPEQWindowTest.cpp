@@ -4,11 +4,13 @@
 #include "../EqWindowFixture.h"
 
 #include "filters/DrawType.h"
+#include "filters/UnitFilterMapping.h"
 #include "gui/DesktopTestSupport.h"
 #include "gui/XPict.h"
 #include "gui/controls/XButton.h"
 #include "gui/controls/XComboBox.h"
 #include "gui/controls/XText.h"
+#include "params/ParamHost.h"
 #include "params/tables/ParamIds.h"
 #include "params/tables/ParamTablesHost.h"
 #include "windows/base/CompareModeText.h"
@@ -18,6 +20,7 @@
 #include "windows/inputpeq/InputPEQWindow.h"
 #include "windows/inputpeq/PEQFilterPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -173,6 +176,35 @@ TEST_F(InputPEQWindowTest, LowPassZeroesTheGainAndResetsAWideQ)
     EXPECT_EQ(gain->GetNumSteps(), 61);
     EXPECT_EQ(q->GetMax(), 20.0);
     EXPECT_EQ(q->GetNumSteps(), 197);
+}
+
+TEST_F(InputPEQWindowTest, ThePassTypeRulesRecordTheValuesTheyResetForTheUnit)
+{
+    // The device link sends what changed since its last pass: a value a rule resets must count
+    // as changed, or the unit keeps the old one while the window shows the new.
+    for (const int passType : {qx::UnitEqType::LowPass, qx::UnitEqType::HighPass})
+    {
+        SCOPED_TRACE(passType);
+        XParam* type = Band(0, BandField::Type, 4);
+        XParam* gain = Band(0, BandField::Gain, 4);
+        XParam* q = Band(0, BandField::Q, 4);
+        window->Panel(0, 4)->TypeBox()->Choose(qx::UnitEqType::Peq);
+        gain->SetValue(6, true);
+        q->SetValue(5, true);
+        Settle();
+        RunFor(5);
+        const uint32_t before = GetParamHost().Now();
+        RunFor(5);
+        ASSERT_TRUE(window->Panel(0, 4)->TypeBox()->Choose(passType));
+        Settle();
+        EXPECT_EQ(type->GetValue(), double(passType));
+        EXPECT_EQ(gain->GetValue(), 0.0);
+        EXPECT_NEAR(q->GetValue(), 0.7, 1e-9);
+        XList<XParam*> changed;
+        GetInputChannel(0)->CollectChangedSince(changed, before, false);
+        EXPECT_NE(std::find(changed.begin(), changed.end(), gain), changed.end()) << "the gain reset is not sent";
+        EXPECT_NE(std::find(changed.begin(), changed.end(), q), changed.end()) << "the Q reset is not sent";
+    }
 }
 
 TEST_F(InputPEQWindowTest, EqFlatAsksOnlyWhenAGainIsSet)

@@ -231,4 +231,43 @@ TEST_F(LevelsWindowTest, WithThePresetLockedTheAmplifierDropDownLooksDisabledAnd
     Settle();
     EXPECT_NEAR(Coverage(amplifier), unlocked, unlocked * 0.01) << "unlocked, it looks as before";
 }
+
+TEST_F(LevelsWindowTest, AFaderDragOrMuteLeavesTheGainFieldAloneAndItShowsTheNewGain)
+{
+    OutputPanel& panel = Panel(2);
+    XTextEditView& field = *panel.GainField();
+    XParam* gain = P("Output3\\outputGain");
+    Set("Output3\\outputGain", -100.0);
+    Settle();
+    EXPECT_EQ(field.Text(), XString(gain->GetValueText()));
+
+    FocusSlider& fader = *panel.GainFader();
+    const auto knob = fader.getLocalBounds().getCentre();
+    Mouse(fader, knob, kLeft);
+    Mouse(fader, knob.translated(0, -30), kLeft);
+    Mouse(fader, knob.translated(0, -30));
+    Click(*panel.Mute(), {5, 5});
+    Click(*panel.Mute(), {5, 5});
+    Settle();
+    EXPECT_FALSE(field.IsEditing()) << "a fader drag or MUTE gave the strip's gain field the keyboard";
+    EXPECT_GT(gain->GetValue(), -100.0);
+    XControl::RefreshPendingControls();
+    EXPECT_EQ(field.Text(), XString(gain->GetValueText())) << "the field still reads the old gain";
+
+    // With the keyboard in the field, untouched, a drag still shows in it; Return sends nothing.
+    TypeInto(field, "-50");
+    ASSERT_TRUE(field.IsEditing());
+    Mouse(fader, fader.getLocalBounds().getCentre(), kLeft);
+    Mouse(fader, fader.getLocalBounds().getCentre().translated(0, 25), kLeft);
+    Mouse(fader, fader.getLocalBounds().getCentre().translated(0, 25));
+    Settle();
+    XControl::RefreshPendingControls();
+    const double dragged = gain->GetValue();
+    EXPECT_NE(dragged, -50.0);
+    EXPECT_EQ(field.Text(), XString(gain->GetValueText()));
+    ASSERT_NE(field.ActiveEditor(), nullptr);
+    field.ActiveEditor()->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    Settle();
+    EXPECT_DOUBLE_EQ(gain->GetValue(), dragged) << "Return sent the older text back";
+}
 } // namespace
