@@ -132,7 +132,9 @@ TEST(SnapshotStore, KeepsTheNewestHundredAndNeverRemovesForeignFiles)
     for (const qx::SnapshotInfo& s : list)
     {
         if (!s.unit.empty())
+        {
             EXPECT_GE(s.fileName, qx::SnapshotStore::FileName(kNoon + 60 * 5, "unit0", "push")) << s.fileName;
+        }
     }
 }
 
