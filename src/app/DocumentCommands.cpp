@@ -142,6 +142,8 @@ bool OpenDocumentCmd::OpenPath(const XString& path)
         ShowError(kWrongTypeText);
         return false;
     }
+    if (context.beforeBulkWrite && !context.beforeBulkWrite("opening " + AsFile(path).getFileName().toStdString()))
+        return false;
     if (doc->Open(path) != X_OK)
     {
         ShowError(kLoadFailedText);

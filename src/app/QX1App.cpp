@@ -12,6 +12,7 @@
 #include "app/MainContent.h"
 #include "app/RootFolder.h"
 #include "app/WindowPlacement.h"
+#include "app/UnitSnapshots.h"
 #include "app/WindowSet.h"
 #include "app/XMainWindow.h"
 #include "device/dispatch/DeviceCommWatcher.h"
@@ -133,6 +134,12 @@ bool QX1App::InitEditor()
         [this] { PostQuitRequest(); },
     });
     link = std::make_unique<DeviceLink>(*deviceUI);
+    snapshots = std::make_unique<qx::app::UnitSnapshots>(qx::app::UnitSnapshots::Hooks{
+        [this] { return Link(); },
+        [this] { return document.get(); },
+        [this](const XString& text) { SetStatus(text.c_str()); },
+    });
+    link->setBulkWriteGuard([this](const XString& cause) { return snapshots->BeforeBulkWrite(cause); });
     BuildCommandTable();
     BuildMainWindow();
     AddDelegate(X_QUIT_APPLICATION, [this](XMessage* m) {
@@ -197,6 +204,9 @@ void QX1App::BuildParameterGroups()
         document->AddGroup(group);
     PresetsManager::instance().ensureEntries();
     Prefs().CollectPreferences(&tree->Globals().App());
+    // The preferences (the snapshot setting among them) are the user's from the last run.
+    Prefs().SetPath(XPrefDoc::DefaultPath());
+    Prefs().ReadFile();
 }
 
 void QX1App::BuildCommandTable()
@@ -208,6 +218,7 @@ void QX1App::BuildCommandTable()
     context.presetName = [] { return XString(GetPresetParam(qx::PresetId::programName)->GetValueText()); };
     context.appName = AppName();
     context.executableFolder = qx::app::ExecutableFolder();
+    context.beforeBulkWrite = [this](const XString& cause) { return snapshots->BeforeBulkWrite(cause); };
 
     auto add = [&](std::unique_ptr<XCommand> command, const char* contextName, const char* key) {
         manager.Register(command.get(), contextName, key);
@@ -220,6 +231,7 @@ void QX1App::BuildCommandTable()
     qx::app::EqTransferContext eqContext;
     eqContext.parent = [this] { return MainWindow(); };
     eqContext.status = [this](const XString& text) { SetStatus(text.c_str()); };
+    eqContext.beforeBulkWrite = [this](const XString& cause) { return snapshots->BeforeBulkWrite(cause); };
     eqContext.error = [this](const XString& title, const XString& text) {
         XMessageDialogOptions options;
         options.parent = MainWindow();

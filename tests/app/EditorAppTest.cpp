@@ -13,6 +13,7 @@
 #include "app/XMainWindow.h"
 #include "device/LinkTiming.h"
 #include "device/sync/DeviceLink.h"
+#include "documents/SnapshotStore.h"
 #include "documents/XParamDoc.h"
 #include "gui/AppState.h"
 #include "gui/DesktopTestSupport.h"
@@ -1302,3 +1303,60 @@ TEST_F(EditorAppTest, ZYesConfirmsTheQuit)
     EXPECT_NE(juce::String(P("QX1\\Status")->GetValueText()).indexOf("quitting Qorvex..."), -1);
 }
 } // namespace
+
+// Snapshots in the running editor: offline edits sent with "Editor to unit" keep what the unit
+// held (read from the unit first, the editor's own settings kept), and a file opened while
+// connected keeps the editor's copy of the unit's settings.
+TEST_F(EditorAppTest, BulkWritesToTheUnitKeepWhatItHeldAsSnapshots)
+{
+    juce::File(qx::SnapshotStore::DefaultFolder()).deleteRecursively();
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.name = "unit0";
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    sim.execute("set Output2\\outputGain -7.5");
+    XParam* gain = P("Output2\\outputGain");
+    gain->SetValue(-2.0, true); // an offline edit
+    gAnswer = [](const XString& title) { return title == "Qorvex Connect..." ? X_DIALOG_NO : X_DIALOG_OK; };
+    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+    ASSERT_TRUE(PumpUntil([] { return !app->Link()->isSending() && !app->Link()->isConnecting(); }, 8000));
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -2.0; }, 5000));
+    EXPECT_EQ(gain->GetValue(), -2.0);
+    std::vector<qx::SnapshotInfo> list = qx::SnapshotStore().List(true);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].cause, "Editor to unit");
+    EXPECT_EQ(list[0].unit, "unit0");
+    ASSERT_NE(list[0].values, nullptr);
+    const qx::PresetValue* held = list[0].values->Find("Output2", qx::OutputId::outputGain);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->value, -7.5);
+
+    juce::File dir = juce::File::createTempFile("qx-app-snapshots");
+    dir.createDirectory();
+    const XString path = dir.getChildFile("Show.qx1").getFullPathName().toStdString();
+    gain->SetValue(-11.0, true);
+    ASSERT_EQ(app->PresetDocument()->WriteFile(path), X_OK);
+    gain->SetValue(-5.0, true);
+    ASSERT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -5.0; }, 5000));
+    qx::app::FileChoosers::SetHook([&](const qx::app::ChooserRequest&, XString& out) {
+        out = path;
+        return true;
+    });
+    gAnswer = [](const XString&) { return X_DIALOG_NO; }; // do not save the change
+    app->Commands().PostRunCommand("OpenDocumentCmd");
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -11.0; }, 5000));
+    list = qx::SnapshotStore().List(true);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].cause, "opening Show.qx1");
+    ASSERT_NE(list[0].values, nullptr);
+    held = list[0].values->Find("Output2", qx::OutputId::outputGain);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->value, -5.0);
+
+    qx::app::FileChoosers::SetHook(nullptr);
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+    dir.deleteRecursively();
+}

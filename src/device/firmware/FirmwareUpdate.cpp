@@ -332,6 +332,12 @@ namespace qx {
 bool RunFirmwareUpdate(HardwareContext& context, const std::map<XString, HardwareCommand*>& commands,
                        FirmwareUpdateWindow::PresetWriter writer, XString* error)
 {
+    if (!context.link.guardBulkWrite("a firmware update"))
+    {
+        if (error != nullptr)
+            *error = "no snapshot of the unit's settings could be kept";
+        return false;
+    }
     FirmwareUpdateWindow window(context, commands, std::move(writer));
     // The unit leaves and comes back on its own during the update: neither the reconnect of
     // the receive thread nor the idle tick may step in.

@@ -327,10 +327,15 @@ void DeviceLink::synchronise(int answer)
             syncReading = true;
             readAll();
         }
-        else
+        else if (guardBulkWrite("Editor to unit"))
         {
             watcher_->queryParam(lp::App(qx::AppId::GlobalDirty));
             sendAll();
+        }
+        else
+        {
+            LogStatus("connect: nothing was sent to the unit (no snapshot of its settings could be kept)");
+            Status("nothing was sent to the unit");
         }
     }
     else if (answer == qx::kDialogCancel)
@@ -481,6 +486,11 @@ void DeviceLink::finishReadAll()
     ui_.setBusy(false);
     lp::Set(lp::App(qx::AppId::displayloading), 0);
     const bool wasSync = syncReading.exchange(false);
+    if (quietReading.exchange(false))
+    {
+        ++readAllFinished;
+        return;
+    }
     if (lp::Value(lp::App(qx::AppId::CheckSendGetAllIsFromRecall)) == 1)
     {
         CopyCompare(false);
@@ -498,6 +508,22 @@ void DeviceLink::finishReadAll()
     ++readAllFinished;
     XMessage added(qx::kDeviceAdded);
     PostMessage(&added);
+}
+
+bool DeviceLink::readUnitSettings()
+{
+    QX_ASSERT_THREAD(Gui);
+    if (!watcher_ || !linkUp() || watcher_->isReceivingAll())
+        return false;
+    const int32_t before = readAllFinished.load();
+    quietReading = true;
+    readAll();
+    // A unit that stops sending ends the transfer after its stall time; the limit is only for
+    // a receive thread that never runs.
+    const bool ended = qx::WaitResponsive(
+        ui_, [&] { return readAllFinished.load() != before || !linkUp(); }, 60000, 5);
+    quietReading = false;
+    return ended && readAllFinished.load() != before && !readAllIncomplete.load();
 }
 
 void DeviceLink::endStalledReadAll()

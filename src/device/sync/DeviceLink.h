@@ -126,6 +126,16 @@ public:
     /** Told on the GUI thread whenever the editor's settings were replaced (the edit history
         no longer fits them). */
     void setStateReplacedHandler(std::function<void(Replaced)> handler) { stateReplaced = std::move(handler); }
+    /** Asked on the GUI thread before a write that replaces many of the unit's values ("Editor to
+        unit" of the first synchronisation, a recall, a firmware update); false when the write
+        must not go ahead (no snapshot could be kept and the user did not agree). */
+    void setBulkWriteGuard(std::function<bool(const XString& cause)> guard) { bulkWriteGuard = std::move(guard); }
+    /** The guard's answer; true without a guard. GUI thread. */
+    bool guardBulkWrite(const XString& cause) { return !bulkWriteGuard || bulkWriteGuard(cause); }
+    /** Reads every parameter from the unit and waits (responsively) until the transfer ends,
+        without what finishing an upload does besides: no listen-mode swap, no "dvAd", no
+        replaced settings. True when complete. GUI thread. */
+    bool readUnitSettings();
     /** Set before connecting. */
     void setSyncScope(SyncScope scope) { scope_ = scope; }
     const SyncScope& syncScope() const { return scope_; }
@@ -182,7 +192,8 @@ private:
     std::atomic<bool> sending_{false};
     std::atomic<bool> swapping{false};
     std::atomic<bool> readAllIncomplete{false};
-    std::atomic<bool> syncReading{false}; // the read-everything of the first synchronisation
+    std::atomic<bool> syncReading{false};  // the read-everything of the first synchronisation
+    std::atomic<bool> quietReading{false}; // readUnitSettings
     std::atomic<int32_t> readAllFinished{0};
     std::atomic<uint32_t> readAllStarted{0};
     bool inTick = false;
@@ -201,4 +212,5 @@ private:
     std::function<void()> recallResumer;
     std::function<void(XMessage*)> recallConfirmer;
     std::function<void(Replaced)> stateReplaced;
+    std::function<bool(const XString&)> bulkWriteGuard;
 };

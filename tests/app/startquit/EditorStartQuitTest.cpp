@@ -99,10 +99,13 @@ protected:
     {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e)
-            if (std::strncmp(*e, "QX1_DEVICE_DIR=", 15) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
+            if (std::strncmp(*e, "QX1_DEVICE_DIR=", 15) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0 &&
+                std::strncmp(*e, "XDG_STATE_HOME=", 15) != 0)
                 env.emplace_back(*e);
         env.push_back("QX1_DEVICE_DIR=" + devices);
         env.push_back("XDG_CONFIG_HOME=" + config);
+        // Snapshots of the unit stay in the test's folder.
+        env.push_back("XDG_STATE_HOME=" + config + "/state");
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
