@@ -12,6 +12,7 @@
 #include "app/MainContent.h"
 #include "app/RootFolder.h"
 #include "app/WindowPlacement.h"
+#include "app/SnapshotCommands.h"
 #include "app/UnitSnapshots.h"
 #include "app/WindowSet.h"
 #include "app/XMainWindow.h"
@@ -238,6 +239,9 @@ void QX1App::BuildCommandTable()
         ShowMessageDialog(XMessageKind::Error, title, text, options);
     };
     add(std::make_unique<qx::app::ImportEqCmd>(eqContext), "File", "");
+    add(std::make_unique<qx::app::SnapshotsCmd>(*snapshots, [this] { return MainWindow(); }), "Hardware", "");
+    add(std::make_unique<qx::app::KeepSnapshotsCmd>(), "Hardware", "");
+    add(std::make_unique<qx::app::VerifyUnitCmd>(*snapshots), "Hardware", "");
     add(std::make_unique<qx::app::ExportEqCmd>(eqContext), "File", "");
     auto store = std::make_unique<QX1StoreCmd>(*link);
     QX1StoreCmd& storeRef = *store;
@@ -393,6 +397,9 @@ void QX1App::RequestUnitStateAfter(uint32_t milliseconds)
 
 void QX1App::PulseDuties()
 {
+    // The read-back after a bulk write waits for the unit: it runs as a command, not here.
+    if (snapshots && linkStarted && !linkShutDown && snapshots->VerificationDue())
+        Commands().PostRunCommand("VerifyUnitCmd");
     if (display)
         display->Refresh();
     if (content)

@@ -9,6 +9,8 @@
 #include "runtime/XTypes.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class DeviceLink;
 class XParamDoc;
@@ -42,13 +44,41 @@ public:
     /** Writes a snapshot on a helper thread and waits for it while the GUI runs. */
     SnapshotResult Keep(const XString& presetXml, const XString& cause);
 
+    /** The editor's current settings, for the snapshot list's summaries. */
+    std::shared_ptr<const PresetValues> CurrentValues() const;
+    /** Sends a snapshot to the unit (keeping what the unit holds first) and verifies it by
+        reading back; true when the unit holds it. Asks first for a snapshot of another
+        configuration; a damaged one is refused. */
+    bool Restore(const SnapshotInfo& snapshot);
+
+    /** Once the bulk send that follows has ended, the unit is read back and compared with what
+        was sent ("Editor to unit", a preset file opened while connected). */
+    void ArmVerification(const XString& what);
+    /** Called on every pulse (GUI thread): true once an armed verification is due; the caller
+        then runs VerifyUnit through a command (it waits for the unit). */
+    bool VerificationDue();
+    /** Reads the unit back and compares with what was sent: reports (status line and log) the
+        values the unit does not hold and offers to send them again. The differences. */
+    std::vector<PresetDifference> VerifyUnit();
+
     /** The store (its folder follows XDG_STATE_HOME at each use). */
     static SnapshotStore Store() { return SnapshotStore(); }
 
 private:
     XString UnitName() const;
+    /** The editor's settings become `preset` (without sending them one by one), then the
+        whole setting goes to the unit; false when the send did not end. */
+    bool SendSettings(const XString& preset);
+    int Ask(const XString& title, const XString& text);
 
     Hooks hooks;
+    // The armed verification: what was sent, and whether its send has been seen running.
+    bool armed = false;
+    bool sendSeen = false;
+    bool retried = false;
+    uint32_t armedAt = 0;
+    XString verifyWhat;
+    XString expected;
 };
 
 } // namespace qx::app

@@ -23,10 +23,31 @@ XString Lower(XString s)
     return s;
 }
 
+bool IsPackedText(const PresetValue& v)
+{
+    // The preset header's names, author, revision and date travel as words of four characters;
+    // the unit pads them with spaces where the editor leaves zero bytes.
+    return !v.isText && v.pid >= 0 && v.pid <= 8 && Lower(v.group) == kPresetGroup;
+}
+
+bool SamePackedText(double a, double b)
+{
+    const auto bytes = [](double v) {
+        uint32_t word = uint32_t(int64_t(v));
+        for (int i = 0; i < 4; ++i)
+            if (((word >> (8 * i)) & 0xff) == 0)
+                word |= uint32_t(0x20) << (8 * i);
+        return word;
+    };
+    return bytes(a) == bytes(b);
+}
+
 bool SameValue(const PresetValue& a, const PresetValue& b)
 {
     if (a.isText || b.isText)
         return a.isText == b.isText && a.text == b.text;
+    if (IsPackedText(a) && SamePackedText(a.value, b.value))
+        return true;
     // Files keep nine significant digits; the unit keeps 32-bit floats.
     const double scale = std::max({1.0, std::abs(a.value), std::abs(b.value)});
     return std::abs(a.value - b.value) <= 1e-6 * scale;

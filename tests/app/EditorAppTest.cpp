@@ -9,6 +9,7 @@
 #include "app/MainMenuBar.h"
 #include "app/QX1App.h"
 #include "app/RootFolder.h"
+#include "app/SnapshotsDialog.h"
 #include "app/WindowSet.h"
 #include "app/XMainWindow.h"
 #include "device/LinkTiming.h"
@@ -1324,6 +1325,11 @@ TEST_F(EditorAppTest, BulkWritesToTheUnitKeepWhatItHeldAsSnapshots)
     ASSERT_TRUE(PumpUntil([] { return !app->Link()->isSending() && !app->Link()->isConnecting(); }, 8000));
     EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -2.0; }, 5000));
     EXPECT_EQ(gain->GetValue(), -2.0);
+    // The unit is read back once the send has ended.
+    XParam* status = P("QX1\\Status");
+    EXPECT_TRUE(
+        PumpUntil([&] { return juce::String(status->GetValueText()).contains("Editor to unit - verified"); }, 8000))
+        << status->GetValueText();
     std::vector<qx::SnapshotInfo> list = qx::SnapshotStore().List(true);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].cause, "Editor to unit");
@@ -1354,6 +1360,47 @@ TEST_F(EditorAppTest, BulkWritesToTheUnitKeepWhatItHeldAsSnapshots)
     held = list[0].values->Find("Output2", qx::OutputId::outputGain);
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->value, -5.0);
+    EXPECT_TRUE(PumpUntil([&] { return juce::String(status->GetValueText()).contains("Show.qx1 - verified"); }, 8000))
+        << status->GetValueText();
+
+    // Hardware > Snapshots...: the list names each with how far it differs from the settings
+    // now, and Restore sends the chosen one back (keeping what the unit holds first).
+    app->Commands().PostRunCommand("SnapshotsCmd");
+    qx::app::SnapshotsDialog* dialog = nullptr;
+    juce::DialogWindow* window = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* w = dynamic_cast<juce::DialogWindow*>(juce::Desktop::getInstance().getComponent(i)))
+                if (auto* d = dynamic_cast<qx::app::SnapshotsDialog*>(w->getContentComponent()); d != nullptr)
+                {
+                    dialog = d;
+                    window = w;
+                }
+        return dialog != nullptr && window->isShowing();
+    }));
+    ASSERT_EQ(dialog->List().getModel()->getNumRows(), 2);
+    EXPECT_TRUE(dialog->RowText(0).contains("before opening Show.qx1")) << dialog->RowText(0);
+    EXPECT_TRUE(dialog->RowText(0).contains("1 value differs: Output 2 Gain")) << dialog->RowText(0);
+    EXPECT_TRUE(dialog->RowText(1).contains("before Editor to unit")) << dialog->RowText(1);
+    EXPECT_FALSE(dialog->RestoreButton().isEnabled());
+    dialog->List().selectRow(1);
+    ASSERT_TRUE(dialog->RestoreButton().isEnabled());
+    // The unit held another configuration than the one sent: restoring it asks as a recall does.
+    gShown.clear();
+    gAnswer = [](const XString&) { return X_DIALOG_OK; };
+    ClickButton(*window, dialog->RestoreButton());
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -7.5; }, 8000));
+    EXPECT_TRUE(Shows("configuration change"));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return juce::String(status->GetValueText()).contains("restoring the snapshot - verified"); }, 8000))
+        << status->GetValueText();
+    EXPECT_EQ(gain->GetValue(), -7.5);
+    list = qx::SnapshotStore().List(true);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].cause, "restoring a snapshot");
+    held = list[0].values->Find("Output2", qx::OutputId::outputGain);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->value, -11.0);
 
     qx::app::FileChoosers::SetHook(nullptr);
     sim.stop();

@@ -177,6 +177,26 @@ TEST(PresetValues, DiffNamesWhatDiffersAsTheUserReadsIt)
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(qx::DiffSummary(qx::DiffPresets(*a, *b)), c.summary);
     }
+    // The header's packed name words: the unit pads with spaces where a file has zero bytes.
+    const auto author = [](const char* value) {
+        return std::string("<Qorvex><preset><param name=\"author\" pid=\"7\" flags=\"0\" val=\"") + value +
+               "\" min=\"0\" max=\"2147483647\"/></preset></Qorvex>";
+    };
+    const struct
+    {
+        const char *a, *b;
+        size_t differences;
+    } packed[] = {{"0", "538976288", 0}, {"2105376", "538976288", 0}, {"65", "538976288", 1}};
+    for (const auto& c : packed)
+    {
+        const std::string ta = author(c.a), tb = author(c.b);
+        EXPECT_EQ(qx::DiffPresets(*qx::PresetValues::Parse(ta.data(), ta.size()),
+                                  *qx::PresetValues::Parse(tb.data(), tb.size()))
+                      .size(),
+                  c.differences)
+            << c.a << " / " << c.b;
+    }
+
     const std::string a = Preset(-3, 2, "a", 1), b = Preset(-4, 1, "a", 4);
     const auto d =
         qx::DiffPresets(*qx::PresetValues::Parse(a.data(), a.size()), *qx::PresetValues::Parse(b.data(), b.size()));
