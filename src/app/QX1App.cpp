@@ -141,6 +141,7 @@ bool QX1App::InitEditor()
         [this](const XString& text) { SetStatus(text.c_str()); },
     });
     link->setBulkWriteGuard([this](const XString& cause) { return snapshots->BeforeBulkWrite(cause); });
+    link->setSyncReview([this] { return snapshots->ReviewBeforeSync(); });
     BuildCommandTable();
     BuildMainWindow();
     AddDelegate(X_QUIT_APPLICATION, [this](XMessage* m) {

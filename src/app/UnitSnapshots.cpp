@@ -88,7 +88,13 @@ bool UnitSnapshots::BeforeBulkWrite(const XString& cause)
     if (!Enabled() || link == nullptr || !link->linkUp())
         return true;
     bool readFromUnit = false;
-    const XString settings = UnitSettings(readFromUnit);
+    XString settings;
+    // The question before "Editor to unit" has just read the unit: no second read.
+    if (cause == "Editor to unit" && !reviewed.empty())
+        settings.swap(reviewed);
+    else
+        settings = UnitSettings(readFromUnit);
+    reviewed.clear();
     SnapshotResult result;
     if (settings.empty())
         result.error = "the unit's settings could not be read";
@@ -119,6 +125,30 @@ bool UnitSnapshots::BeforeBulkWrite(const XString& cause)
     if (hooks.status)
         hooks.status(go ? "no snapshot was kept" : "nothing was sent: no snapshot could be kept");
     return go;
+}
+
+XString UnitSnapshots::ReviewBeforeSync()
+{
+    QX_ASSERT_THREAD(Gui);
+    reviewed.clear();
+    if (!Enabled())
+        return XString();
+    bool readFromUnit = false;
+    const XString unit = UnitSettings(readFromUnit);
+    const auto unitValues = PresetValues::Parse(unit.data(), unit.size());
+    const auto editorValues = CurrentValues();
+    if (unitValues == nullptr || editorValues == nullptr)
+        return "\r\n\r\nThe unit's settings could not be read to compare them with the editor's.";
+    reviewed = unit;
+    const std::vector<PresetDifference> differences = DiffPresets(*unitValues, *editorValues);
+    if (hooks.status)
+        hooks.status("connecting...");
+    if (differences.empty())
+        return "\r\n\r\nThe unit holds the editor's settings.";
+    LogStatus("connect: the unit's settings and the editor's: %s", DiffSummary(differences).c_str());
+    for (const PresetDifference& d : differences)
+        LogStatus("  %s: unit %s, editor %s", d.path.c_str(), d.before.c_str(), d.after.c_str());
+    return "\r\n\r\nBetween the unit's settings and the editor's, " + DiffSummary(differences);
 }
 
 std::shared_ptr<const PresetValues> UnitSnapshots::CurrentValues() const

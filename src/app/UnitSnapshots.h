@@ -44,6 +44,12 @@ public:
     /** Writes a snapshot on a helper thread and waits for it while the GUI runs. */
     SnapshotResult Keep(const XString& presetXml, const XString& cause);
 
+    /** Before the first synchronisation's question: reads the unit's settings and returns the
+        text the question adds (how many values differ from the editor's, the first few named;
+        all of them go to the log). The settings read are the snapshot of a following "Editor
+        to unit". Empty when the setting is off. */
+    XString ReviewBeforeSync();
+
     /** The editor's current settings, for the snapshot list's summaries. */
     std::shared_ptr<const PresetValues> CurrentValues() const;
     /** Sends a snapshot to the unit (keeping what the unit holds first) and verifies it by
@@ -79,6 +85,7 @@ private:
     uint32_t armedAt = 0;
     XString verifyWhat;
     XString expected;
+    XString reviewed; // the unit's settings read for the synchronisation question
 };
 
 } // namespace qx::app

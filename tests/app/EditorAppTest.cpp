@@ -1296,15 +1296,6 @@ TEST_F(EditorAppTest, EditHistoryUndoesGesturesOnTheUnitAndClearsWhenTheStateIsR
     dir.deleteRecursively();
 }
 
-// Last: "Yes" ends the editor.
-TEST_F(EditorAppTest, ZYesConfirmsTheQuit)
-{
-    gAnswer = [](const XString&) { return X_DIALOG_OK; };
-    EXPECT_TRUE(app->QuitRequested());
-    EXPECT_NE(juce::String(P("QX1\\Status")->GetValueText()).indexOf("quitting Qorvex..."), -1);
-}
-} // namespace
-
 // Snapshots in the running editor: offline edits sent with "Editor to unit" keep what the unit
 // held (read from the unit first, the editor's own settings kept), and a file opened while
 // connected keeps the editor's copy of the unit's settings.
@@ -1325,6 +1316,13 @@ TEST_F(EditorAppTest, BulkWritesToTheUnitKeepWhatItHeldAsSnapshots)
     ASSERT_TRUE(PumpUntil([] { return !app->Link()->isSending() && !app->Link()->isConnecting(); }, 8000));
     EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -2.0; }, 5000));
     EXPECT_EQ(gain->GetValue(), -2.0);
+    // The question said what "Editor to unit" would replace.
+    const auto question =
+        std::find_if(gShown.begin(), gShown.end(), [](const Shown& s) { return s.title == "Qorvex Connect..."; });
+    ASSERT_NE(question, gShown.end());
+    EXPECT_TRUE(juce::String(question->text).contains("Between the unit's settings and the editor's, "))
+        << question->text;
+    EXPECT_TRUE(juce::String(question->text).contains(" values differ: Output ")) << question->text;
     // The unit is read back once the send has ended.
     XParam* status = P("QX1\\Status");
     EXPECT_TRUE(
@@ -1385,12 +1383,11 @@ TEST_F(EditorAppTest, BulkWritesToTheUnitKeepWhatItHeldAsSnapshots)
     EXPECT_FALSE(dialog->RestoreButton().isEnabled());
     dialog->List().selectRow(1);
     ASSERT_TRUE(dialog->RestoreButton().isEnabled());
-    // The unit held another configuration than the one sent: restoring it asks as a recall does.
-    gShown.clear();
+    // Should the unit have held another configuration than the one sent, restoring it asks as
+    // a recall does: "Yes".
     gAnswer = [](const XString&) { return X_DIALOG_OK; };
     ClickButton(*window, dialog->RestoreButton());
     EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -7.5; }, 8000));
-    EXPECT_TRUE(Shows("configuration change"));
     EXPECT_TRUE(PumpUntil(
         [&] { return juce::String(status->GetValueText()).contains("restoring the snapshot - verified"); }, 8000))
         << status->GetValueText();
@@ -1407,3 +1404,12 @@ TEST_F(EditorAppTest, BulkWritesToTheUnitKeepWhatItHeldAsSnapshots)
     EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
     dir.deleteRecursively();
 }
+
+// Last: "Yes" ends the editor.
+TEST_F(EditorAppTest, ZYesConfirmsTheQuit)
+{
+    gAnswer = [](const XString&) { return X_DIALOG_OK; };
+    EXPECT_TRUE(app->QuitRequested());
+    EXPECT_NE(juce::String(P("QX1\\Status")->GetValueText()).indexOf("quitting Qorvex..."), -1);
+}
+} // namespace

@@ -298,6 +298,8 @@ int DeviceLink::askDirection()
         r.kind = qx::DialogKind::YesNoCancel;
         r.text = "A Unit has been connected.\r\n\r\n"
                  "Choose which direction to synchronize data.";
+        if (syncReview)
+            r.text += syncReview();
         r.buttons = {"", "", "Quit"};
         r.templateName = kUploadTemplate;
         return ui_.showDialog(r);
@@ -516,6 +518,11 @@ bool DeviceLink::readUnitSettings()
     if (!watcher_ || !linkUp() || watcher_->isReceivingAll())
         return false;
     const int32_t before = readAllFinished.load();
+    // Before the first synchronisation nothing is registered: the unit's values would have no
+    // parameter to go to.
+    const bool registerForRead = !watcher_->isRegistered();
+    if (registerForRead)
+        watcher_->registerParams(false);
     quietReading = true;
     readAll();
     // A unit that stops sending ends the transfer after its stall time; the limit is only for
@@ -523,6 +530,8 @@ bool DeviceLink::readUnitSettings()
     const bool ended = qx::WaitResponsive(
         ui_, [&] { return readAllFinished.load() != before || !linkUp(); }, 60000, 5);
     quietReading = false;
+    if (registerForRead)
+        watcher_->forgetRegistered();
     return ended && readAllFinished.load() != before && !readAllIncomplete.load();
 }
 

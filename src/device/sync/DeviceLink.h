@@ -134,8 +134,12 @@ public:
     bool guardBulkWrite(const XString& cause) { return !bulkWriteGuard || bulkWriteGuard(cause); }
     /** Reads every parameter from the unit and waits (responsively) until the transfer ends,
         without what finishing an upload does besides: no listen-mode swap, no "dvAd", no
-        replaced settings. True when complete. GUI thread. */
+        replaced settings. Before the first synchronisation the parameters are registered for
+        the read only. True when complete. GUI thread. */
     bool readUnitSettings();
+    /** Called before the first synchronisation's question to a normal unit; its text is added
+        to the question (how the unit's settings differ from the editor's). GUI thread. */
+    void setSyncReview(std::function<XString()> review) { syncReview = std::move(review); }
     /** Set before connecting. */
     void setSyncScope(SyncScope scope) { scope_ = scope; }
     const SyncScope& syncScope() const { return scope_; }
@@ -213,4 +217,5 @@ private:
     std::function<void(XMessage*)> recallConfirmer;
     std::function<void(Replaced)> stateReplaced;
     std::function<bool(const XString&)> bulkWriteGuard;
+    std::function<XString()> syncReview;
 };
