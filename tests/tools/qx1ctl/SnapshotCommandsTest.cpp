@@ -166,3 +166,41 @@ TEST_F(SnapshotCommands, DamagedSnapshotsAreNeverSentAndAnotherConfigurationNeed
 
 } // namespace
 } // namespace ctltest
+
+namespace ctltest {
+namespace {
+
+// A unit that goes away at any point of a rollback: the rollback reports success only when the
+// unit holds the snapshot, and otherwise says in one line what went wrong.
+TEST_F(SnapshotCommands, ARollbackCutShortAnywhereNeverReportsSuccess)
+{
+    startUnit();
+    ASSERT_EQ(ctl({"pull", "held.qx1"}).code, 0);
+    ASSERT_EQ(ctl({"set", "--file", "held.qx1", "--output", "snap.qx1", "Output2\\outputGain", "-3"}).code, 0);
+    std::filesystem::create_directories(snapshotFolder());
+    // Dated ahead so that it stays the newest while each rollback keeps one of its own.
+    std::filesystem::copy_file(path("snap.qx1"), snapshotFolder() + "/2099-01-03T09-00-00 unit before push.qx1");
+    for (const int packets : {2, 8, 30, 120, 250, 350, 400, 450, 500, 550, 600, 900})
+    {
+        SCOPED_TRACE(packets);
+        auto config = unitConfig();
+        config.faults.unplugAfterPackets = packets;
+        startUnit(config);
+        unit("set Output2\\outputGain -7.5");
+        const CtlRun plain = ctl({"rollback"});
+        if (plain.code == 0)
+        {
+            EXPECT_NE(plain.out.find("verified"), std::string::npos) << plain.out;
+            EXPECT_EQ(*unitValue("Output2\\outputGain"), -3);
+        }
+        else
+        {
+            EXPECT_EQ(plain.code, 1);
+            EXPECT_EQ(LineCount(plain.err), 1u) << plain.err;
+            EXPECT_EQ(plain.out.find("verified"), std::string::npos) << plain.out;
+        }
+    }
+}
+
+} // namespace
+} // namespace ctltest
