@@ -519,10 +519,15 @@ bool DeviceLink::readUnitSettings()
         return false;
     const int32_t before = readAllFinished.load();
     // Before the first synchronisation nothing is registered: the unit's values would have no
-    // parameter to go to.
+    // parameter to go to. Registering starts the idle pass's count afresh, so that edits made
+    // before it do not count as pending and keep the unit's values out; the pass itself must not
+    // run (the user has not chosen a direction yet): it starts again with the synchronisation.
     const bool registerForRead = !watcher_->isRegistered();
     if (registerForRead)
-        watcher_->registerParams(false);
+    {
+        watcher_->registerParams(true);
+        watcher_->stopIdleTimer();
+    }
     quietReading = true;
     readAll();
     // A unit that stops sending ends the transfer after its stall time; the limit is only for
@@ -675,6 +680,9 @@ void DeviceLink::disconnectHandling()
     if (watcher_->isCompareExpected() || watcher_->isCompareReceiving())
         watcher_->endCompareTransfer();
     watcher_->unregisterParams();
+    // Edits made from now on wait for the next synchronisation: the idle pass would send them
+    // to a unit plugged in before the user has chosen a direction.
+    watcher_->stopIdleTimer();
     firstCheckPending = true;
     connected_ = false;
     if (XParam* ms = lp::App(qx::AppId::MSState))
