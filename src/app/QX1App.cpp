@@ -142,6 +142,7 @@ bool QX1App::InitEditor()
     });
     link->setBulkWriteGuard([this](const XString& cause) { return snapshots->BeforeBulkWrite(cause); });
     link->setSyncReview([this] { return snapshots->ReviewBeforeSync(); });
+    link->setSyncReviewDetails([this] { return snapshots->ReviewDetails(); });
     BuildCommandTable();
     BuildMainWindow();
     AddDelegate(X_QUIT_APPLICATION, [this](XMessage* m) {

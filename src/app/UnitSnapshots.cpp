@@ -131,6 +131,7 @@ XString UnitSnapshots::ReviewBeforeSync()
 {
     QX_ASSERT_THREAD(Gui);
     reviewed.clear();
+    reviewDetails.clear();
     if (!Enabled())
         return XString();
     bool readFromUnit = false;
@@ -147,7 +148,10 @@ XString UnitSnapshots::ReviewBeforeSync()
         return "\r\n\r\nThe unit holds the editor's settings.";
     LogStatus("connect: the unit's settings and the editor's: %s", DiffSummary(differences).c_str());
     for (const PresetDifference& d : differences)
+    {
         LogStatus("  %s: unit %s, editor %s", d.path.c_str(), d.before.c_str(), d.after.c_str());
+        reviewDetails += d.path + "  " + d.before + " -> " + d.after + "\r\n";
+    }
     return "\r\n\r\nBetween the unit's settings and the editor's, " + DiffSummary(differences);
 }
 

@@ -49,6 +49,9 @@ public:
         all of them go to the log). The settings read are the snapshot of a following "Editor
         to unit". Empty when the setting is off. */
     XString ReviewBeforeSync();
+    /** Every difference the last review found, one per line as "qx1ctl diff" lists them
+        ("Output2\\outputGain  0 -> -7.5", unit -> editor); empty when none. */
+    const XString& ReviewDetails() const { return reviewDetails; }
 
     /** The editor's current settings, for the snapshot list's summaries. */
     std::shared_ptr<const PresetValues> CurrentValues() const;
@@ -86,6 +89,7 @@ private:
     XString verifyWhat;
     XString expected;
     XString reviewed; // the unit's settings read for the synchronisation question
+    XString reviewDetails;
 };
 
 } // namespace qx::app

@@ -10,6 +10,7 @@
 #include "app/QX1App.h"
 #include "app/RootFolder.h"
 #include "app/SnapshotsDialog.h"
+#include "app/UnitSnapshots.h"
 #include "app/WindowSet.h"
 #include "app/XMainWindow.h"
 #include "device/LinkTiming.h"
@@ -79,6 +80,7 @@ XList<Shown> gShown;
 XList<Shown> gStartupShown;
 XList<XString> gBuiltAtStartup; // titles of the windows whose content was built at start-up
 std::function<XDialogResult(const XString& title)> gAnswer;
+XList<XString> gWithExtraButton; // titles of the dialogs shown with a button of their own ("Details…")
 
 XParam* P(const char* path)
 {
@@ -152,6 +154,8 @@ protected:
         XDialog::SetAnswerHook([](XDialog& d) {
             const auto* ok = dynamic_cast<XOKDialog*>(&d);
             gShown.push_back({d.Title(), ok != nullptr ? ok->Text() : XString()});
+            if (d.ExtraButton() != nullptr)
+                gWithExtraButton.push_back(d.Title());
             return gAnswer ? gAnswer(d.Title()) : X_DIALOG_OK;
         });
         QX1App::StartLinkImmediately = true;
@@ -1323,6 +1327,10 @@ TEST_F(EditorAppTest, BulkWritesToTheUnitKeepWhatItHeldAsSnapshots)
     EXPECT_TRUE(juce::String(question->text).contains("Between the unit's settings and the editor's, "))
         << question->text;
     EXPECT_TRUE(juce::String(question->text).contains(" values differ: Output ")) << question->text;
+    // Its "Details…" lists every difference, unit -> editor.
+    EXPECT_NE(std::find(gWithExtraButton.begin(), gWithExtraButton.end(), "Qorvex Connect..."), gWithExtraButton.end());
+    EXPECT_NE(app->Snapshots().ReviewDetails().find("Output2\\outputGain  -7.5 -> -2"), XString::npos)
+        << app->Snapshots().ReviewDetails();
     // The unit is read back once the send has ended.
     XParam* status = P("QX1\\Status");
     EXPECT_TRUE(

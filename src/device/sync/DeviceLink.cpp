@@ -300,6 +300,8 @@ int DeviceLink::askDirection()
                  "Choose which direction to synchronize data.";
         if (syncReview)
             r.text += syncReview();
+        if (syncReviewDetails)
+            r.details = syncReviewDetails();
         r.buttons = {"", "", "Quit"};
         r.templateName = kUploadTemplate;
         return ui_.showDialog(r);

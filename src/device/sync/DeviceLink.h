@@ -140,6 +140,8 @@ public:
     /** Called before the first synchronisation's question to a normal unit; its text is added
         to the question (how the unit's settings differ from the editor's). GUI thread. */
     void setSyncReview(std::function<XString()> review) { syncReview = std::move(review); }
+    /** Called after the review: the text of the question's "Details…" button (empty: none). */
+    void setSyncReviewDetails(std::function<XString()> details) { syncReviewDetails = std::move(details); }
     /** Set before connecting. */
     void setSyncScope(SyncScope scope) { scope_ = scope; }
     const SyncScope& syncScope() const { return scope_; }
@@ -218,4 +220,5 @@ private:
     std::function<void(Replaced)> stateReplaced;
     std::function<bool(const XString&)> bulkWriteGuard;
     std::function<XString()> syncReview;
+    std::function<XString()> syncReviewDetails;
 };

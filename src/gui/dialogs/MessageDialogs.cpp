@@ -2,6 +2,12 @@
 
 int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text, const XMessageDialogOptions& o)
 {
+    return ShowMessageDialog(kind, title, text, o, XString(), nullptr);
+}
+
+int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text, const XMessageDialogOptions& o,
+                      const XString& extraLabel, std::function<void()> extraAction)
+{
     auto pick = [](const XString& given, const char* fallback) { return given.empty() ? XString(fallback) : given; };
     std::unique_ptr<XDialog> dialog;
     switch (kind)
@@ -21,6 +27,7 @@ int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& te
         dialog = title.empty() ? std::make_unique<XErrorDialog>(text) : std::make_unique<XErrorDialog>(title, text);
         break;
     }
+    dialog->SetExtraButton(extraLabel, std::move(extraAction));
     return dialog->RunModal(o.parent, o.timeoutMs);
 }
 
