@@ -1,4 +1,5 @@
 #include "app/AppHosts.h"
+#include "app/UnitSnapshots.h"
 
 #include "app/AppLinkingHost.h"
 #include "app/EditHistory.h"
@@ -51,6 +52,8 @@ bool AppHosts::IsShiftKeyDown()
 }
 
 void AppHosts::GroupRegistered(XParamGroup* group) { app.Prefs().CollectPreferences(group); }
+
+bool AppHosts::BeforeBulkWrite(const XString& cause) { return app.Snapshots().BeforeBulkWrite(cause); }
 
 void AppHosts::ShowWindow(int32_t windowId, bool show)
 {

@@ -29,6 +29,7 @@ public:
     void GroupRegistered(XParamGroup* group) override;
     void ShowWindow(int32_t windowId, bool show) override;
     void ShowInputLinkWindow(bool show) override;
+    bool BeforeBulkWrite(const XString& cause) override;
 
     // IParamTablesHost
     bool GetPresetEntry(int32_t presetNumber, XString& name, int32_t& flags) override;

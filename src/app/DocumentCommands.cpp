@@ -165,6 +165,8 @@ bool OpenDocumentCmd::OpenPath(const XString& path)
         ShowError(kWrongTypeText);
         return false;
     }
+    if (context.beforeBulkWrite && !context.beforeBulkWrite("opening " + AsFile(path).getFileName().toStdString()))
+        return false;
     if (doc->Open(path) != X_OK)
     {
         LogError("Preset file \"%s\" could not be loaded", qx::PrintableText(path).c_str());

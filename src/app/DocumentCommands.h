@@ -23,6 +23,9 @@ struct DocumentContext
     std::function<XString()> presetName;
     XString appName = "Qorvex Editor";
     XString executableFolder;
+    /** Asked before a file replaces the settings (and with them the unit's while connected);
+        false: the file is not opened. Unset: always true. */
+    std::function<bool(const XString& cause)> beforeBulkWrite;
 };
 
 /** Texts of the document commands' dialogs. */

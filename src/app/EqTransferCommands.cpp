@@ -97,6 +97,8 @@ void ImportEqCmd::ImportFrom(const XString& path)
         XParamGroup* group = eq::channelGroup(c);
         if (group == nullptr)
             return true;
+        if (ctx.beforeBulkWrite && !ctx.beforeBulkWrite("EQ import"))
+            return false;
         {
             qx::ScopedEditStep step(std::string("EQ Import ") + c.title); // one step of the edit history
             eq::applyFit(*group, c.kind, fit);

@@ -19,6 +19,9 @@ struct EqTransferContext
     std::function<void(const XString&)> status;
     /** Shown when a file cannot be used (title, text). */
     std::function<void(const XString&, const XString&)> error;
+    /** Asked before the import changes a channel (and with it the unit while connected);
+        false: nothing is imported. Unset: always true. */
+    std::function<bool(const XString& cause)> beforeBulkWrite;
 };
 
 class ImportEqCmd : public XCommand

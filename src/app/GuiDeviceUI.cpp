@@ -62,7 +62,15 @@ int GuiDeviceUI::showDialog(const qx::DialogRequest& request)
         options.cancelLabel = Button(request, 2);
         break;
     }
-    return ShowMessageDialog(kind, request.title, request.text, options);
+    if (request.details.empty())
+        return ShowMessageDialog(kind, request.title, request.text, options);
+    juce::Component* parent = options.parent;
+    return ShowMessageDialog(kind, request.title, request.text, options, "Details\xE2\x80\xA6",
+                             [parent, details = request.details, title = request.title] {
+                                 XMessageDialogOptions o;
+                                 o.parent = parent;
+                                 ShowMessageDialog(XMessageKind::OK, title, details, o);
+                             });
 }
 
 void GuiDeviceUI::runModalProgress(qx::ProgressTask& task)

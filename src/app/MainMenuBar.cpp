@@ -17,8 +17,8 @@ const XList<MainMenuBar::Menu>& MainMenuBar::Menus()
           "chEqWndCmd", "outputDelayWndCmd", "outputLvlsWndCmd", "freqRespWndCmd", "frontPanelWndCmd", "presetsWndCmd",
           "contactClosureWndCmd", "-", "Zoom"}},
         {"Hardware",
-         {"EnterBootloaderCmd", "ExitBootloaderCmd", "-", "EraseFlashCmd", "-", "UploadDSPCmd",
-          "UploadFactoryPresetDataCmd", "UploadAmplifierDataCmd", "UploadAtmelCmd"}},
+         {"SnapshotsCmd", "KeepSnapshotsCmd", "-", "EnterBootloaderCmd", "ExitBootloaderCmd", "-", "EraseFlashCmd", "-",
+          "UploadDSPCmd", "UploadFactoryPresetDataCmd", "UploadAmplifierDataCmd", "UploadAtmelCmd"}},
     };
     return menus;
 }

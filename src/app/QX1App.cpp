@@ -13,6 +13,8 @@
 #include "app/RootFolder.h"
 #include "app/SingleInstance.h"
 #include "app/WindowPlacement.h"
+#include "app/SnapshotCommands.h"
+#include "app/UnitSnapshots.h"
 #include "app/WindowSet.h"
 #include "app/UiZoom.h"
 #include "app/XMainWindow.h"
@@ -142,6 +144,14 @@ bool QX1App::InitEditor()
         [this] { PostQuitRequest(); },
     });
     link = std::make_unique<DeviceLink>(*deviceUI);
+    snapshots = std::make_unique<qx::app::UnitSnapshots>(qx::app::UnitSnapshots::Hooks{
+        [this] { return Link(); },
+        [this] { return document.get(); },
+        [this](const XString& text) { SetStatus(text.c_str()); },
+    });
+    link->setBulkWriteGuard([this](const XString& cause) { return snapshots->BeforeBulkWrite(cause); });
+    link->setSyncReview([this] { return snapshots->ReviewBeforeSync(); });
+    link->setSyncReviewDetails([this] { return snapshots->ReviewDetails(); });
     BuildCommandTable();
     BuildMainWindow();
     if (qx::app::SingleInstance* instance = qx::app::SingleInstance::Running())
@@ -214,6 +224,9 @@ void QX1App::BuildParameterGroups()
         document->AddGroup(group);
     PresetsManager::instance().ensureEntries();
     Prefs().CollectPreferences(&tree->Globals().App());
+    // The preferences (the snapshot setting among them) are the user's from the last run.
+    Prefs().SetPath(XPrefDoc::DefaultPath());
+    Prefs().ReadFile();
 }
 
 void QX1App::BuildCommandTable()
@@ -225,6 +238,7 @@ void QX1App::BuildCommandTable()
     context.presetName = [] { return XString(GetPresetParam(qx::PresetId::programName)->GetValueText()); };
     context.appName = AppName();
     context.executableFolder = qx::app::ExecutableFolder();
+    context.beforeBulkWrite = [this](const XString& cause) { return snapshots->BeforeBulkWrite(cause); };
 
     auto add = [&](std::unique_ptr<XCommand> command, const char* contextName, const char* key) {
         manager.Register(command.get(), contextName, key);
@@ -237,12 +251,16 @@ void QX1App::BuildCommandTable()
     qx::app::EqTransferContext eqContext;
     eqContext.parent = [this] { return MainWindow(); };
     eqContext.status = [this](const XString& text) { SetStatus(text.c_str()); };
+    eqContext.beforeBulkWrite = [this](const XString& cause) { return snapshots->BeforeBulkWrite(cause); };
     eqContext.error = [this](const XString& title, const XString& text) {
         XMessageDialogOptions options;
         options.parent = MainWindow();
         ShowMessageDialog(XMessageKind::Error, title, text, options);
     };
     add(std::make_unique<qx::app::ImportEqCmd>(eqContext), "File", "");
+    add(std::make_unique<qx::app::SnapshotsCmd>(*snapshots, [this] { return MainWindow(); }), "Hardware", "");
+    add(std::make_unique<qx::app::KeepSnapshotsCmd>(), "Hardware", "");
+    add(std::make_unique<qx::app::VerifyUnitCmd>(*snapshots), "Hardware", "");
     add(std::make_unique<qx::app::ExportEqCmd>(eqContext), "File", "");
     auto store = std::make_unique<QX1StoreCmd>(*link);
     QX1StoreCmd& storeRef = *store;
@@ -485,6 +503,9 @@ void QX1App::PulseDuties()
     // The modified mark follows the document, whoever changed it (an edit, the unit, an undo).
     if (document && document->IsModified() != titleMarked)
         UpdateWindowTitle();
+    // The read-back after a bulk write waits for the unit: it runs as a command, not here.
+    if (snapshots && linkStarted && !linkShutDown && snapshots->VerificationDue())
+        Commands().PostRunCommand("VerifyUnitCmd");
     if (display)
         display->Refresh();
     if (content)

@@ -25,6 +25,7 @@ class ParamTree;
 
 namespace qx::app {
 class AppHosts;
+class UnitSnapshots;
 class EditHistory;
 class GuiDeviceUI;
 class HardwareSetup;
@@ -68,6 +69,8 @@ public:
     qx::app::UiZoom& Zoom() { return *zoom; }
     DisplayPicture* Display() const { return display.get(); }
     qx::app::GuiDeviceUI& DeviceUI() { return *deviceUI; }
+    /** Keeps what the unit holds before a bulk write. */
+    qx::app::UnitSnapshots& Snapshots() { return *snapshots; }
     /** The edit history once started, else null. */
     qx::app::EditHistory* Edits() const { return edits.get(); }
     /** Sets the status text ("Software Rev| <version> ... Status| <message>"). */
@@ -150,6 +153,7 @@ private:
     XList<std::unique_ptr<XCommand>> tableCommands;
     std::unique_ptr<qx::app::HardwareSetup> hardware;
     std::unique_ptr<qx::app::EditHistory> edits;
+    std::unique_ptr<qx::app::UnitSnapshots> snapshots;
     // Read by the link's threads too (Link(), from parameter hooks the unit's values run).
     std::atomic<bool> linkStarted{false};
     bool linkStarting = false;

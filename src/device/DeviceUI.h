@@ -32,6 +32,7 @@ struct DialogRequest
     XString templateName;                     // dialog description file, relative to System, empty for none
     XList<XString> buttons;                   // labels in button order (yes/ok, no, cancel)
     FirmwareUpdateDialog* firmware = nullptr; // for DialogKind::FirmwareUpdate
+    XString details;                          // non-empty: a "Details…" button shows this text
 };
 
 /** The work of a modal progress window: run() on a thread of its own while the window shows

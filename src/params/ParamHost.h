@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "runtime/XTypes.h"
+
 class XParamGroup;
 
 class IParamHost
@@ -30,6 +32,10 @@ public:
     virtual void ShowInputLinkWindow(bool /*show*/) {}
     /** The current preset number is about to change to presetNumber. */
     virtual void CurrentPresetChanging(int32_t /*presetNumber*/) {}
+    /** Asked before an edit that replaces many of the unit's values at once (a paste over a
+        whole channel): the application keeps what the unit holds first. False: the edit must
+        not be made. Default yes. GUI thread. */
+    virtual bool BeforeBulkWrite(const XString& /*cause*/) { return true; }
 };
 
 /** The installed host, or a process-wide default one; never null. */

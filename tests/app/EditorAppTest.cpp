@@ -9,10 +9,13 @@
 #include "app/MainMenuBar.h"
 #include "app/QX1App.h"
 #include "app/RootFolder.h"
+#include "app/SnapshotsDialog.h"
+#include "app/UnitSnapshots.h"
 #include "app/WindowSet.h"
 #include "app/XMainWindow.h"
 #include "device/LinkTiming.h"
 #include "device/sync/DeviceLink.h"
+#include "documents/SnapshotStore.h"
 #include "documents/XParamDoc.h"
 #include "gui/AppState.h"
 #include "gui/DesktopTestSupport.h"
@@ -81,6 +84,7 @@ XList<Shown> gShown;
 XList<Shown> gStartupShown;
 XList<XString> gBuiltAtStartup; // titles of the windows whose content was built at start-up
 std::function<XDialogResult(const XString& title)> gAnswer;
+XList<XString> gWithExtraButton; // titles of the dialogs shown with a button of their own ("Details…")
 
 XParam* P(const char* path)
 {
@@ -159,6 +163,8 @@ protected:
             };
             gShown.push_back(
                 {d.Title(), ok != nullptr ? ok->Text() : XString(), shownLabel("OKButton"), shownLabel("NoButton")});
+            if (d.ExtraButton() != nullptr)
+                gWithExtraButton.push_back(d.Title());
             return gAnswer ? gAnswer(d.Title()) : X_DIALOG_OK;
         });
         QX1App::StartLinkImmediately = true;
@@ -1604,6 +1610,119 @@ TEST_F(EditorAppTest, TheSynchronisationQuestionShowsItsPicturesAndWarnsOfUnsave
         ASSERT_TRUE(shown.has_value());
         EXPECT_EQ(shown->text, plain + "\r\n\r\n" + DeviceLink::kUnsavedChangesWarning);
     }
+}
+
+// Snapshots in the running editor: offline edits sent with "Editor to unit" keep what the unit
+// held (read from the unit first, the editor's own settings kept), and a file opened while
+// connected keeps the editor's copy of the unit's settings.
+TEST_F(EditorAppTest, BulkWritesToTheUnitKeepWhatItHeldAsSnapshots)
+{
+    juce::File(qx::SnapshotStore::DefaultFolder()).deleteRecursively();
+    qx::sim::SimConfig config;
+    config.deviceDir = std::getenv("QX1_DEVICE_DIR");
+    config.name = "unit0";
+    qx::sim::SimServer sim(config);
+    XString error;
+    ASSERT_TRUE(sim.start(error)) << error;
+    sim.execute("set Output2\\outputGain -7.5");
+    XParam* gain = P("Output2\\outputGain");
+    gain->SetValue(-2.0, true); // an offline edit
+    gAnswer = [](const XString& title) { return title == "Qorvex Connect..." ? X_DIALOG_NO : X_DIALOG_OK; };
+    ASSERT_TRUE(PumpUntil([] { return app->Link() != nullptr && app->Link()->isConnected(); }, 8000));
+    ASSERT_TRUE(PumpUntil([] { return !app->Link()->isSending() && !app->Link()->isConnecting(); }, 8000));
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -2.0; }, 5000));
+    EXPECT_EQ(gain->GetValue(), -2.0);
+    // The question said what "Editor to unit" would replace.
+    const auto question =
+        std::find_if(gShown.begin(), gShown.end(), [](const Shown& s) { return s.title == "Qorvex Connect..."; });
+    ASSERT_NE(question, gShown.end());
+    EXPECT_TRUE(juce::String(question->text).contains("Between the unit's settings and the editor's, "))
+        << question->text;
+    EXPECT_TRUE(juce::String(question->text).contains(" values differ: Output ")) << question->text;
+    // Its "Details…" lists every difference, unit -> editor.
+    EXPECT_NE(std::find(gWithExtraButton.begin(), gWithExtraButton.end(), "Qorvex Connect..."), gWithExtraButton.end());
+    EXPECT_NE(app->Snapshots().ReviewDetails().find("Output2\\outputGain  -7.5 -> -2"), XString::npos)
+        << app->Snapshots().ReviewDetails();
+    // The unit is read back once the send has ended.
+    XParam* status = P("QX1\\Status");
+    EXPECT_TRUE(
+        PumpUntil([&] { return juce::String(status->GetValueText()).contains("Editor to unit - verified"); }, 8000))
+        << status->GetValueText();
+    std::vector<qx::SnapshotInfo> list = qx::SnapshotStore().List(true);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].cause, "Editor to unit");
+    EXPECT_EQ(list[0].unit, "unit0");
+    ASSERT_NE(list[0].values, nullptr);
+    const qx::PresetValue* held = list[0].values->Find("Output2", qx::OutputId::outputGain);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->value, -7.5);
+
+    juce::File dir = juce::File::createTempFile("qx-app-snapshots");
+    dir.createDirectory();
+    const XString path = dir.getChildFile("Show.qx1").getFullPathName().toStdString();
+    gain->SetValue(-11.0, true);
+    ASSERT_EQ(app->PresetDocument()->WriteFile(path), X_OK);
+    gain->SetValue(-5.0, true);
+    ASSERT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -5.0; }, 5000));
+    qx::app::FileChoosers::SetHook([&](const qx::app::ChooserRequest&, XString& out) {
+        out = path;
+        return true;
+    });
+    gAnswer = [](const XString&) { return X_DIALOG_NO; }; // do not save the change
+    app->Commands().PostRunCommand("OpenDocumentCmd");
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -11.0; }, 5000));
+    list = qx::SnapshotStore().List(true);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].cause, "opening Show.qx1");
+    ASSERT_NE(list[0].values, nullptr);
+    held = list[0].values->Find("Output2", qx::OutputId::outputGain);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->value, -5.0);
+    EXPECT_TRUE(PumpUntil([&] { return juce::String(status->GetValueText()).contains("Show.qx1 - verified"); }, 8000))
+        << status->GetValueText();
+
+    // Hardware > Snapshots...: the list names each with how far it differs from the settings
+    // now, and Restore sends the chosen one back (keeping what the unit holds first).
+    app->Commands().PostRunCommand("SnapshotsCmd");
+    qx::app::SnapshotsDialog* dialog = nullptr;
+    juce::DialogWindow* window = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* w = dynamic_cast<juce::DialogWindow*>(juce::Desktop::getInstance().getComponent(i)))
+                if (auto* d = dynamic_cast<qx::app::SnapshotsDialog*>(w->getContentComponent()); d != nullptr)
+                {
+                    dialog = d;
+                    window = w;
+                }
+        return dialog != nullptr && window->isShowing();
+    }));
+    ASSERT_EQ(dialog->List().getModel()->getNumRows(), 2);
+    EXPECT_TRUE(dialog->RowText(0).contains("before opening Show.qx1")) << dialog->RowText(0);
+    EXPECT_TRUE(dialog->RowText(0).contains("1 value differs: Output 2 Gain")) << dialog->RowText(0);
+    EXPECT_TRUE(dialog->RowText(1).contains("before Editor to unit")) << dialog->RowText(1);
+    EXPECT_FALSE(dialog->RestoreButton().isEnabled());
+    dialog->List().selectRow(1);
+    ASSERT_TRUE(dialog->RestoreButton().isEnabled());
+    // Should the unit have held another configuration than the one sent, restoring it asks as
+    // a recall does: "Yes".
+    gAnswer = [](const XString&) { return X_DIALOG_OK; };
+    ClickButton(*window, dialog->RestoreButton());
+    EXPECT_TRUE(PumpUntil([&] { return SimValue(sim, "Output2\\outputGain") == -7.5; }, 8000));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return juce::String(status->GetValueText()).contains("restoring the snapshot - verified"); }, 8000))
+        << status->GetValueText();
+    EXPECT_EQ(gain->GetValue(), -7.5);
+    list = qx::SnapshotStore().List(true);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].cause, "restoring a snapshot");
+    held = list[0].values->Find("Output2", qx::OutputId::outputGain);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->value, -11.0);
+
+    qx::app::FileChoosers::SetHook(nullptr);
+    sim.stop();
+    EXPECT_TRUE(PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000));
+    dir.deleteRecursively();
 }
 
 // Last: "Yes" ends the editor.

@@ -194,7 +194,7 @@ TEST(PrefDocGlobals, UserSettingsSurviveARestart)
     const std::pair<const char*, double> chosen[] = {
         {"global\\Temp", 27.5},         {"global\\TempUnits", 1},     {"global\\InDelayUnits", 2},
         {"global\\XOverDelayUnits", 4}, {"global\\OutDelayUnits", 5}, {"global\\ThresholdUnits", 1},
-        {"global\\InputMode", 1},
+        {"global\\InputMode", 1},       {"QX1\\keepSnapshots", 0},
     };
     {
         XPrefDoc prefs;
@@ -209,7 +209,7 @@ TEST(PrefDocGlobals, UserSettingsSurviveARestart)
     {
         XPrefDoc prefs;
         prefs.CollectPreferences(&world.tree->Globals().App());
-        EXPECT_EQ(prefs.GetPreferenceParams().size(), 7u);
+        EXPECT_EQ(prefs.GetPreferenceParams().size(), 8u);
         prefs.SetPath(path);
         ASSERT_EQ(prefs.ReadFile(), X_OK);
         for (const auto& [name, value] : chosen)

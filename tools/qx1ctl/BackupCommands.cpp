@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "ParamModel.h"
 #include "PresetActions.h"
+#include "Snapshots.h"
 #include "UnitSession.h"
 
 #include "device/DeviceSession.h"
@@ -125,6 +126,7 @@ void restore(Context& ctx)
     }
 
     UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Write);
+    KeepUnitSnapshot(ctx, unit, "restore");
     for (const auto& [n, path] : files)
     {
         ctx.out.info("restoring " + PresetsManager::label(n - 1) + " from " + path);

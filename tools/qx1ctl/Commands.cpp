@@ -32,6 +32,7 @@ const XList<CommandSpec>& Commands()
         AddMonitorCommands(t);
         AddFileCommands(t);
         AddEqCommands(t);
+        AddSnapshotCommands(t);
         return t;
     }();
     return table;

@@ -51,6 +51,7 @@ void AddFirmwareCommands(XList<CommandSpec>& table); // firmware
 void AddMonitorCommands(XList<CommandSpec>& table);  // monitor
 void AddFileCommands(XList<CommandSpec>& table);     // show, diff
 void AddEqCommands(XList<CommandSpec>& table);       // import-eq, export-eq
+void AddSnapshotCommands(XList<CommandSpec>& table); // snapshots, rollback
 
 /** The whole program: parses, runs, reports; returns the exit code. */
 int RunQx1ctl(int argc, const char* const* argv);

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "ParamModel.h"
+#include "Snapshots.h"
 #include "UnitSession.h"
 
 #include "eqimport/ChannelEq.h"
@@ -122,6 +123,7 @@ void importEq(Context& ctx)
                            " on the unit: needs --yes");
     UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read);
     unit.requireChangesAccepted();
+    KeepUnitSnapshot(ctx, unit, "import-eq");
     XParamGroup& group = groupOf(c);
     eq::applyFit(group, c.kind, fit);
     const std::vector<eq::UnitBand> wanted = eq::readChannelBands(group, c.kind);

@@ -2,12 +2,10 @@
 
 #include "Commands.h"
 #include "ParamModel.h"
+#include "Snapshots.h"
 #include "UnitSession.h"
 
 #include "device/DeviceSession.h"
-#include "device/dispatch/DeviceCommWatcher.h"
-#include "device/dispatch/WireIds.h"
-#include "params/XParam.h"
 
 namespace qx::ctl {
 namespace {
@@ -43,30 +41,12 @@ void push(Context& ctx)
     ctx.model.load(file);
     UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Write,
                      UnitSession::kSettingsOnly);
+    KeepUnitSnapshot(ctx, unit, "push");
     ctx.model.load(file);
     const XList<ParamEntry> wanted = ctx.model.snapshot();
     if (!unit.device().download(UnitSession::transferLimitMs() * 2))
         throw CommandError("sending the settings to the unit did not finish");
-    unit.drain();
-    unit.readBack("checking the unit's settings");
-
-    size_t differing = 0;
-    XString first;
-    for (const ParamEntry& w : wanted)
-    {
-        XParam* p = ctx.model.find(w.path);
-        const int32_t wireId = unit.watcher().wireIdOf(p);
-        if (wireId < 0 || qx::wire::IsNeverSentWireId(wireId))
-            continue;
-        const ParamEntry got = ParamModel::entryOf(*p);
-        if (SameValue(w, got))
-            continue;
-        if (differing++ == 0)
-            first = w.path + " is " + got.text + ", not " + w.text;
-    }
-    if (differing != 0)
-        throw CommandError("the unit did not take " + std::to_string(differing) + " parameter" +
-                           (differing == 1 ? "" : "s") + " (" + first + ")");
+    VerifyUnitHolds(ctx, unit, wanted);
     report(ctx, "pushed", file, wanted.size());
 }
 

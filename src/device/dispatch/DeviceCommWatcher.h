@@ -178,6 +178,14 @@ public:
     uint32_t identityCode() const { return identityCode_.load(); }
     XString identityState() const;
     bool isRegistered() const { return registered_.load(); }
+    /** Undoes registerParams(false) for a read of the unit's settings before the first
+        synchronisation: the parameters are no longer watched; the unit's judgement (compatible,
+        identity) stays. GUI thread. */
+    void forgetRegistered()
+    {
+        clearRegistered();
+        registered_ = false;
+    }
     bool isAwaitingIdentity() const { return awaitingIdentity.load(); }
     void setAwaitingIdentity(bool on) { awaitingIdentity.store(on); }
     bool isReady() const { return ready_.load(); }

@@ -487,6 +487,12 @@ bool RunFirmwareUpdate(HardwareContext& context, const std::map<XString, Hardwar
                               "\" for the saved user presets cannot be created.\nThe unit was not changed.",
                           false);
     }
+    if (!context.link.guardBulkWrite("a firmware update"))
+    {
+        if (error != nullptr)
+            *error = "no snapshot of the unit's settings could be kept";
+        return false;
+    }
     FirmwareUpdateWindow window(context, commands, std::move(writer));
     // The unit leaves and comes back on its own during the update: neither the reconnect of
     // the receive thread nor the idle tick may step in.

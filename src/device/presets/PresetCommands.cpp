@@ -214,6 +214,11 @@ void QX1RecallCmd::confirmed(XMessage* message)
             return;
         }
     }
+    if (!link_.guardBulkWrite("a recall"))
+    {
+        outcome = Outcome::Cancelled;
+        return;
+    }
     const int32_t location = int32_t(lp::Value(lp::App(qx::AppId::recallMemLocation)));
     link_.runOffGui([this, location] { link_.watcher().sendRecallPreset(location); });
     const int pause = qx::linkTiming().presetPauseMs;

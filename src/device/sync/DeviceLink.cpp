@@ -327,6 +327,10 @@ int DeviceLink::askDirection()
                  "Choose which direction to synchronize data.";
         if (lp::Value(lp::App(qx::AppId::documentDirty)) != 0)
             r.text += XString("\r\n\r\n") + kUnsavedChangesWarning;
+        if (syncReview)
+            r.text += syncReview();
+        if (syncReviewDetails)
+            r.details = syncReviewDetails();
         r.buttons = {"", "", "Quit"};
         r.templateName = kUploadTemplate;
         return ui_.showDialog(r);
@@ -356,10 +360,15 @@ void DeviceLink::synchronise(int answer)
             syncReading = true;
             readAll();
         }
-        else
+        else if (guardBulkWrite("Editor to unit"))
         {
             watcher_->queryParam(lp::App(qx::AppId::GlobalDirty));
             sendAll();
+        }
+        else
+        {
+            LogStatus("connect: nothing was sent to the unit (no snapshot of its settings could be kept)");
+            Status("nothing was sent to the unit");
         }
     }
     else if (answer == qx::kDialogCancel)
@@ -511,6 +520,11 @@ void DeviceLink::finishReadAll()
     lp::Set(lp::App(qx::AppId::displayloading), 0);
     const bool wasSync = syncReading.exchange(false);
     const bool afterStore = storeReading.exchange(false);
+    if (quietReading.exchange(false))
+    {
+        ++readAllFinished;
+        return;
+    }
     if (lp::Value(lp::App(qx::AppId::CheckSendGetAllIsFromRecall)) == 1)
     {
         CopyCompare(false);
@@ -530,6 +544,34 @@ void DeviceLink::finishReadAll()
     ++readAllFinished;
     XMessage added(qx::kDeviceAdded);
     PostMessage(&added);
+}
+
+bool DeviceLink::readUnitSettings()
+{
+    QX_ASSERT_THREAD(Gui);
+    if (!watcher_ || !linkUp() || watcher_->isReceivingAll())
+        return false;
+    const int32_t before = readAllFinished.load();
+    // Before the first synchronisation nothing is registered: the unit's values would have no
+    // parameter to go to. Registering starts the idle pass's count afresh, so that edits made
+    // before it do not count as pending and keep the unit's values out; the pass itself must not
+    // run (the user has not chosen a direction yet): it starts again with the synchronisation.
+    const bool registerForRead = !watcher_->isRegistered();
+    if (registerForRead)
+    {
+        watcher_->registerParams(true);
+        watcher_->stopIdleTimer();
+    }
+    quietReading = true;
+    readAll();
+    // A unit that stops sending ends the transfer after its stall time; the limit is only for
+    // a receive thread that never runs.
+    const bool ended = qx::WaitResponsive(
+        ui_, [&] { return readAllFinished.load() != before || !linkUp(); }, 60000, 5);
+    quietReading = false;
+    if (registerForRead)
+        watcher_->forgetRegistered();
+    return ended && readAllFinished.load() != before && !readAllIncomplete.load();
 }
 
 void DeviceLink::endStalledReadAll()
@@ -677,6 +719,9 @@ void DeviceLink::disconnectHandling()
     if (watcher_->isCompareExpected() || watcher_->isCompareReceiving())
         watcher_->endCompareTransfer();
     watcher_->unregisterParams();
+    // Edits made from now on wait for the next synchronisation: the idle pass would send them
+    // to a unit plugged in before the user has chosen a direction.
+    watcher_->stopIdleTimer();
     firstCheckPending = true;
     connected_ = false;
     if (XParam* ms = lp::App(qx::AppId::MSState))

@@ -141,6 +141,22 @@ public:
         "QX1\documentDirty", before the "USB Connection" dialog: the settings are the program's
         own, not the user's edits. */
     void setStartUpSettledHandler(std::function<void()> handler) { startUpSettled = std::move(handler); }
+    /** Asked on the GUI thread before a write that replaces many of the unit's values ("Editor to
+        unit" of the first synchronisation, a recall, a firmware update); false when the write
+        must not go ahead (no snapshot could be kept and the user did not agree). */
+    void setBulkWriteGuard(std::function<bool(const XString& cause)> guard) { bulkWriteGuard = std::move(guard); }
+    /** The guard's answer; true without a guard. GUI thread. */
+    bool guardBulkWrite(const XString& cause) { return !bulkWriteGuard || bulkWriteGuard(cause); }
+    /** Reads every parameter from the unit and waits (responsively) until the transfer ends,
+        without what finishing an upload does besides: no listen-mode swap, no "dvAd", no
+        replaced settings. Before the first synchronisation the parameters are registered for
+        the read only. True when complete. GUI thread. */
+    bool readUnitSettings();
+    /** Called before the first synchronisation's question to a normal unit; its text is added
+        to the question (how the unit's settings differ from the editor's). GUI thread. */
+    void setSyncReview(std::function<XString()> review) { syncReview = std::move(review); }
+    /** Called after the review: the text of the question's "Details…" button (empty: none). */
+    void setSyncReviewDetails(std::function<XString()> details) { syncReviewDetails = std::move(details); }
     /** Set before connecting. */
     void setSyncScope(SyncScope scope) { scope_ = scope; }
     const SyncScope& syncScope() const { return scope_; }
@@ -201,6 +217,7 @@ private:
     std::atomic<bool> syncReading{false};    // the read-everything of the first synchronisation
     std::atomic<bool> storeReading{false};   // the read-everything that follows a store
     std::atomic<bool> storeSwitching{false}; // the listen-mode switch of a store (set on the GUI thread)
+    std::atomic<bool> quietReading{false};   // readUnitSettings
     std::atomic<int32_t> readAllFinished{0};
     std::atomic<uint32_t> readAllStarted{0};
     bool inTick = false;
@@ -220,4 +237,7 @@ private:
     std::function<void(XMessage*)> recallConfirmer;
     std::function<void(Replaced)> stateReplaced;
     std::function<void()> startUpSettled;
+    std::function<bool(const XString&)> bulkWriteGuard;
+    std::function<XString()> syncReview;
+    std::function<XString()> syncReviewDetails;
 };

@@ -17,6 +17,12 @@ void LogShownError(const XString& title, const XString& text)
 
 int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text, const XMessageDialogOptions& o)
 {
+    return ShowMessageDialog(kind, title, text, o, XString(), nullptr);
+}
+
+int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text, const XMessageDialogOptions& o,
+                      const XString& extraLabel, std::function<void()> extraAction)
+{
     auto pick = [](const std::optional<XString>& given, const char* fallback) { return given.value_or(fallback); };
     std::unique_ptr<XDialog> dialog;
     switch (kind)
@@ -37,6 +43,7 @@ int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& te
         dialog = title.empty() ? std::make_unique<XErrorDialog>(text) : std::make_unique<XErrorDialog>(title, text);
         break;
     }
+    dialog->SetExtraButton(extraLabel, std::move(extraAction));
     return dialog->RunModal(o.parent, o.timeoutMs);
 }
 

@@ -29,6 +29,10 @@ struct XMessageDialogOptions
 /** GUI thread. */
 int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text,
                       const XMessageDialogOptions& options = {});
+/** The same with a button left of the others that does not end the dialog ("Details..."). */
+int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text,
+                      const XMessageDialogOptions& options, const XString& extraLabel,
+                      std::function<void()> extraAction);
 /** Shorthands; an empty label here is the kind's own. */
 int ShowMessageDialog(XMessageKind kind, const XString& title, const XString& text, const XString& okLabel,
                       const XString& cancelLabel = XString(), const XString& noLabel = XString());

@@ -88,11 +88,45 @@ juce::Rectangle<int> XDialog::CentredBounds(juce::Rectangle<int> dialog, juce::R
     return r;
 }
 
+void XDialog::SetExtraButton(const XString& label, std::function<void()> action)
+{
+    extraLabel = label;
+    extraAction = std::move(action);
+}
+
+void XDialog::BuildExtraButton()
+{
+    if (extraButton)
+    {
+        if (auto* holder = extraButton->getParentComponent())
+            holder->removeChildComponent(extraButton.get());
+        extraButton.reset();
+    }
+    if (extraLabel.empty() || content == nullptr)
+        return;
+    extraButton = std::make_unique<juce::TextButton>(juce::String::fromUTF8(extraLabel.c_str()));
+    extraButton->setComponentID("ExtraButton");
+    extraButton->setWantsKeyboardFocus(false);
+    extraButton->setMouseClickGrabsKeyboardFocus(false);
+    extraButton->onClick = [this] {
+        if (extraAction)
+            extraAction();
+    };
+    // On the row of the dialog's own buttons, at its left edge.
+    juce::Rectangle<int> row(8, content->getHeight() - 32, 0, 24);
+    if (XView* ok = content->FindView("OKButton"))
+        row = ok->getBounds();
+    const int width = extraButton->getBestWidthForHeight(row.getHeight()) + 8;
+    extraButton->setBounds(8, row.getY(), width, row.getHeight());
+    content->addAndMakeVisible(extraButton.get());
+}
+
 XDialogResult XDialog::RunModal(juce::Component* parent, uint32_t timeoutMs)
 {
     QX_ASSERT_THREAD(Gui);
     parentWindow = parent ? parent : parentWindow ? parentWindow : gMainWindow;
     Build();
+    BuildExtraButton();
     ResetResult();
 
     if (gAnswerHook)

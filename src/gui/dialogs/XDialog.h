@@ -61,6 +61,12 @@ public:
 
     XSignal<XDialogResult> resultSignal;
 
+    /** A button left of the dialog's own buttons that does not end the dialog ("Details...");
+        added when the dialog is built. An empty label removes it. */
+    void SetExtraButton(const XString& label, std::function<void()> action);
+    /** The extra button once built, else null. */
+    juce::TextButton* ExtraButton() const { return extraButton.get(); }
+
     bool HandleKey(const juce::KeyPress& key) override;
     void MessageReceived(XMessage* message) override;
     void TimerFired(int32_t timerId) override;
@@ -85,8 +91,13 @@ protected:
     juce::Component* parentWindow = nullptr;
 
 private:
+    void BuildExtraButton();
+
     class TimeoutTimer;
     std::unique_ptr<TimeoutTimer> timeout;
+    XString extraLabel;
+    std::function<void()> extraAction;
+    std::unique_ptr<juce::TextButton> extraButton;
     bool running = false;
 };
 

@@ -1,5 +1,7 @@
 #include "params/clipboard/CopyPasteCmd.h"
 
+#include "params/ParamHost.h"
+
 #include "params/XParamGroup.h"
 #include "params/clipboard/BlockClipboard.h"
 #include "params/history/EditRecorder.h"
@@ -101,6 +103,9 @@ void PasteCmd::Execute(XMessage*)
     XParamGroup* source = ChannelGroup(from, IsInput());
     XParamGroup* target = ChannelGroup(channel_, IsInput());
     if (source == nullptr || target == nullptr)
+        return;
+    if (slot_ == qx::kSlotOutputChannel &&
+        !GetParamHost().BeforeBulkWrite("a paste over " + qx::ClipboardChannelName(channel_, IsInput())))
         return;
 
     {

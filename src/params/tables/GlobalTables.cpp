@@ -40,6 +40,8 @@ const ParamDesc kQX1Table[] = {
     {126, "SaveUserPreset", 2, 0.0, 1.0, 0.0, 1, 0x1, nullptr},
     {127, "SaveUserPresetPath", 1001, 0.0, 1.0, 0.0, 1, 0x1, nullptr},
     {128, "displayloading", 2, 0.0, 1.0, 0.0, 1, 0x1, &kHooksLoadingIndicator},
+    // Before a write that replaces many of the unit's values, keep what it held (a preference).
+    {129, "keepSnapshots", 2, 0.0, 1.0, 1.0, 1, 0x21, nullptr},
     {0, "", 0, 0.0, 0.0, 0.0, 0, 0, nullptr},
 };
 

@@ -238,6 +238,7 @@ inline constexpr int32_t CheckSendGetAllIsFromRecall = 125;
 inline constexpr int32_t SaveUserPreset = 126;
 inline constexpr int32_t SaveUserPresetPath = 127;
 inline constexpr int32_t displayloading = 128;
+inline constexpr int32_t keepSnapshots = 129;
 inline constexpr int32_t MSState = 0;
 inline constexpr int32_t DSPLoad = 28;
 inline constexpr int32_t CurrentPreset = 14;

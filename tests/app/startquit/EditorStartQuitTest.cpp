@@ -118,12 +118,14 @@ protected:
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e)
             if (std::strncmp(*e, "QX1_DEVICE_DIR=", 15) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0 &&
-                std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+                std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 && std::strncmp(*e, "XDG_STATE_HOME=", 15) != 0)
                 env.emplace_back(*e);
         env.push_back("QX1_DEVICE_DIR=" + devices);
         env.push_back("XDG_CONFIG_HOME=" + config);
         // A session of its own: an editor running elsewhere on the machine is not this one.
         env.push_back("XDG_RUNTIME_DIR=" + root);
+        // Snapshots of the unit stay in the test's folder.
+        env.push_back("XDG_STATE_HOME=" + config + "/state");
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());

@@ -37,6 +37,7 @@ public:
         scratch = juce::File::createTempFile("qx-window-tests");
         scratch.createDirectory();
         setenv("XDG_CONFIG_HOME", scratch.getChildFile("config").getFullPathName().toRawUTF8(), 1);
+        setenv("XDG_STATE_HOME", scratch.getChildFile("state").getFullPathName().toRawUTF8(), 1);
         const juce::File devices = scratch.getChildFile("devices");
         devices.createDirectory();
         setenv("QX1_DEVICE_DIR", devices.getFullPathName().toRawUTF8(), 1);

@@ -73,6 +73,44 @@ TEST_F(SyncFixture, DownloadSendsEveryEditorValueToTheUnit)
     EXPECT_TRUE(link_->watcher().isReady());
 }
 
+// Before the question the application may read the unit's settings to say how they differ
+// from the editor's; before "Editor to unit" it is asked whether the write may go ahead, and a
+// refusal sends nothing.
+TEST_F(SyncFixture, TheQuestionMayReviewTheUnitAndTheGuardMayStopTheDownload)
+{
+    startUnit();
+    unit("set Output2\\outputGain -7.5");
+    lp::Set("Output2\\outputGain", -12);
+    double atQuestion = 0;
+    XList<XString> asked;
+    beforeStartUp = [&](DeviceLink& link) {
+        link.setSyncReview([&] {
+            EXPECT_TRUE(link.readUnitSettings());
+            atQuestion = lp::Value("Output2\\outputGain");
+            lp::Set("Output2\\outputGain", -12); // the editor's own value back
+            // A person takes longer than a millisecond to answer: an edit made in the same
+            // millisecond as the answer counts as made afterwards.
+            link.ui().wait(20);
+            return XString("\r\n\r\nreviewed");
+        });
+        link.setBulkWriteGuard([&](const XString& cause) {
+            asked.push_back(cause);
+            return false;
+        });
+    };
+    ui_.answer("Qorvex Connect...", qx::kDialogNo);
+    startLink();
+    ASSERT_TRUE(link_->isConnected());
+    EXPECT_EQ(atQuestion, -7.5);
+    EXPECT_EQ(asked, XList<XString>{"Editor to unit"});
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown()[0].request.text,
+              "A Unit has been connected.\r\n\r\nChoose which direction to synchronize data.\r\n\r\nreviewed");
+    pumpUntil([] { return false; }, 300);
+    EXPECT_FALSE(link_->isSending());
+    EXPECT_DOUBLE_EQ(*unitValue(link_->watcher().wireIdOf(lp::Find("Output2\\outputGain"))), -7.5);
+}
+
 TEST_F(SyncFixture, QuitAnswerOrClosedDialog)
 {
     struct Case

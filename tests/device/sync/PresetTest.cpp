@@ -120,6 +120,38 @@ TEST_F(PresetTest, RecallBringsTheStoredValuesIntoBothStates)
     EXPECT_EQ(differingWireIds(), std::vector<int>{});
 }
 
+// A recall replaces the unit's whole setting: the link asks its bulk-write guard (which keeps a
+// snapshot) first, and a refusal leaves the unit as it was.
+TEST_F(PresetTest, ARecallAsksTheBulkWriteGuardFirstAndARefusalSendsNothing)
+{
+    lp::Set("Output1\\outputGain", -20);
+    settle();
+    ASSERT_TRUE(session_->store(6));
+    ASSERT_TRUE(pumpUntil([&] { return !L().watcher().isReceivingAll() && L().readAllFinishedCount() >= 2; }));
+    lp::Set("Output1\\outputGain", -3);
+    settle();
+    ui_.clear();
+    ui_.answer("Store Preset...", qx::kDialogNo);
+    XList<XString> asked;
+    bool allow = false;
+    L().setBulkWriteGuard([&](const XString& cause) {
+        asked.push_back(cause);
+        return allow;
+    });
+    EXPECT_EQ(session_->recall(6), QX1RecallCmd::Outcome::Cancelled);
+    settle();
+    EXPECT_EQ(asked, XList<XString>{"a recall"});
+    EXPECT_NE(unit("get Output1\\outputGain").find("= -3"), XString::npos) << unit("get Output1\\outputGain");
+
+    allow = true;
+    const int reads = L().readAllFinishedCount();
+    EXPECT_EQ(session_->recall(6), QX1RecallCmd::Outcome::Recalled);
+    ASSERT_TRUE(waitForReadAll(reads + 1));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_DOUBLE_EQ(lp::Value("Output1\\outputGain"), -20);
+    L().setBulkWriteGuard(nullptr);
+}
+
 TEST_F(PresetTest, EmptyPresetIsNotRecalled)
 {
     EXPECT_EQ(session_->recall(12), QX1RecallCmd::Outcome::EmptyPreset);

@@ -86,6 +86,8 @@ void SyncFixture::startLink()
 {
     link_ = std::make_unique<DeviceLink>(ui_, *manager_);
     link_->setFirmwarePrompt([this] { ++firmwarePrompts; });
+    if (beforeStartUp)
+        beforeStartUp(*link_);
     link_->startUp(*looper_);
 }
 

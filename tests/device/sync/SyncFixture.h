@@ -41,6 +41,8 @@ protected:
     void startUnit() { startUnit(unitConfig()); }
     /** Creates the link and runs its start-up (connect included). */
     void startLink();
+    /** Runs on the link startLink creates, before it starts up (hooks of the application). */
+    std::function<void(DeviceLink&)> beforeStartUp;
     /** Creates a whole session (presets and firmware included) and starts it; the firmware
         images come from `firmwareFolder` when given. */
     void startSession(const XString& firmwareFolder = {});

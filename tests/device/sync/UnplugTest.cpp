@@ -33,6 +33,31 @@ TEST_F(SyncFixture, UnplugDuringSendAllEndsTheSendAndReconnectsLater)
     ASSERT_TRUE(pumpUntil([&] { return L().isConnected(); }, 8000));
 }
 
+// An edit made while the unit is away waits for the next synchronisation: a unit plugged in
+// again gets nothing before the user has chosen a direction (here: the question closed).
+TEST_F(SyncFixture, AnEditWhileTheUnitIsAwayIsNotSentBeforeTheNextSynchronisation)
+{
+    startUnit();
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    startLink();
+    ASSERT_TRUE(waitForReadAll(1));
+    unit("unplug");
+    ASSERT_TRUE(pumpUntil([&] { return L().isDeviceMissing(); }, 5000));
+    const double before = *unitValue(L().watcher().wireIdOf(lp::Find("Output2\\outputGain")));
+    lp::Set("Output2\\outputGain", before - 6);
+
+    bool asked = false;
+    ui_.setDialogHook([&](const qx::DialogRequest& r) {
+        if (r.title == "Qorvex Connect...")
+            asked = true;
+    });
+    ui_.answer("Qorvex Connect...", qx::kDialogClosed);
+    unit("replug");
+    ASSERT_TRUE(pumpUntil([&] { return asked && L().isConnected(); }, 8000));
+    pumpUntil([] { return false; }, 300); // idle passes that would send it
+    EXPECT_DOUBLE_EQ(*unitValue(L().watcher().wireIdOf(lp::Find("Output2\\outputGain"))), before);
+}
+
 // The idle tick finds the unit back and only posts the connect: the connect question and the
 // waits for the unit run after the tick has returned, never inside it.
 TEST_F(SyncFixture, AUnitPluggedInAgainIsConnectedOutsideTheIdleTick)

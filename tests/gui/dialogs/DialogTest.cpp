@@ -1,6 +1,7 @@
 // Dialog classes: key and message tables, modal runs ended by keys and by the time-out,
 // button wiring from the generated description files and widening of a long No label.
 
+#include "DesktopTestSupport.h"
 #include "GuiTestSupport.h"
 
 #include "gui/QX1Style.h"
@@ -201,5 +202,42 @@ TEST_F(DialogTest, WindowListAndOptions)
         EXPECT_EQ(XPopupWindow::LimitSize({0, 0, 50, 5000}), juce::Rectangle<int>(0, 0, 200, 2048));
     }
     EXPECT_EQ(XPopupWindow::AllWindows().size(), before);
+}
+} // namespace
+
+namespace {
+// A button that does not end the dialog ("Details..."): left of the dialog's own buttons on their
+// row; a click runs its action and the dialog stays up until answered.
+TEST_F(DialogTest, AnExtraButtonRunsItsActionAndLeavesTheDialogUp)
+{
+    // A window of its own on the desktop for the dialog to open in.
+    juce::Component host;
+    host.setBounds(0, 0, 800, 600);
+    host.addToDesktop(0);
+    host.setVisible(true);
+    XYesNoCancelDialog d("Q", "text");
+    int clicks = 0;
+    d.SetExtraButton("Details\xE2\x80\xA6", [&] { ++clicks; });
+    juce::MessageManager::callAsync([&] {
+        juce::TextButton* extra = d.ExtraButton();
+        ASSERT_NE(extra, nullptr);
+        EXPECT_EQ(extra->getButtonText(), juce::String::fromUTF8("Details\xE2\x80\xA6"));
+        auto* ok = d.Content()->FindView("OKButton");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(extra->getY(), ok->getY());
+        EXPECT_LT(extra->getRight(), ok->getX());
+        juce::Component* window = d.getTopLevelComponent();
+        ASSERT_NE(window->getPeer(), nullptr);
+        ASSERT_TRUE(extra->isShowing());
+        const auto centre = window->getLocalPoint(extra, extra->getLocalBounds().getCentre()).toFloat();
+        qx::test::Click(*window, centre);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_TRUE(d.IsRunning());
+        d.HandleKey(juce::KeyPress(juce::KeyPress::escapeKey));
+    });
+    EXPECT_EQ(d.RunModal(&host, 5000), X_DIALOG_CANCEL);
+    EXPECT_EQ(clicks, 1);
+    if (auto* holder = d.getParentComponent())
+        holder->removeChildComponent(&d);
 }
 } // namespace

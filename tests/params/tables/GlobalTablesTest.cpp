@@ -38,6 +38,7 @@ const IdCase kIdCases[] = {
     {"QX1\\compareeditdisplaybutton", 123, 2, 0, 1, 1, 1, 0x1},
     {"QX1\\SaveUserPresetPath", 127, 1001, 0, 1, 0, -1, 0x1},
     {"QX1\\displayloading", 128, 2, 0, 1, 0, 1, 0x1},
+    {"QX1\\keepSnapshots", 129, 2, 0, 1, 1, 1, 0x21},
     {"QX1_ZEBL\\MSState", 0, 1, 0, 5, 1, 6, 0x1},
     {"QX1_ZEBL\\DSPLoad", 28, 3, 0, 1, 0, 101, 0x1},
     {"QX1_ZEBL\\CurrentPreset", 14, 1, 1, 80, 1, 80, 0x1},
@@ -94,7 +95,7 @@ TEST_F(TableTree, GlobalIdsRangesAndFlags)
         }
         EXPECT_EQ(p->GetFlags(), c.flags) << c.path;
     }
-    EXPECT_EQ(qx::TableRowCount(qx::kQX1Table), 34);
+    EXPECT_EQ(qx::TableRowCount(qx::kQX1Table), 35);
     EXPECT_EQ(qx::TableRowCount(qx::kQX1ZeblTable), 18);
     EXPECT_EQ(qx::TableRowCount(qx::kGlobalTable), 9);
     EXPECT_EQ(qx::TableRowCount(qx::kPresetTable), 24);

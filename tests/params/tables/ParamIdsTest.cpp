@@ -277,6 +277,7 @@ TEST(ParamIds, AppIdMatchesItsTable)
                 {SaveUserPreset, "SaveUserPreset"},
                 {SaveUserPresetPath, "SaveUserPresetPath"},
                 {displayloading, "displayloading"},
+                {keepSnapshots, "keepSnapshots"},
                 {MSState, "MSState"},
                 {DSPLoad, "DSPLoad"},
                 {CurrentPreset, "CurrentPreset"},

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +39,7 @@ void CtlFixture::SetUp()
     std::string tmpl = (std::filesystem::temp_directory_path() / "qx1ctl-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
+    stateHome_ = (dir_ / "state").string();
 }
 
 void CtlFixture::TearDown()
@@ -98,6 +100,15 @@ CtlRun CtlFixture::ctlRaw(const std::vector<std::string>& args)
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::setenv("QX1CTL_LINK_TIMING", "fast", 1);
+        // Snapshots go to the test's folder, never to the user's.
+        ::setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
+        if (fileSizeLimit_ > 0)
+        {
+            // A write past the limit then fails with EFBIG instead of ending the program.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(fileSizeLimit_), rlim_t(fileSizeLimit_)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> argv{const_cast<char*>(QX1CTL_EXE)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

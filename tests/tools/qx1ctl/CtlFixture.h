@@ -47,6 +47,10 @@ protected:
 
     std::filesystem::path dir_;
     std::unique_ptr<qx::sim::SimServer> sim_;
+    /** XDG_STATE_HOME of the runs (their snapshot folder is below it); the fixture's "state". */
+    std::string stateHome_;
+    /** Largest file a run may write (RLIMIT_FSIZE), 0 for no limit: a full disk. */
+    long fileSizeLimit_ = 0;
 };
 
 /** Number of lines of a text. */
