@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -98,6 +99,13 @@ CtlRun CtlFixture::ctlRaw(const std::vector<std::string>& args)
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::setenv("QX1CTL_LINK_TIMING", "fast", 1);
+        if (fileSizeLimit_ > 0)
+        {
+            // A write past the limit then fails with EFBIG instead of ending the program.
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{rlim_t(fileSizeLimit_), rlim_t(fileSizeLimit_)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> argv{const_cast<char*>(QX1CTL_EXE)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

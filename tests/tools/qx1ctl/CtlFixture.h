@@ -47,6 +47,8 @@ protected:
 
     std::filesystem::path dir_;
     std::unique_ptr<qx::sim::SimServer> sim_;
+    /** Above zero: the most bytes a run may write to one file, as if the disk were full there. */
+    long fileSizeLimit_ = 0;
 };
 
 /** Number of lines of a text. */
