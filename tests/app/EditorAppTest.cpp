@@ -751,9 +751,14 @@ TEST_F(EditorAppTest, ExportEqAndSaveAsOnAFullDiskKeepThePreviousFileAndSaySo)
     EXPECT_EQ(eqFile.loadFileAsString(), previous);
     EXPECT_TRUE(noTemporaryLeft());
     EXPECT_EQ(juce::String(P("QX1\\Status")->GetValueText()).indexOf("Exported"), -1);
+    // The dialog stays open for another try; closed here.
+    juce::Component::SafePointer<juce::Component> exportDialog(dialog);
+    window->userTriedToCloseWindow();
+    ASSERT_TRUE(PumpUntil([&] { return exportDialog == nullptr || !exportDialog->isShowing(); }));
 
     ASSERT_TRUE(preset.replaceWithText(previous, false, false, "\n"));
     chosen = preset.getFullPathName().toStdString();
+    const juce::String title = app->Window()->getName();
     {
         FullDisk full(4096);
         app->Commands().PostRunCommand("SaveDocumentAsCmd");
@@ -761,7 +766,7 @@ TEST_F(EditorAppTest, ExportEqAndSaveAsOnAFullDiskKeepThePreviousFileAndSaySo)
     }
     EXPECT_EQ(preset.loadFileAsString(), previous);
     EXPECT_TRUE(noTemporaryLeft());
-    EXPECT_FALSE(app->Window()->getName().contains("Stage"));
+    EXPECT_EQ(app->Window()->getName(), title) << "the document did not become the file that failed";
 
     qx::app::FileChoosers::SetHook(nullptr);
     dir.deleteRecursively();
