@@ -2,6 +2,7 @@
 
 #include "app/EqTransferDialog.h"
 #include "app/FileChoosers.h"
+#include "documents/SafeFileWriter.h"
 #include "eqimport/ChannelEq.h"
 #include "eqimport/EqApoWriter.h"
 #include "eqimport/EqTextReader.h"
@@ -138,7 +139,9 @@ void ExportEqCmd::Execute(XMessage*)
         if (!target.hasFileExtension("txt;cfg"))
             target = target.withFileExtension("txt");
         const std::string text = eq::writeApoText(eq::readChannelBands(*group, c.kind), c.title);
-        if (!target.replaceWithText(juce::String::fromUTF8(text.c_str()), false, false, "\n"))
+        // Written beside the target and renamed over it once complete: a full disk leaves the old
+        // file, never a cut-short one under its name.
+        if (qx::WriteFileReplacing(target.getFullPathName().toStdString(), text) != X_OK)
         {
             ctx.error("Export EQ", target.getFileName().toStdString() + ": the file cannot be written.");
             return false;

@@ -123,14 +123,20 @@ XStatus XParamDoc::SaveAs(const XString& path)
 {
     if (path.empty())
         return X_FAILURE;
+    const XString previous = GetPath();
     const XStatus base = XDocument::SaveAs(path);
     if (base != X_OK)
     {
         qx::DocumentLog("XParamDoc::Save(%s) : Error occurred calling the base XDocument::Save().", path.c_str());
         return base;
     }
+    // A file that could not be written leaves the document its own file: a later Save goes
+    // where the title says, not to the file that failed.
     if (WriteFile(GetPath()) != X_OK)
+    {
+        SetPath(previous);
         return X_FAILURE;
+    }
     UpdateTitle(path);
     SetDocumentDirty(0.0);
     SetModified(false);

@@ -65,7 +65,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -698,6 +700,81 @@ TEST_F(EditorAppTest, ImportEqFromTheFileMenuReachesTheUnitAndExportWritesItBack
     qx::app::FileChoosers::SetHook(nullptr);
     sim.stop();
     PumpUntil([] { return P("QX1\\usbActive")->GetValue() == 0.0; }, 8000);
+    dir.deleteRecursively();
+}
+
+// A file-size limit on the editor's process makes a write fail part-way, as a full disk does.
+struct FullDisk
+{
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+};
+
+TEST_F(EditorAppTest, ExportEqAndSaveAsOnAFullDiskKeepThePreviousFileAndSaySo)
+{
+    juce::File dir = juce::File::createTempFile("qx-app-full");
+    dir.createDirectory();
+    const juce::File eqFile = dir.getChildFile("out.txt");
+    const juce::File preset = dir.getChildFile("Stage.qx1");
+    const juce::String previous = "the previous file\n";
+    XString chosen;
+    qx::app::FileChoosers::SetHook([&](const qx::app::ChooserRequest&, XString& out) {
+        out = chosen;
+        return true;
+    });
+    auto shown = [](const XString& text) {
+        for (const auto& s : gShown)
+            if (s.text == text)
+                return true;
+        return false;
+    };
+    auto noTemporaryLeft = [&] { return dir.findChildFiles(juce::File::findFiles, false, "*tmp*").isEmpty(); };
+
+    ASSERT_TRUE(eqFile.replaceWithText(previous, false, false, "\n"));
+    chosen = eqFile.getFullPathName().toStdString();
+    app->Commands().PostRunCommand("ExportEqCmd");
+    juce::DialogWindow* window = nullptr;
+    qx::app::EqTransferDialog* dialog = OpenEqDialog(window);
+    ASSERT_NE(dialog, nullptr);
+    {
+        FullDisk full(64);
+        ClickButton(*window, dialog->Action());
+        EXPECT_TRUE(PumpUntil([&] { return shown("out.txt: the file cannot be written."); }));
+    }
+    EXPECT_EQ(eqFile.loadFileAsString(), previous);
+    EXPECT_TRUE(noTemporaryLeft());
+    EXPECT_EQ(juce::String(P("QX1\\Status")->GetValueText()).indexOf("Exported"), -1);
+    // The dialog stays open for another try; closed here.
+    juce::Component::SafePointer<juce::Component> exportDialog(dialog);
+    window->userTriedToCloseWindow();
+    ASSERT_TRUE(PumpUntil([&] { return exportDialog == nullptr || !exportDialog->isShowing(); }));
+
+    ASSERT_TRUE(preset.replaceWithText(previous, false, false, "\n"));
+    chosen = preset.getFullPathName().toStdString();
+    const juce::String title = app->Window()->getName();
+    {
+        FullDisk full(4096);
+        app->Commands().PostRunCommand("SaveDocumentAsCmd");
+        EXPECT_TRUE(PumpUntil([&] { return shown("An error occurred while saving the document."); }));
+    }
+    EXPECT_EQ(preset.loadFileAsString(), previous);
+    EXPECT_TRUE(noTemporaryLeft());
+    EXPECT_EQ(app->Window()->getName(), title) << "the document did not become the file that failed";
+
+    qx::app::FileChoosers::SetHook(nullptr);
     dir.deleteRecursively();
 }
 

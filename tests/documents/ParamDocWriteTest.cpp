@@ -202,3 +202,19 @@ TEST_F(PresetWrite, UnwritableTargetKeepsThePreviousFileAndTheModifiedState)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(TempFolder::Read(path), before);
 }
+
+TEST_F(PresetWrite, ASaveAsThatFailsLeavesTheDocumentItsOwnFile)
+{
+    TempFolder dir;
+    const auto path = dir.File("Show.qx1");
+    ASSERT_EQ(doc->SaveAs(path), X_OK);
+    const std::string before = TempFolder::Read(path);
+    Param("InputA\\Band5Gain")->SetValue(6.0, true);
+    EXPECT_EQ(doc->SaveAs(dir.File("no/such/folder/Show.qx1")), X_FAILURE);
+    EXPECT_EQ(doc->GetPath(), path);
+    EXPECT_EQ(docHost.title, "Qorvex Editor - Show.qx1");
+    // Save then writes the file the title names, not the one that failed.
+    ASSERT_EQ(doc->Save(), X_OK);
+    EXPECT_NE(TempFolder::Read(path), before);
+    EXPECT_FALSE(doc->IsModified());
+}

@@ -5,6 +5,7 @@
 #include "Snapshots.h"
 #include "UnitSession.h"
 
+#include "documents/SafeFileWriter.h"
 #include "eqimport/ChannelEq.h"
 #include "eqimport/EqChannels.h"
 #include "eqimport/EqApoWriter.h"
@@ -154,7 +155,9 @@ void exportEq(Context& ctx)
     }
     const std::string text = eq::writeApoText(bands, c.title);
     juce::File target(juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(outPath.c_str())));
-    if (!target.replaceWithText(juce::String::fromUTF8(text.c_str()), false, false, "\n"))
+    // Written beside the target and renamed over it once complete: a full disk leaves the old
+    // file, never a cut-short one under its name.
+    if (qx::WriteFileReplacing(target.getFullPathName().toStdString(), text) != X_OK)
         throw CommandError("cannot write " + outPath);
     if (ctx.out.json())
     {

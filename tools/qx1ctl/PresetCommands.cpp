@@ -219,6 +219,9 @@ void StoreUserPreset(Context& ctx, UnitSession& unit, int32_t n)
     const int32_t before = unit.link().readAllFinishedCount();
     if (!unit.device().store(n))
     {
+        if (unit.device().storeCommand().unconfirmed())
+            throw CommandError(unit.device().linkUp() ? "the unit did not confirm storing " + labelOf(n)
+                                                      : "the unit went away while storing " + labelOf(n));
         XString name;
         PresetsManager::instance().nameOf(n, name);
         throw CommandError(

@@ -211,6 +211,7 @@ void DeviceCommWatcher::onReadAllRequest()
 
 void DeviceCommWatcher::onPresetStored(HVMsgBuf& in)
 {
+    presetsStored_.fetch_add(1);
     XMessage message(qx::appmsg::kPresetStored);
     message.AddInt32("presetNum", in.ReadUInt8());
     post(message);

@@ -199,6 +199,8 @@ public:
     bool isCompareReceiving() const { return compareReceiving.load(); }
     /** Compare transfers finished (their last value applied) since construction. */
     uint32_t compareTransfersFinished() const { return compareFinished.load(); }
+    /** PresetStored answers received since construction (any thread). */
+    uint32_t presetsStored() const { return presetsStored_.load(); }
     void setCompareReceiving(bool on) { compareReceiving.store(on); }
     IReceivePresetHandler* presetHandler() const { return presetHandler_.load(); }
     void setPresetHandler(IReceivePresetHandler* handler) { presetHandler_.store(handler); }
@@ -313,6 +315,7 @@ private:
     std::atomic<IReceivePresetHandler*> presetHandler_{nullptr};
     std::atomic<bool> compareReceiving{false};
     std::atomic<uint32_t> compareFinished{0};
+    std::atomic<uint32_t> presetsStored_{0};
 
     std::atomic<int32_t> runningWireId_{-1};
     std::atomic<int32_t> dumpCounter_{0};

@@ -29,12 +29,26 @@ bool HardwareCommand::IsEnabled(XMessage*) { return InBootLoaderMode() == needsB
 void HardwareCommand::Execute(XMessage*)
 {
     IDeviceUI& ui = context_.link.ui();
+    UsbDeviceManager& manager = context_.link.manager();
     run([&ui](int ms) { ui.wait(ms); });
-    XString error = context_.link.manager().errorText();
+    // Erasing and writing run on the USB worker: their outcome is known once the boot loader is
+    // idle again, or at once when the unit has gone.
+    if (needsBootLoader_ && name != kExitBootloaderCmd)
+    {
+        ui.setWaitCursor(true);
+        WaitResponsive(
+            ui, [&] { return context_.bootLoader.isIdle() || !manager.isOpen(); }, linkTiming().bootReplyTimeoutMs,
+            std::max(1, linkTiming().bootShortPauseMs));
+        ui.setWaitCursor(false);
+    }
+    XString error = manager.errorText();
     // The reconnect after the start request clears the manager's text; the request's own
     // answer is kept.
     if (error.empty() && name == kExitBootloaderCmd)
         error = context_.startError;
+    // A unit that is gone, or did not come back from its restart, did not do what was asked.
+    if (error.empty() && !manager.isOpen())
+        error = "No unit connected";
     if (!error.empty())
     {
         DialogRequest r;

@@ -66,6 +66,7 @@ void QX1StoreCmd::Execute(XMessage*) { run(); }
 
 bool QX1StoreCmd::run(int32_t presetNum)
 {
+    unconfirmed_ = false;
     if (!qx::RequireLink(link_))
         return false;
     const int32_t current = CurrentPreset();
@@ -93,9 +94,24 @@ bool QX1StoreCmd::run(int32_t presetNum)
         Ask(link_, qx::DialogKind::OkCancel, "Warning ", "This will overwrite existing data.  Are you sure?",
             {"Yes", "No"}, "Dialogs\\okcanceldialog.txt") != qx::kDialogYes)
         return false;
+    const uint32_t storedBefore = link_.watcher().presetsStored();
     link_.watcher().sendStorePreset(location);
     link_.setListenModeAfterStore();
     link_.ui().wait(qx::linkTiming().presetPauseMs);
+    // Stored only once the unit says so: a request the unit never took must not pass for a
+    // store (a recall waiting for it would then lose the changes the store was to keep).
+    qx::WaitResponsive(
+        link_.ui(), [&] { return link_.watcher().presetsStored() != storedBefore || !link_.linkUp(); },
+        qx::linkTiming().recallInfoLimitMs, 5);
+    if (link_.watcher().presetsStored() == storedBefore)
+    {
+        unconfirmed_ = true;
+        Ask(link_, qx::DialogKind::Error, "Store Preset...",
+            "The unit did not confirm storing " + PresetsManager::label(location - 1) +
+                (link_.linkUp() ? "" : " (it went away)") + "; the preset may not have been stored.",
+            {"OK"});
+        return false;
+    }
     return true;
 }
 
@@ -142,6 +158,12 @@ QX1RecallCmd::Outcome QX1RecallCmd::run(int32_t presetNum)
                 return outcome;
             }
             link_.watcher().setRecallPending(false);
+            // The changes the user chose to keep may not be in the unit: no recall over them.
+            if (store_.unconfirmed())
+            {
+                outcome = Outcome::Cancelled;
+                return outcome;
+            }
         }
     }
     recallFromDialog();
@@ -176,6 +198,12 @@ void QX1RecallCmd::recallFromDialog()
         link_.ui(), [this] { return infoArrived.load() || !link_.linkUp(); }, qx::linkTiming().recallInfoLimitMs, 5);
     if (watcher.presetHandler() == this)
         watcher.setPresetHandler(nullptr);
+    if (!infoArrived.load())
+        Ask(link_, qx::DialogKind::Error, "Recall Preset...",
+            "The unit did not report preset " +
+                PresetsManager::label(int32_t(lp::Value(lp::App(qx::AppId::recallMemLocation))) - 1) +
+                "; nothing was recalled.",
+            {"OK"});
 }
 
 void QX1RecallCmd::onPresetInfo(int32_t presetNum, uint32_t config, const XString& name)
@@ -224,8 +252,23 @@ void QX1RecallCmd::confirmed(XMessage* message)
     const int pause = qx::linkTiming().presetPauseMs;
     link_.ui().wait(pause);
     lp::Set(lp::App(qx::AppId::CheckSendGetAllIsFromRecall), 1);
+    const int32_t readsBefore = link_.readAllFinishedCount();
     link_.readAll();
     link_.ui().wait(pause);
+    // The unit confirms by sending the recalled settings back; a unit that leaves before they
+    // are in may never have taken the request.
+    qx::WaitResponsive(
+        link_.ui(), [&] { return link_.readAllFinishedCount() != readsBefore || !link_.linkUp(); },
+        qx::linkTiming().transferStallMs, 5);
+    if (!link_.linkUp() || (link_.readAllFinishedCount() != readsBefore && link_.lastReadAllIncomplete()))
+    {
+        outcome = Outcome::Unconfirmed;
+        Ask(link_, qx::DialogKind::Error, "Recall Preset...",
+            "The unit went away before it confirmed the recall of " + PresetsManager::label(location - 1) +
+                "; it may still hold its previous preset.",
+            {"OK"});
+        return;
+    }
     outcome = Outcome::Recalled;
 }
 

@@ -27,11 +27,15 @@ public:
     XString Label() const override { return "Store Preset..."; }
 
     /** The store procedure; `presetNum` (1 ... 20), when given, is the slot chosen in the store
-        dialog. True when StorePreset was sent. */
+        dialog. True when the unit confirmed the store (PresetStored); a store sent without that
+        answer is said in a dialog and returns false with unconfirmed() set. */
     bool run(int32_t presetNum = -1);
+    /** The last run sent StorePreset and the unit did not confirm it. */
+    bool unconfirmed() const { return unconfirmed_; }
 
 private:
     DeviceLink& link_;
+    bool unconfirmed_ = false;
 };
 
 class QX1RecallCmd : public XCommand, public IReceivePresetHandler

@@ -11,6 +11,7 @@
 #include "params/XParam.h"
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -257,6 +258,61 @@ TEST_F(PresetTest, CommandsWithoutLinkSayThereIsNoUnit)
     PresetsManager::instance().presetAt(0, first);
     EXPECT_EQ(first.name, "---");
     EXPECT_EQ(lp::Value("QX1\\usbActive"), 0);
+}
+
+// The unit leaves before the request, at it or just after it: store and recall are done only
+// with the unit's answer, and otherwise say in a dialog what may not have happened.
+TEST_F(PresetTest, StoreAndRecallTheUnitDidNotConfirmAreSaidNotDone)
+{
+    auto reconnect = [&] {
+        unit("fault clear");
+        unit("replug");
+        ASSERT_TRUE(
+            pumpUntil([&] { return L().linkUp() && !L().isConnecting() && !L().watcher().isReceivingAll(); }, 8000));
+        settle();
+        ui_.clear();
+    };
+    auto saidNotDone = [&](const char* title) {
+        const auto shown = ui_.shown();
+        return !shown.empty() &&
+               (shown.back().request.title == "No Connection..." ||
+                (shown.back().request.title == title && shown.back().request.kind == qx::DialogKind::Error &&
+                 shown.back().request.text.find('\n') == XString::npos));
+    };
+    // 0: the unit is gone before the request; n > 0: it leaves after n more transfers.
+    for (int n = 0; n <= 4; ++n)
+    {
+        SCOPED_TRACE("unit leaves after " + std::to_string(n) + " transfers");
+        if (n == 0)
+            unit("unplug");
+        else
+            unit("fault unplug-after " + std::to_string(n));
+        // A slot of its own each time, empty until a store reaches the unit.
+        const int slot = 5 + n;
+        char code[8];
+        std::snprintf(code, sizeof code, "U%02d", slot);
+        ASSERT_NE(unitPreset(code).find(XString(code) + " ?"), XString::npos) << unitPreset(code);
+        ui_.answer("Store Preset...", qx::kDialogYes);
+        if (session_->store(slot))
+            EXPECT_EQ(unitPreset(code).find(XString(code) + " ?"), XString::npos) << unitPreset(code);
+        else
+            EXPECT_TRUE(saidNotDone("Store Preset...")) << (ui_.titles().empty() ? "" : ui_.titles().back());
+        reconnect();
+
+        if (n == 0)
+            unit("unplug");
+        else
+            unit("fault unplug-after " + std::to_string(n));
+        ui_.answer("Store Preset...", qx::kDialogNo);
+        const QX1RecallCmd::Outcome outcome = session_->recall(3);
+        if (outcome == QX1RecallCmd::Outcome::Recalled)
+            EXPECT_NE(unit("status").find("preset=3"), XString::npos) << unit("status");
+        else
+            EXPECT_TRUE(saidNotDone("Recall Preset...")) << int(outcome);
+        reconnect();
+        ASSERT_EQ(unit("recall 1").rfind("ok", 0), 0u);
+        settle();
+    }
 }
 
 TEST_F(PresetTest, ListenModeSwitchWaitsForTheUnitAndSwapsWhenDirty)

@@ -5,6 +5,11 @@
 
 #include "device/firmware/FirmwareImages.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 namespace ctltest {
 namespace {
 
@@ -145,6 +150,43 @@ TEST_F(PresetCommands, BackupEraseRestoreRoundTrip)
     const CtlRun again = ctl({"restore", "saved"});
     EXPECT_EQ(again.code, 1);
     EXPECT_NE(again.err.find("needs --yes"), std::string::npos) << again.err;
+}
+
+TEST_F(PresetCommands, RestoreRefusesAFolderOrADamagedPresetFileBeforeTheUnitChanges)
+{
+    ASSERT_EQ(ctl({"backup", "saved"}).code, 0);
+    std::ifstream in(path("saved/User Preset _2.qx1"), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 100u);
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& file)> make;
+    };
+    auto write = [](const std::string& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& f) { std::filesystem::create_directories(f + "/inside"); }},
+        {"an empty file", [&](const std::string& f) { write(f, ""); }},
+        {"a file cut short", [&](const std::string& f) { write(f, whole.substr(0, whole.size() / 2)); }},
+        {"a file without its last line", [&](const std::string& f) { write(f, whole.substr(0, whole.rfind('<'))); }},
+        {"another document", [&](const std::string& f) { write(f, "<?xml version=\"1.0\"?>\n<Other/>\n"); }},
+    };
+    const std::string before = unit("presets");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path("bad"));
+        std::filesystem::create_directories(path("bad"));
+        std::filesystem::copy_file(path("saved/User Preset _1.qx1"), path("bad/User Preset _1.qx1"));
+        c.make(path("bad/User Preset _2.qx1"));
+        const CtlRun restore = ctl({"--yes", "restore", "bad"});
+        EXPECT_EQ(restore.code, 1) << restore.out;
+        EXPECT_EQ(LineCount(restore.err), 1u) << restore.err;
+        EXPECT_NE(restore.err.find("bad/User Preset _2.qx1"), std::string::npos) << restore.err;
+        EXPECT_EQ(unit("presets"), before) << "nothing restored, not even U01";
+    }
 }
 
 TEST_F(PresetCommands, FirmwareUpdateKeepsAndSavesUserPresets)
