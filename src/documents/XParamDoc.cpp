@@ -176,7 +176,12 @@ XStatus XParamDoc::ApplyXml(const char* data, size_t size)
     auto root = qx::ParseXmlSafely(data, size);
     if (root == nullptr || !root->hasTagName(juce::String(rootName)))
         return X_FAILURE;
+    // Applied as a file loads: a configuration among the values is the settings' own, not a
+    // change of the user's whose defaults (outputs at -100 dB, the crossovers) would replace
+    // the values that follow or came before it.
+    const bool wasLoading = loading_.exchange(true);
     ApplyRoot(*root);
+    loading_ = wasLoading;
     return X_OK;
 }
 

@@ -1666,14 +1666,30 @@ TEST_F(EditorAppTest, TheSynchronisationQuestionShowsItsPicturesAndWarnsOfUnsave
     config.meterIntervalMs = 0;
     config.displayIntervalMs = 0;
     const XString plain = "A Unit has been connected.\r\n\r\nChoose which direction to synchronize data.";
+    // The question ends with its review of the unit's settings against the editor's: as many
+    // values named as "Details..." lists differences, and nothing after it.
+    auto expectReviewAfter = [](const XString& text, const XString& before) {
+        ASSERT_EQ(text.substr(0, before.size()), before) << text;
+        const XString review = text.substr(before.size());
+        const XString head = "\r\n\r\nBetween the unit's settings and the editor's, ";
+        ASSERT_EQ(review.substr(0, head.size()), head) << text;
+        const XString& details = app->Snapshots().ReviewDetails();
+        const auto count = std::count(details.begin(), details.end(), '\n');
+        ASSERT_GT(count, 1) << details;
+        const XString summary = std::to_string(count) + " values differ: ";
+        EXPECT_EQ(review.substr(head.size(), summary.size()), summary) << text;
+        EXPECT_EQ(review.find("\r\n", head.size()), XString::npos) << text;
+        EXPECT_EQ(review.find(DeviceLink::kUnsavedChangesWarning), XString::npos) << text;
+    };
 
-    // Saved (no changes): the question as it always was; its direction buttons are pictures.
+    // Saved (no changes): the question as it always was, then the review; its direction
+    // buttons are pictures.
     app->PresetDocument()->MarkModified(false);
     {
         qx::sim::SimServer sim(config);
         const auto shown = connectQuestion(sim);
         ASSERT_TRUE(shown.has_value());
-        EXPECT_EQ(shown->text, plain);
+        expectReviewAfter(shown->text, plain);
         EXPECT_EQ(shown->yesButton, "") << "no label over the unit-to-editor picture";
         EXPECT_EQ(shown->noButton, "") << "no label over the editor-to-unit picture";
     }
@@ -1685,7 +1701,7 @@ TEST_F(EditorAppTest, TheSynchronisationQuestionShowsItsPicturesAndWarnsOfUnsave
         qx::sim::SimServer sim(config);
         const auto shown = connectQuestion(sim);
         ASSERT_TRUE(shown.has_value());
-        EXPECT_EQ(shown->text, plain + "\r\n\r\n" + DeviceLink::kUnsavedChangesWarning);
+        expectReviewAfter(shown->text, plain + "\r\n\r\n" + DeviceLink::kUnsavedChangesWarning);
     }
 }
 
@@ -1695,6 +1711,12 @@ TEST_F(EditorAppTest, TheSynchronisationQuestionShowsItsPicturesAndWarnsOfUnsave
 TEST_F(EditorAppTest, BulkWritesToTheUnitKeepWhatItHeldAsSnapshots)
 {
     juce::File(qx::SnapshotStore::DefaultFolder()).deleteRecursively();
+    // The free configuration, no output linked to another (an earlier synchronisation may have
+    // brought the unit's, which links Output 2 with Output 5): one gain edited is one difference.
+    P("preset\\CurrentConfig")->SetValue(4.0, true);
+    ASSERT_TRUE(PumpUntil([] {
+        return P("Output2\\linkedChannel")->GetValue() == 0.0 && P("Output5\\linkedChannel")->GetValue() == 0.0;
+    }));
     qx::sim::SimConfig config;
     config.deviceDir = std::getenv("QX1_DEVICE_DIR");
     config.name = "unit0";
