@@ -167,7 +167,10 @@ uint32_t DeviceCommWatcher::valuesReceived(int32_t wireId) const
 
 void DeviceCommWatcher::onParamDump(HVMsgBuf& in)
 {
+    // A dump is a read-everything even when it comes unasked: it holds sending off until it
+    // ends, and only a running one ends when the unit stops sending.
     ready_ = false;
+    receivingAll = true;
     lastTransferActivity_ = GetParamHost().Now();
     SetAppValue(qx::AppId::enableChannelLinking, 0);
     Status("receiving data...");

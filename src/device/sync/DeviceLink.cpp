@@ -506,6 +506,17 @@ void DeviceLink::readAll()
 {
     if (!watcher_)
         return;
+    // The unit answers every request with a whole dump, and the dumps follow each other: the
+    // first one's end, taken a pause after its last packet, would land inside the second, cut
+    // its count short and leave it running with its values on the wrong wire ids for good. A
+    // request made meanwhile waits for the running transfer to end (the one that ends it
+    // starts it, or this one when it ended just now).
+    if (watcher_->isReceivingAll())
+    {
+        readAllAgain = true;
+        if (watcher_->isReceivingAll() || !readAllAgain.exchange(false))
+            return;
+    }
     ui_.setBusy(true);
     lp::Set(lp::App(qx::AppId::displayloading), 1);
     readAllIncomplete = false;
@@ -514,6 +525,13 @@ void DeviceLink::readAll()
 }
 
 void DeviceLink::finishReadAll()
+{
+    finishOneReadAll();
+    if (readAllAgain.exchange(false) && linkUp())
+        readAll();
+}
+
+void DeviceLink::finishOneReadAll()
 {
     watcher_->finishReadAll();
     ui_.setBusy(false);
@@ -579,9 +597,11 @@ void DeviceLink::endStalledReadAll()
     // The unit stopped sending: finish as usual so the editor leaves its busy state, but say so.
     LogStatus("read-everything: no data for a while, transfer incomplete");
     readAllIncomplete = true;
-    finishReadAll();
+    finishOneReadAll();
     readAllIncomplete = true;
     Status("receiving data incomplete");
+    if (readAllAgain.exchange(false) && linkUp())
+        readAll();
 }
 
 // --- idle tick -----------------------------------------------------------------------------
@@ -708,6 +728,7 @@ void DeviceLink::disconnectHandling()
     // A transfer cut off by the unplug would leave the editor busy for good.
     syncReading = false;
     storeReading = false;
+    readAllAgain = false;
     if (watcher_->isReceivingAll())
     {
         readAllIncomplete = true;

@@ -73,7 +73,8 @@ public:
     void beginConnect();
     /** Starts the bulk send to the unit on its "SendAllParamsCmd" thread. */
     void sendAll();
-    /** Asks the unit for every parameter; the transfer finishes on the receive thread. */
+    /** Asks the unit for every parameter; the transfer finishes on the receive thread. Asked
+        while one runs, it asks again once that one has finished (never two at once). */
     void readAll();
     /** The idle tick: the link watchdog. Called by the application's Pulse (GUI thread). It
         never waits: connecting to a unit that came back and the firmware offer are posted to
@@ -183,6 +184,7 @@ private:
     int askDirection();
     void bulkSend();
     void finishReadAll();
+    void finishOneReadAll(); // finishReadAll without starting the one asked for meanwhile
     void endStalledReadAll();
     void disconnectHandling();
     void decayMeters();
@@ -220,6 +222,7 @@ private:
     std::atomic<bool> quietReading{false};   // readUnitSettings
     std::atomic<int32_t> readAllFinished{0};
     std::atomic<uint32_t> readAllStarted{0};
+    std::atomic<bool> readAllAgain{false}; // asked for while one ran: started when it finishes
     bool inTick = false;
     bool connectPosted = false;
     bool firmwarePosted = false;

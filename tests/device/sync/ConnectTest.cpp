@@ -256,5 +256,27 @@ TEST_F(SyncFixture, EditsMadeWhileTheUnitIsReadReachItOnceReady)
     EXPECT_EQ(differingWireIds(), std::vector<int>{});
 }
 
+TEST_F(SyncFixture, ReadsAskedForBackToBackEndWithTheLinkReadyAndEveryValueInPlace)
+{
+    startUnit();
+    ui_.answer("Qorvex Connect...", qx::kDialogYes);
+    startLink();
+    ASSERT_TRUE(link_->isConnected());
+    ASSERT_TRUE(waitForReadAll(1));
+    // As after a recall on the unit's front panel: the unit asks to be read and a configuration
+    // change of the values read asks again while the first transfer runs.
+    unit("set Output3\\outputGain -4");
+    unit("set InputA\\Band1Gain 3.5");
+    link_->readAll();
+    link_->readAll();
+    ASSERT_TRUE(waitForReadAll(3));
+    EXPECT_TRUE(pumpUntil([&] { return link_->watcher().isReady() && !link_->watcher().isReceivingAll(); }, 8000))
+        << "the link is ready again";
+    EXPECT_FALSE(link_->lastReadAllIncomplete());
+    EXPECT_DOUBLE_EQ(lp::Value("Output3\\outputGain"), -4);
+    EXPECT_DOUBLE_EQ(lp::Value("InputA\\Band1Gain"), 3.5);
+    EXPECT_EQ(differingWireIds(), std::vector<int>{});
+}
+
 } // namespace
 } // namespace synctest
