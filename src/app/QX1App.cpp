@@ -12,6 +12,8 @@
 #include "app/MainContent.h"
 #include "app/RootFolder.h"
 #include "app/SingleInstance.h"
+#include "device/control/ControlPaths.h"
+#include "device/control/ControlService.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSet.h"
 #include "app/UiZoom.h"
@@ -160,6 +162,7 @@ bool QX1App::InitEditor()
         config->Notify(PN_VALUE_CHANGED);
     }
     StartEditHistory();
+    StartControlSocket();
     // The windows open at the last quit open again, where they were.
     ReopenWindows();
 
@@ -202,6 +205,31 @@ void QX1App::StartEditHistory()
         case DeviceLink::Replaced::ListenSwap: edits->StateReplaced("listen mode switched"); break;
         }
     });
+}
+
+void QX1App::StartControlSocket()
+{
+    auto post = [](std::function<void()> work) { juce::MessageManager::callAsync(std::move(work)); };
+    auto status = [this] {
+        qx::control::ControlService::UnitStatus s;
+        if (linkStarted && link && !linkShutDown && link->linkUp())
+        {
+            s.device = link->manager().activePath();
+            s.name = std::filesystem::path(s.device).filename().string();
+            s.connected = true;
+        }
+        return s;
+    };
+    control = std::make_unique<qx::control::ControlService>(post, status);
+    // The unit's own settings; the editor's state stays the editor's.
+    control->setSettable(
+        [this](XParam* p) { return linkStarted && link && !linkShutDown && link->watcher().wireIdOf(p) >= 0; });
+    XString error;
+    if (!control->start(qx::control::socketPath("editor"), error))
+    {
+        LogError("the control socket is not served: %s", error.c_str());
+        control.reset();
+    }
 }
 
 void QX1App::BuildParameterGroups()
@@ -586,6 +614,8 @@ void QX1App::StopUsb()
 
 void QX1App::QuitEditor()
 {
+    if (control)
+        control->stop(); // nothing more from outside while the link shuts down
     if (qx::app::SingleInstance* instance = qx::app::SingleInstance::Running())
         instance->StopListening();
     StopUsb();

@@ -35,6 +35,10 @@ class WindowSet;
 class DelayedCalls;
 } // namespace qx::app
 
+namespace qx::control {
+class ControlService;
+} // namespace qx::control
+
 class QX1App : public XGuiApp
 {
 public:
@@ -122,6 +126,8 @@ private:
     void BuildMainWindow();
     void StartDeviceLink();
     void StartEditHistory();
+    /** Serves the control socket: scripts and qx1ctl reach the unit through the editor. */
+    void StartControlSocket();
     /** Shows the windows whose placement says they were open at the last quit. */
     void ReopenWindows();
     /** Runs a window's first build (build) as the program's own change, not an edit. */
@@ -150,6 +156,7 @@ private:
     XList<std::unique_ptr<XCommand>> tableCommands;
     std::unique_ptr<qx::app::HardwareSetup> hardware;
     std::unique_ptr<qx::app::EditHistory> edits;
+    std::unique_ptr<qx::control::ControlService> control;
     // Read by the link's threads too (Link(), from parameter hooks the unit's values run).
     std::atomic<bool> linkStarted{false};
     bool linkStarting = false;

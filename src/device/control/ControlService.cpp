@@ -153,6 +153,7 @@ void ControlService::hello(ClientId client, const Request& request)
     setProperty(o, "protocol", kProtocolVersion);
     setProperty(o, "version", textVar(versionString()));
     setProperty(o, "unit", textVar(unit.name));
+    setProperty(o, "device", textVar(unit.device));
     setProperty(o, "connected", unit.connected);
     reply(client, request, o);
 }

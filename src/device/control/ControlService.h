@@ -30,6 +30,7 @@ public:
     struct UnitStatus
     {
         XString name;           // the unit's name, empty when none is known
+        XString device;         // the unit's device folder, empty when none is known
         bool connected = false; // the link is up
     };
     using Command = std::function<void(ClientId client, const Request& request)>;

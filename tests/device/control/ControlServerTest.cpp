@@ -178,7 +178,7 @@ protected:
         service = std::make_unique<ControlService>(
             work.poster(),
             [] {
-                return ControlService::UnitStatus{"Stage left", true};
+                return ControlService::UnitStatus{"Stage left", "/dev/qx1/unit0", true};
             },
             limits);
         // As the editor answers: the unit's settings, not the editor's own state.
