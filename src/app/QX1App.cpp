@@ -224,6 +224,15 @@ void QX1App::StartControlSocket()
     // The unit's own settings; the editor's state stays the editor's.
     control->setSettable(
         [this](XParam* p) { return linkStarted && link && !linkShutDown && link->watcher().wireIdOf(p) >= 0; });
+    // A set is answered once the idle pass has sent it and the transport has written it.
+    control->setDeliveryCheck([this](XParam* p) {
+        using Delivery = qx::control::ControlService::Delivery;
+        if (!linkStarted || !link || linkShutDown || !link->linkUp())
+            return Delivery::Offline;
+        if (link->watcher().hasPendingChange(p) || link->manager().pendingCount() != 0)
+            return Delivery::Waiting;
+        return Delivery::Sent;
+    });
     XString error;
     if (!control->start(qx::control::socketPath("editor"), error))
     {

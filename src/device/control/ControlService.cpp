@@ -141,10 +141,21 @@ void ControlService::request(ClientId client, const Request& request)
 void ControlService::disconnected(ClientId client)
 {
     watches.erase(client);
+    pendingSets.erase(std::remove_if(pendingSets.begin(), pendingSets.end(),
+                                     [client](const PendingSet& s) { return s.client == client; }),
+                      pendingSets.end());
     updateTicking();
 }
 
-void ControlService::tick() { scan(); }
+void ControlService::tick()
+{
+    scan();
+    if (!pendingSets.empty())
+    {
+        confirmSets();
+        updateTicking();
+    }
+}
 
 void ControlService::hello(ClientId client, const Request& request)
 {
@@ -318,8 +329,40 @@ void ControlService::set(ClientId client, const Request& request)
             return;
         }
     }
-    reply(client, request, describe(*p));
     scan();
+    if (delivery_)
+    {
+        pendingSets.push_back(
+            {client, request.id, p, std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendLimitMs)});
+        confirmSets();
+        updateTicking();
+        return;
+    }
+    reply(client, request, describe(*p));
+}
+
+void ControlService::confirmSets()
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < pendingSets.size();)
+    {
+        const PendingSet& s = pendingSets[i];
+        const Delivery d = delivery_ ? delivery_(s.param) : Delivery::Sent;
+        if (d == Delivery::Waiting && now < s.deadline)
+        {
+            ++i;
+            continue;
+        }
+        if (d == Delivery::Sent)
+            server_.send(s.client, resultLine(s.id, describe(*s.param)));
+        else
+            server_.send(s.client,
+                         errorLine(s.id, ErrorCode::Failed,
+                                   d == Delivery::Offline
+                                       ? "the editor holds the new value, but the unit is not connected"
+                                       : "the editor holds the new value, but it was not sent to the unit in time"));
+        pendingSets.erase(pendingSets.begin() + std::ptrdiff_t(i));
+    }
 }
 
 void ControlService::watch(ClientId client, const Request& request)
@@ -413,6 +456,6 @@ void ControlService::scan()
     }
 }
 
-void ControlService::updateTicking() { server_.setTicking(!watches.empty()); }
+void ControlService::updateTicking() { server_.setTicking(!watches.empty() || !pendingSets.empty()); }
 
 } // namespace qx::control

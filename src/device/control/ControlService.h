@@ -42,6 +42,18 @@ public:
     ControlService(ControlServer::Post post, std::function<UnitStatus()> status,
                    ControlServer::Limits limits = ControlServer::Limits{});
     void setSettable(Settable settable) { settable_ = std::move(settable); }
+    /** Whether the change of a parameter has gone out to the unit: Sent, Waiting (the idle
+        pass has not sent it yet) or Offline. With it, a set is answered once the change is
+        sent (within kSendLimitMs) instead of when the model holds it. */
+    enum class Delivery
+    {
+        Sent,
+        Waiting,
+        Offline,
+    };
+    using DeliveryCheck = std::function<Delivery(XParam*)>;
+    void setDeliveryCheck(DeliveryCheck check) { delivery_ = std::move(check); }
+    static constexpr int kSendLimitMs = 5000;
     ~ControlService() override;
 
     bool start(const XString& socketPath, XString& error) { return server_.start(socketPath, error); }
@@ -92,9 +104,21 @@ private:
     bool paramsOf(ClientId client, const Request& request, std::vector<XParam*>& params, bool& meters);
     void scanClient(ClientId client, Watch& watch, bool metersToo);
     void updateTicking();
+    /** Answers the sets whose change has gone out (or cannot). */
+    void confirmSets();
+
+    struct PendingSet
+    {
+        ClientId client = 0;
+        juce::var id;
+        XParam* param = nullptr;
+        std::chrono::steady_clock::time_point deadline;
+    };
 
     std::function<UnitStatus()> status_;
     Settable settable_;
+    DeliveryCheck delivery_;
+    std::vector<PendingSet> pendingSets;
     std::map<XString, Command> commands;
     std::map<ClientId, Watch> watches;
     ControlServer server_;

@@ -474,3 +474,30 @@ TEST_F(ControlSocket, ManyRequestsOnOneConnectionAreAnsweredInOrder)
 
 } // namespace
 } // namespace qxtest
+
+namespace qxtest {
+namespace {
+
+TEST_F(ControlSocket, ASetIsAnsweredOnlyOnceItsChangeHasGoneOutToTheUnit)
+{
+    using Delivery = ControlService::Delivery;
+    Delivery delivery = Delivery::Waiting;
+    service->setDeliveryCheck([&](XParam*) { return delivery; });
+    Client c(path);
+    ASSERT_TRUE(c.write(R"({"id":1,"cmd":"set","path":"Output2\\outputGain","value":-3})"
+                        "\n"));
+    EXPECT_TRUE(c.line(work, 200ms).empty()) << "not sent yet: no answer";
+    EXPECT_DOUBLE_EQ(P("Output2\\outputGain")->GetValue(), -3.0) << "the model holds it meanwhile";
+    delivery = Delivery::Sent;
+    juce::var a = c.json(work);
+    EXPECT_EQ(int(a["id"]), 1);
+    EXPECT_DOUBLE_EQ(double(a["result"]["value"]), -3.0);
+
+    delivery = Delivery::Offline;
+    a = Ask(c, R"({"id":2,"cmd":"set","path":"Output2\\outputGain","value":-4})");
+    EXPECT_EQ(errorCode(a), "failed");
+    EXPECT_NE(a["error"]["message"].toString().indexOf("not connected"), -1);
+}
+
+} // namespace
+} // namespace qxtest
