@@ -125,4 +125,44 @@ TEST(ControlSocketEditor, AWatcherHearsOfAChangeOnTheUnitsFrontPanel)
     EXPECT_DOUBLE_EQ(double(e["value"]), -9.0);
 }
 
+#ifdef QX1CTL_EXE
+/** qx1ctl run to its end while the editor's loop turns; its standard output. */
+XString RunQx1ctl(const juce::StringArray& args, int& exitCode, double& ms)
+{
+    juce::ChildProcess child;
+    juce::StringArray command{QX1CTL_EXE};
+    command.addArray(args);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(child.start(command, juce::ChildProcess::wantStdOut));
+    EXPECT_TRUE(PumpUntil([&] { return !child.isRunning(); }, 30000));
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const XString out = child.readAllProcessOutput().toStdString();
+    exitCode = int(child.getExitCode());
+    return out;
+}
+
+TEST(ControlSocketEditor, Qx1ctlGoesThroughTheEditorThatHoldsTheUnit)
+{
+    ASSERT_TRUE(UnitIsIdle() || PumpUntil(UnitIsIdle, 10000));
+    int code = -1;
+    double ms = 0;
+    XString out = RunQx1ctl({"--json", "set", "Output3\\outputGain", "-4.5 dB"}, code, ms);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_DOUBLE_EQ(P("Output3\\outputGain")->GetValue(), -4.5) << "the editor made the change";
+    EXPECT_TRUE(UnitHolds("Output3\\outputGain", -4.5));
+    const juce::var set = juce::JSON::parse(juce::String(out));
+    EXPECT_EQ(set["path"].toString(), "Output3\\outputGain");
+    EXPECT_DOUBLE_EQ(double(set["value"]), -4.5);
+    EXPECT_LT(ms, 10000) << "no connect of its own";
+
+    out = RunQx1ctl({"get", "Output3/outputGain"}, code, ms);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(juce::String(out).trim().toStdString(), XString(P("Output3\\outputGain")->GetValueText()));
+
+    out = RunQx1ctl({"set", "Output3\\outputGain", "99"}, code, ms);
+    EXPECT_NE(code, 0) << "out of range is refused";
+    EXPECT_DOUBLE_EQ(P("Output3\\outputGain")->GetValue(), -4.5);
+}
+#endif
+
 } // namespace
