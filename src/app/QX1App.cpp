@@ -14,6 +14,7 @@
 #include "app/SingleInstance.h"
 #include "device/control/ControlPaths.h"
 #include "device/control/ControlService.h"
+#include "device/control/UnitLock.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowSet.h"
 #include "app/UiZoom.h"
@@ -530,6 +531,31 @@ void QX1App::PulseDuties()
         const bool up = linkStarted && link && !linkShutDown && link->linkUp();
         content->SetUnitName(up ? std::filesystem::path(link->manager().activePath()).filename().string() : XString());
     }
+    HoldUnitLock();
+}
+
+void QX1App::HoldUnitLock()
+{
+    if (!unitLock)
+        unitLock = std::make_unique<qx::control::UnitLock>();
+    const bool up = linkStarted && link && !linkShutDown && link->linkUp();
+    const XString path = up ? link->manager().activePath() : XString();
+    if (path.empty())
+    {
+        unitLock->release();
+        unitLockRefusalShown = false;
+        return;
+    }
+    if (unitLock->held() && unitLock->devicePath() == path)
+        return;
+    qx::control::UnitLock::Holder holder;
+    XString error;
+    if (unitLock->acquire(path, "qorvex-editor", holder, error) || !error.empty() || unitLockRefusalShown)
+        return;
+    unitLockRefusalShown = true;
+    const XString message = qx::control::UnitLock::inUseMessage(path, holder);
+    LogError("%s", message.c_str());
+    SetStatus(message.c_str());
 }
 
 void QX1App::IdleDuties()
@@ -628,6 +654,8 @@ void QX1App::QuitEditor()
     if (qx::app::SingleInstance* instance = qx::app::SingleInstance::Running())
         instance->StopListening();
     StopUsb();
+    if (unitLock)
+        unitLock->release(); // the unit is free now
     if (usbStarter)
     {
         usbStarter->WaitForEnd();

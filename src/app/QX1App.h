@@ -37,6 +37,7 @@ class DelayedCalls;
 
 namespace qx::control {
 class ControlService;
+class UnitLock;
 } // namespace qx::control
 
 class QX1App : public XGuiApp
@@ -128,6 +129,9 @@ private:
     void StartEditHistory();
     /** Serves the control socket: scripts and qx1ctl reach the unit through the editor. */
     void StartControlSocket();
+    /** Holds the advisory lock of the unit the link is up with (other programs then say at
+        once who holds it); says so when another program holds it. */
+    void HoldUnitLock();
     /** Shows the windows whose placement says they were open at the last quit. */
     void ReopenWindows();
     /** Runs a window's first build (build) as the program's own change, not an edit. */
@@ -157,6 +161,8 @@ private:
     std::unique_ptr<qx::app::HardwareSetup> hardware;
     std::unique_ptr<qx::app::EditHistory> edits;
     std::unique_ptr<qx::control::ControlService> control;
+    std::unique_ptr<qx::control::UnitLock> unitLock;
+    bool unitLockRefusalShown = false;
     // Read by the link's threads too (Link(), from parameter hooks the unit's values run).
     std::atomic<bool> linkStarted{false};
     bool linkStarting = false;

@@ -127,13 +127,14 @@ TEST(ControlSocketEditor, AWatcherHearsOfAChangeOnTheUnitsFrontPanel)
 
 #ifdef QX1CTL_EXE
 /** qx1ctl run to its end while the editor's loop turns; its standard output. */
-XString RunQx1ctl(const juce::StringArray& args, int& exitCode, double& ms)
+XString RunQx1ctl(const juce::StringArray& args, int& exitCode, double& ms, bool withErrors = false)
 {
     juce::ChildProcess child;
     juce::StringArray command{QX1CTL_EXE};
     command.addArray(args);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(child.start(command, juce::ChildProcess::wantStdOut));
+    EXPECT_TRUE(child.start(command, withErrors ? juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr
+                                                : juce::ChildProcess::wantStdOut));
     EXPECT_TRUE(PumpUntil([&] { return !child.isRunning(); }, 30000));
     ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const XString out = child.readAllProcessOutput().toStdString();
@@ -162,6 +163,16 @@ TEST(ControlSocketEditor, Qx1ctlGoesThroughTheEditorThatHoldsTheUnit)
     out = RunQx1ctl({"set", "Output3\\outputGain", "99"}, code, ms);
     EXPECT_NE(code, 0) << "out of range is refused";
     EXPECT_DOUBLE_EQ(P("Output3\\outputGain")->GetValue(), -4.5);
+}
+TEST(ControlSocketEditor, Qx1ctlOnItsOwnHearsAtOnceThatTheEditorHoldsTheUnit)
+{
+    ASSERT_TRUE(UnitIsIdle() || PumpUntil(UnitIsIdle, 10000));
+    int code = -1;
+    double ms = 0;
+    const XString out = RunQx1ctl({"--direct", "get", "Output3\\outputGain"}, code, ms, true);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("is in use by qorvex-editor (pid " + std::to_string(getpid()) + ")"), XString::npos) << out;
+    EXPECT_LT(ms, 2000) << "said at once, not after waiting for the unit";
 }
 #endif
 
