@@ -40,6 +40,47 @@ int nestingOf(const std::string& line, int limit)
     return deepest;
 }
 
+/** True when an integer outside strings has more digits than a 64-bit integer holds (the
+    reader would overflow on it instead of refusing it). */
+bool hasOverlongInteger(const std::string& line)
+{
+    bool inString = false;
+    char quote = 0;
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        const char c = line[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                inString = false;
+            continue;
+        }
+        if (c == '"' || c == '\'')
+        {
+            inString = true;
+            quote = c;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            continue;
+        // A fraction or an exponent is read as a floating-point number: no overflow there.
+        const char before = i > 0 ? line[i - 1] : ' ';
+        const bool afterExponentSign =
+            (before == '+' || before == '-') && i > 1 && (line[i - 2] == 'e' || line[i - 2] == 'E');
+        const bool integerPart = before != '.' && before != 'e' && before != 'E' && !afterExponentSign;
+        size_t end = i;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        const char after = end < line.size() ? line[end] : ' ';
+        if (integerPart && end - i > 18 && after != '.' && after != 'e' && after != 'E')
+            return true;
+        i = end - 1;
+    }
+    return false;
+}
+
 } // namespace
 
 const char* errorCodeName(ErrorCode code)
@@ -144,6 +185,12 @@ bool parseRequest(const std::string& line, Request& request, ParseError& error)
     {
         error.code = ErrorCode::BadJson;
         error.message = "the request is nested too deeply";
+        return false;
+    }
+    if (hasOverlongInteger(text))
+    {
+        error.code = ErrorCode::BadJson;
+        error.message = "the request holds an integer of more than 18 digits";
         return false;
     }
     juce::var parsed;

@@ -396,6 +396,7 @@ TEST_F(ControlSocket, MalformedAndOversizedLinesCloseThatConnectionOnly)
         {"{\"id\":1,\"cmd\":\"\xED\xA0\x80\"}", "bad_utf8"},
         {std::string(100, '[') + std::string(100, ']'), "bad_json"},
         {"{\"id\":[1],\"cmd\":\"hello\"}", "bad_request"},
+        {"{\"id\":2222222222222222222222,\"cmd\":\"hello\"}", "bad_json"},
         {std::string(10 * 1024 * 1024, 'x'), "line_too_long"},
     };
     for (const Case& k : cases)
