@@ -234,12 +234,74 @@ void QX1App::StartControlSocket()
             return Delivery::Waiting;
         return Delivery::Sent;
     });
+    AddControlCommands();
     XString error;
     if (!control->start(qx::control::socketPath("editor"), error))
     {
         LogError("the control socket is not served: %s", error.c_str());
         control.reset();
     }
+}
+
+void QX1App::AddControlCommands()
+{
+    using qx::control::ClientId;
+    using qx::control::ErrorCode;
+    using qx::control::Request;
+    auto unitUp = [this] { return linkStarted && link && !linkShutDown && link->linkUp(); };
+    auto set = [](juce::var& o, const char* name, const juce::var& value) {
+        o.getDynamicObject()->setProperty(juce::Identifier(name), value);
+    };
+    control->addCommand("presets", [this, unitUp, set](ClientId client, const Request& request) {
+        if (!unitUp())
+        {
+            control->fail(client, request, ErrorCode::Failed, "the unit is not connected");
+            return;
+        }
+        juce::Array<juce::var> list;
+        for (int32_t n = 1; n <= PresetsManager::kPresetCount; ++n)
+        {
+            XString name;
+            int32_t flags = 0;
+            if (!qx::GetParamTablesHost().GetPresetEntry(n, name, flags))
+                continue;
+            juce::var entry = qx::control::newObject();
+            set(entry, "number", int(n));
+            set(entry, "name", qx::control::textVar(name));
+            set(entry, "flags", int(flags));
+            list.add(entry);
+        }
+        juce::var result = qx::control::newObject();
+        set(result, "presets", list);
+        control->reply(client, request, result);
+    });
+    control->addCommand("pull", [this, unitUp, set](ClientId client, const Request& request) {
+        // The editor holds the unit's settings: its own link keeps them in step.
+        if (!unitUp() || link->watcher().isReceivingAll() || link->watcher().isCompareReceiving())
+        {
+            control->fail(client, request, ErrorCode::Failed,
+                          unitUp() ? "the editor is reading the unit's settings; ask again when it is done"
+                                   : "the unit is not connected");
+            return;
+        }
+        const XString path = qx::control::varText(request.body.getProperty("path", juce::var()));
+        juce::var result = qx::control::newObject();
+        if (path.empty())
+            set(result, "xml", juce::String::fromUTF8(document->RenderXml().c_str()));
+        else if (path.front() != '/')
+        {
+            control->fail(client, request, ErrorCode::BadRequest, "\"path\" must be absolute");
+            return;
+        }
+        else if (document->WriteFile(path) != X_OK)
+        {
+            control->fail(client, request, ErrorCode::Failed, "cannot write " + path);
+            return;
+        }
+        else
+            set(result, "path", qx::control::textVar(path));
+        control->reply(client, request, result);
+    });
 }
 
 void QX1App::BuildParameterGroups()

@@ -129,6 +129,9 @@ private:
     void StartEditHistory();
     /** Serves the control socket: scripts and qx1ctl reach the unit through the editor. */
     void StartControlSocket();
+    /** The control socket's commands that need the editor: presets (the unit's preset list)
+        and pull (the settings as a preset file's text, or written to a path). */
+    void AddControlCommands();
     /** Holds the advisory lock of the unit the link is up with (other programs then say at
         once who holds it); says so when another program holds it. */
     void HoldUnitLock();

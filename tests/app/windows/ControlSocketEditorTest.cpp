@@ -125,6 +125,31 @@ TEST(ControlSocketEditor, AWatcherHearsOfAChangeOnTheUnitsFrontPanel)
     EXPECT_DOUBLE_EQ(double(e["value"]), -9.0);
 }
 
+TEST(ControlSocketEditor, PresetsAndPullAnswerWithTheUnitsListAndSettings)
+{
+    ASSERT_TRUE(UnitIsIdle() || PumpUntil(UnitIsIdle, 10000));
+    SocketClient c;
+    ASSERT_TRUE(c.connected);
+    juce::var a = c.ask(R"({"id":1,"cmd":"presets"})");
+    ASSERT_TRUE(a["error"].isVoid()) << a["error"]["message"].toString();
+    const juce::var list = a["result"]["presets"];
+    ASSERT_EQ(list.size(), 80);
+    EXPECT_EQ(int(list[0]["number"]), 1);
+    EXPECT_FALSE(list[0]["name"].toString().isEmpty());
+
+    ASSERT_TRUE(c.ask(R"({"id":2,"cmd":"set","path":"Output5\\outputGain","value":-11})")["error"].isVoid());
+    a = c.ask(R"({"id":3,"cmd":"pull"})");
+    ASSERT_TRUE(a["error"].isVoid()) << a["error"]["message"].toString();
+    EXPECT_EQ(a["result"]["xml"].toString().toStdString(), App().PresetDocument()->RenderXml());
+
+    const juce::File file = juce::File::createTempFile(".qx1");
+    a = c.ask(R"({"id":4,"cmd":"pull","path":")" + file.getFullPathName().toStdString() + R"("})");
+    ASSERT_TRUE(a["error"].isVoid()) << a["error"]["message"].toString();
+    EXPECT_EQ(file.loadFileAsString().toStdString(), App().PresetDocument()->RenderXml());
+    file.deleteFile();
+    EXPECT_EQ(c.ask(R"({"id":5,"cmd":"pull","path":"relative.qx1"})")["error"]["code"].toString(), "bad_request");
+}
+
 #ifdef QX1CTL_EXE
 /** qx1ctl run to its end while the editor's loop turns; its standard output. */
 XString RunQx1ctl(const juce::StringArray& args, int& exitCode, double& ms, bool withErrors = false)
