@@ -40,8 +40,8 @@ int nestingOf(const std::string& line, int limit)
     return deepest;
 }
 
-/** True when an integer outside strings has more digits than a 64-bit integer holds (the
-    reader would overflow on it instead of refusing it). */
+/** True when a number outside strings has an integer part of more digits than a 64-bit
+    integer holds (the reader would overflow on it instead of refusing it). */
 bool hasOverlongInteger(const std::string& line)
 {
     bool inString = false;
@@ -65,7 +65,7 @@ bool hasOverlongInteger(const std::string& line)
         }
         if (c < '0' || c > '9')
             continue;
-        // A fraction or an exponent is read as a floating-point number: no overflow there.
+        // The digits of a fraction or an exponent are read as a floating-point number.
         const char before = i > 0 ? line[i - 1] : ' ';
         const bool afterExponentSign =
             (before == '+' || before == '-') && i > 1 && (line[i - 2] == 'e' || line[i - 2] == 'E');
@@ -73,8 +73,8 @@ bool hasOverlongInteger(const std::string& line)
         size_t end = i;
         while (end < line.size() && line[end] >= '0' && line[end] <= '9')
             ++end;
-        const char after = end < line.size() ? line[end] : ' ';
-        if (integerPart && end - i > 18 && after != '.' && after != 'e' && after != 'E')
+        // The reader adds up the integer part before it sees a fraction or an exponent.
+        if (integerPart && end - i > 18)
             return true;
         i = end - 1;
     }
@@ -190,7 +190,7 @@ bool parseRequest(const std::string& line, Request& request, ParseError& error)
     if (hasOverlongInteger(text))
     {
         error.code = ErrorCode::BadJson;
-        error.message = "the request holds an integer of more than 18 digits";
+        error.message = "the request holds a number of more than 18 digits before its point";
         return false;
     }
     juce::var parsed;
