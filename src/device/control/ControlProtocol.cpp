@@ -41,7 +41,8 @@ int nestingOf(const std::string& line, int limit)
 }
 
 /** True when a number outside strings has an integer part of more digits than a 64-bit
-    integer holds (the reader would overflow on it instead of refusing it). */
+    integer holds, or an exponent of more than four digits (the reader would overflow on it
+    instead of refusing it). */
 bool hasOverlongInteger(const std::string& line)
 {
     bool inString = false;
@@ -73,8 +74,10 @@ bool hasOverlongInteger(const std::string& line)
         size_t end = i;
         while (end < line.size() && line[end] >= '0' && line[end] <= '9')
             ++end;
-        // The reader adds up the integer part before it sees a fraction or an exponent.
-        if (integerPart && end - i > 18)
+        // The reader adds up the integer part before it sees a fraction or an exponent, and
+        // the exponent in an int.
+        const bool exponent = before == 'e' || before == 'E' || afterExponentSign;
+        if ((integerPart && end - i > 18) || (exponent && end - i > 4))
             return true;
         i = end - 1;
     }
@@ -190,7 +193,7 @@ bool parseRequest(const std::string& line, Request& request, ParseError& error)
     if (hasOverlongInteger(text))
     {
         error.code = ErrorCode::BadJson;
-        error.message = "the request holds a number of more than 18 digits before its point";
+        error.message = "the request holds a number with too many digits";
         return false;
     }
     juce::var parsed;

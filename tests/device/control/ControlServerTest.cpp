@@ -397,6 +397,7 @@ TEST_F(ControlSocket, MalformedAndOversizedLinesCloseThatConnectionOnly)
         {std::string(100, '[') + std::string(100, ']'), "bad_json"},
         {"{\"id\":[1],\"cmd\":\"hello\"}", "bad_request"},
         {"{\"id\":2222222222222222222222,\"cmd\":\"hello\"}", "bad_json"},
+        {"{\"id\":1e+99555555555,\"cmd\":\"hello\"}", "bad_json"},
         {"{\"id\":1,\"cmd\":\"set\",\"path\":\"Output2\\\\outputGain\",\"value\":-22222222222222222222.5}", "bad_json"},
         {std::string(10 * 1024 * 1024, 'x'), "line_too_long"},
     };
