@@ -12,6 +12,9 @@
 #include "app/MainContent.h"
 #include "app/RootFolder.h"
 #include "app/SingleInstance.h"
+#include "device/control/ControlPaths.h"
+#include "device/control/ControlService.h"
+#include "device/control/UnitLock.h"
 #include "app/WindowPlacement.h"
 #include "app/SnapshotCommands.h"
 #include "app/UnitSnapshots.h"
@@ -169,6 +172,7 @@ bool QX1App::InitEditor()
         config->Notify(PN_VALUE_CHANGED);
     }
     StartEditHistory();
+    StartControlSocket();
     // The windows open at the last quit open again, where they were.
     ReopenWindows();
 
@@ -210,6 +214,102 @@ void QX1App::StartEditHistory()
         case DeviceLink::Replaced::Recall: edits->StateReplaced("preset recalled"); break;
         case DeviceLink::Replaced::ListenSwap: edits->StateReplaced("listen mode switched"); break;
         }
+    });
+}
+
+void QX1App::StartControlSocket()
+{
+    auto post = [](std::function<void()> work) { juce::MessageManager::callAsync(std::move(work)); };
+    auto status = [this] {
+        qx::control::ControlService::UnitStatus s;
+        if (linkStarted && link && !linkShutDown && link->linkUp())
+        {
+            s.device = link->manager().activePath();
+            s.name = std::filesystem::path(s.device).filename().string();
+            s.connected = true;
+        }
+        return s;
+    };
+    control = std::make_unique<qx::control::ControlService>(post, status);
+    // The unit's own settings; the editor's state stays the editor's.
+    control->setSettable(
+        [this](XParam* p) { return linkStarted && link && !linkShutDown && link->watcher().wireIdOf(p) >= 0; });
+    // A set is answered once the idle pass has sent it and the transport has written it.
+    control->setDeliveryCheck([this](XParam* p) {
+        using Delivery = qx::control::ControlService::Delivery;
+        if (!linkStarted || !link || linkShutDown || !link->linkUp())
+            return Delivery::Offline;
+        if (link->watcher().hasPendingChange(p) || link->manager().pendingCount() != 0)
+            return Delivery::Waiting;
+        return Delivery::Sent;
+    });
+    AddControlCommands();
+    XString error;
+    if (!control->start(qx::control::socketPath("editor"), error))
+    {
+        LogError("the control socket is not served: %s", error.c_str());
+        control.reset();
+    }
+}
+
+void QX1App::AddControlCommands()
+{
+    using qx::control::ClientId;
+    using qx::control::ErrorCode;
+    using qx::control::Request;
+    auto unitUp = [this] { return linkStarted && link && !linkShutDown && link->linkUp(); };
+    auto set = [](juce::var& o, const char* name, const juce::var& value) {
+        o.getDynamicObject()->setProperty(juce::Identifier(name), value);
+    };
+    control->addCommand("presets", [this, unitUp, set](ClientId client, const Request& request) {
+        if (!unitUp())
+        {
+            control->fail(client, request, ErrorCode::Failed, "the unit is not connected");
+            return;
+        }
+        juce::Array<juce::var> list;
+        for (int32_t n = 1; n <= PresetsManager::kPresetCount; ++n)
+        {
+            XString name;
+            int32_t flags = 0;
+            if (!qx::GetParamTablesHost().GetPresetEntry(n, name, flags))
+                continue;
+            juce::var entry = qx::control::newObject();
+            set(entry, "number", int(n));
+            set(entry, "name", qx::control::textVar(name));
+            set(entry, "flags", int(flags));
+            list.add(entry);
+        }
+        juce::var result = qx::control::newObject();
+        set(result, "presets", list);
+        control->reply(client, request, result);
+    });
+    control->addCommand("pull", [this, unitUp, set](ClientId client, const Request& request) {
+        // The editor holds the unit's settings: its own link keeps them in step.
+        if (!unitUp() || link->watcher().isReceivingAll() || link->watcher().isCompareReceiving())
+        {
+            control->fail(client, request, ErrorCode::Failed,
+                          unitUp() ? "the editor is reading the unit's settings; ask again when it is done"
+                                   : "the unit is not connected");
+            return;
+        }
+        const XString path = qx::control::varText(request.body.getProperty("path", juce::var()));
+        juce::var result = qx::control::newObject();
+        if (path.empty())
+            set(result, "xml", juce::String::fromUTF8(document->RenderXml().c_str()));
+        else if (path.front() != '/')
+        {
+            control->fail(client, request, ErrorCode::BadRequest, "\"path\" must be absolute");
+            return;
+        }
+        else if (document->WriteFile(path) != X_OK)
+        {
+            control->fail(client, request, ErrorCode::Failed, "cannot write " + path);
+            return;
+        }
+        else
+            set(result, "path", qx::control::textVar(path));
+        control->reply(client, request, result);
     });
 }
 
@@ -513,6 +613,31 @@ void QX1App::PulseDuties()
         const bool up = linkStarted && link && !linkShutDown && link->linkUp();
         content->SetUnitName(up ? std::filesystem::path(link->manager().activePath()).filename().string() : XString());
     }
+    HoldUnitLock();
+}
+
+void QX1App::HoldUnitLock()
+{
+    if (!unitLock)
+        unitLock = std::make_unique<qx::control::UnitLock>();
+    const bool up = linkStarted && link && !linkShutDown && link->linkUp();
+    const XString path = up ? link->manager().activePath() : XString();
+    if (path.empty())
+    {
+        unitLock->release();
+        unitLockRefusalShown = false;
+        return;
+    }
+    if (unitLock->held() && unitLock->devicePath() == path)
+        return;
+    qx::control::UnitLock::Holder holder;
+    XString error;
+    if (unitLock->acquire(path, "qorvex-editor", holder, error) || !error.empty() || unitLockRefusalShown)
+        return;
+    unitLockRefusalShown = true;
+    const XString message = qx::control::UnitLock::inUseMessage(path, holder);
+    LogError("%s", message.c_str());
+    SetStatus(message.c_str());
 }
 
 void QX1App::IdleDuties()
@@ -606,9 +731,13 @@ void QX1App::StopUsb()
 
 void QX1App::QuitEditor()
 {
+    if (control)
+        control->stop(); // nothing more from outside while the link shuts down
     if (qx::app::SingleInstance* instance = qx::app::SingleInstance::Running())
         instance->StopListening();
     StopUsb();
+    if (unitLock)
+        unitLock->release(); // the unit is free now
     if (usbStarter)
     {
         usbStarter->WaitForEnd();

@@ -36,6 +36,11 @@ class WindowSet;
 class DelayedCalls;
 } // namespace qx::app
 
+namespace qx::control {
+class ControlService;
+class UnitLock;
+} // namespace qx::control
+
 class QX1App : public XGuiApp
 {
 public:
@@ -125,6 +130,14 @@ private:
     void BuildMainWindow();
     void StartDeviceLink();
     void StartEditHistory();
+    /** Serves the control socket: scripts and qx1ctl reach the unit through the editor. */
+    void StartControlSocket();
+    /** The control socket's commands that need the editor: presets (the unit's preset list)
+        and pull (the settings as a preset file's text, or written to a path). */
+    void AddControlCommands();
+    /** Holds the advisory lock of the unit the link is up with (other programs then say at
+        once who holds it); says so when another program holds it. */
+    void HoldUnitLock();
     /** Shows the windows whose placement says they were open at the last quit. */
     void ReopenWindows();
     /** Runs a window's first build (build) as the program's own change, not an edit. */
@@ -154,6 +167,9 @@ private:
     std::unique_ptr<qx::app::HardwareSetup> hardware;
     std::unique_ptr<qx::app::EditHistory> edits;
     std::unique_ptr<qx::app::UnitSnapshots> snapshots;
+    std::unique_ptr<qx::control::ControlService> control;
+    std::unique_ptr<qx::control::UnitLock> unitLock;
+    bool unitLockRefusalShown = false;
     // Read by the link's threads too (Link(), from parameter hooks the unit's values run).
     std::atomic<bool> linkStarted{false};
     bool linkStarting = false;

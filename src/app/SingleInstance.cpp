@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "device/control/ControlPaths.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -113,13 +115,7 @@ SingleInstance::~SingleInstance()
         ::close(lockFd); // releases the lock
 }
 
-XString SingleInstance::DefaultFolder()
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/')
-        return XString(runtime) + "/qorvex";
-    return "/tmp/qorvex-" + std::to_string(::getuid());
-}
+XString SingleInstance::DefaultFolder() { return qx::control::runtimeFolder(); }
 
 bool SingleInstance::Claim(const XString& folder, XString& error)
 {

@@ -1,6 +1,7 @@
 // Every input kept in a fuzz corpus goes through the same entry function its fuzzer calls:
 // seeds keep working, and inputs that once crashed, hung or broke a property stay fixed.
 
+#include "device/ControlRequestFuzz.h"
 #include "device/DispatchFuzz.h"
 #include "documents/PresetReaderFuzz.h"
 #include "eqimport/EqTextFuzz.h"
@@ -45,6 +46,7 @@ const FuzzTarget kTargets[] = {
     {"KeyText", "runtime/corpus/key_text", FuzzKeyText},
     {"PresetReader", "documents/corpus/preset_reader", FuzzPresetReader},
     {"Dispatch", "device/corpus/dispatch", FuzzDispatch},
+    {"ControlRequest", "device/corpus/control_request", FuzzControlRequest},
     {"EqText", "eqimport/corpus/eq_text", FuzzEqText},
 #ifdef QX_FUZZ_SIM
     {"SimState", "qx1-sim/corpus/sim_state", FuzzSimState},

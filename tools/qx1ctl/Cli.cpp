@@ -14,7 +14,7 @@ struct GlobalSpec
 
 constexpr GlobalSpec kGlobals[] = {
     {"--device-dir", true}, {"--unit", true}, {"--yes", false},  {"-y", false}, {"--json", false},
-    {"--quiet", false},     {"-q", false},    {"--help", false}, {"-h", false},
+    {"--quiet", false},     {"-q", false},    {"--help", false}, {"-h", false}, {"--direct", false},
 };
 
 const GlobalSpec* findGlobal(const XString& word)
@@ -112,6 +112,8 @@ Invocation ParseCommandLine(int argc, const char* const* argv, const XList<Optio
                 inv.global.json = true;
             else if (name == "--quiet" || name == "-q")
                 inv.global.quiet = true;
+            else if (name == "--direct")
+                inv.global.direct = true;
             else
                 inv.global.help = true;
             continue;
@@ -161,6 +163,7 @@ XString GlobalOptionsHelp()
            "  --yes, -y          answer confirmations with yes (overwrite, erase, discard, update)\n"
            "  --json             machine-readable output (one JSON document on standard output)\n"
            "  --quiet, -q        no progress bars and no informational lines\n"
+           "  --direct           talk to the unit itself, not through the editor that holds it\n"
            "  --help, -h         this help\n";
 }
 

@@ -37,11 +37,12 @@ public:
 
 struct GlobalOptions
 {
-    XString deviceDir;  // empty: the platform's device directory
-    XString unit;       // the unit's folder name; empty: the only unit there is
-    bool yes = false;   // answer confirmations with yes
-    bool json = false;  // machine-readable output
-    bool quiet = false; // no progress, no informational lines
+    XString deviceDir;   // empty: the platform's device directory
+    XString unit;        // the unit's folder name; empty: the only unit there is
+    bool yes = false;    // answer confirmations with yes
+    bool json = false;   // machine-readable output
+    bool quiet = false;  // no progress, no informational lines
+    bool direct = false; // talk to the unit even when an editor holds it
     bool help = false;
 };
 

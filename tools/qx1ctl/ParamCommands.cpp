@@ -1,6 +1,7 @@
 // get and set: one parameter by its path, on the unit or in a preset file.
 
 #include "Commands.h"
+#include "EditorConnection.h"
 #include "ParamModel.h"
 #include "UnitSession.h"
 #include "ValueInput.h"
@@ -38,6 +39,38 @@ void print(Context& ctx, XParam& p, bool numberOnly)
     ctx.out.line(e.text);
 }
 
+/** The same output from the editor's answer ({"path", "value", "text"}). */
+void printRemote(Context& ctx, const juce::var& answer, bool numberOnly)
+{
+    const juce::var& v = answer["value"];
+    const XString text = answer["text"].toString().toStdString();
+    if (ctx.out.json())
+    {
+        juce::var o = JsonObject();
+        JsonSet(o, "path", answer["path"]);
+        JsonSet(o, "value", v.isString() ? juce::var(v.toString()) : juce::var(double(v)));
+        JsonSet(o, "text", answer["text"]);
+        ctx.out.emit(o);
+        return;
+    }
+    if (numberOnly && !v.isString())
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.9g", double(v));
+        ctx.out.line(buffer);
+        return;
+    }
+    ctx.out.line(text);
+}
+
+/** The editor's error as the direct path words it. */
+[[noreturn]] void rethrowRemote(const EditorConnection& editor, const CommandError& e, const XString& path)
+{
+    if (editor.lastErrorCode() == "read_only")
+        throw CommandError(path + " is an editor setting, not one of the unit's");
+    throw e;
+}
+
 void requireUnitParam(UnitSession& unit, XParam& p, const XString& path)
 {
     if (unit.watcher().wireIdOf(&p) < 0)
@@ -55,6 +88,21 @@ void get(Context& ctx)
         return;
     }
     XParam* p = ctx.model.find(path);
+    if (auto editor = EditorConnection::find(ctx))
+    {
+        juce::var fields = JsonObject();
+        JsonSet(fields, "path", JsonText(p->GetPath()));
+        try
+        {
+            const juce::var result = editor->call("get", fields);
+            printRemote(ctx, result["values"][0], number);
+        }
+        catch (const CommandError& e)
+        {
+            rethrowRemote(*editor, e, path);
+        }
+        return;
+    }
     UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read, UnitSession::kSettingsOnly);
     requireUnitParam(unit, *p, path);
     print(ctx, *p, number);
@@ -75,6 +123,25 @@ void set(Context& ctx)
         return;
     }
     XParam* p = ctx.model.find(path);
+    if (auto editor = EditorConnection::find(ctx))
+    {
+        // The value is read here as the direct path reads it; the editor sets the number.
+        juce::var fields = JsonObject();
+        JsonSet(fields, "path", JsonText(p->GetPath()));
+        if (p->GetValueKind() == PVK_TEXT)
+            JsonSet(fields, "text", JsonText(text));
+        else
+            JsonSet(fields, "value", ValueFromInput(*p, text));
+        try
+        {
+            printRemote(ctx, editor->call("set", fields), false);
+        }
+        catch (const CommandError& e)
+        {
+            rethrowRemote(*editor, e, path);
+        }
+        return;
+    }
     UnitSession unit(ctx, TerminalDeviceUI::Direction::FromUnit, UnitSession::Access::Read, UnitSession::kSettingsOnly);
     requireUnitParam(unit, *p, path);
     unit.requireChangesAccepted(p);

@@ -58,6 +58,7 @@ void UnitSession::close()
         session_.reset();
     }
     manager_.reset();
+    unitLock.release();
     if (looper_ != nullptr)
         looper_->Quit();
     looper_ = nullptr;
@@ -96,6 +97,11 @@ void UnitSession::open(TerminalDeviceUI::Direction direction, Access access, con
 {
     const XString dir = ctx_.deviceDir();
     devicePath_ = chooseUnit(dir);
+    // A unit another program holds would not identify itself to us: say who holds it.
+    qx::control::UnitLock::Holder holder;
+    XString lockError;
+    if (!unitLock.acquire(devicePath_, "qx1ctl", holder, lockError, 500) && lockError.empty())
+        throw CommandError(qx::control::UnitLock::inUseMessage(devicePath_, holder));
 
     manager_ = std::make_unique<UsbDeviceManager>();
     manager_->setDeviceDirectory(dir);

@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "TerminalDeviceUI.h"
 
+#include "device/control/UnitLock.h"
 #include "device/sync/DeviceLink.h"
 
 #include <functional>
@@ -82,6 +83,7 @@ private:
     XLooper* looper_ = nullptr;
     std::unique_ptr<DeviceSession> session_;
     XString devicePath_;
+    qx::control::UnitLock unitLock;
     bool ticking = false;
 };
 

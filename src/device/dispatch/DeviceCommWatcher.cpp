@@ -337,6 +337,11 @@ bool DeviceCommWatcher::hasUnsentEdit(const XParam* param) const
     return idleStarted.load() && !ready_.load() && isReadingFromUnit() && param->GetLastChangeTime() >= lastPass.load();
 }
 
+bool DeviceCommWatcher::hasPendingChange(const XParam* param) const
+{
+    return !idleStarted.load() || param->GetLastChangeTime() >= lastPass.load();
+}
+
 void DeviceCommWatcher::collectChanged(XParamGroup* group, Section section, int32_t channel)
 {
     if (group == nullptr)

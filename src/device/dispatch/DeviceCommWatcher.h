@@ -84,6 +84,8 @@ public:
     XList<std::pair<int32_t, XParam*>> mainMapEntries() const;
     /** Parameters currently watched for the link. */
     size_t registeredCount() const;
+    /** `param` changed locally since the idle pass last ran: its change has not gone out yet. */
+    bool hasPendingChange(const XParam* param) const;
 
     // --- the idle pass -----------------------------------------------------------------------
     /** Sends ParamValue for every parameter changed since the last pass (see the class notes);

@@ -41,6 +41,10 @@ public:
         const juce::File devices = scratch.getChildFile("devices");
         devices.createDirectory();
         setenv("QX1_DEVICE_DIR", devices.getFullPathName().toRawUTF8(), 1);
+        // The editor's sockets (one editor per session, the control socket) stay the test's own.
+        const juce::File runtime = scratch.getChildFile("runtime");
+        runtime.createDirectory();
+        setenv("XDG_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8(), 1);
         // Counted as a stand-alone application, the GUI library installs its X error handlers
         // (as the editor's own start does).
         if (juce::JUCEApplicationBase::createInstance == nullptr)
