@@ -9,12 +9,22 @@
 
 #include <string>
 
+namespace {
+/** The parameter tree and the service that answers over it, as the application holds them. */
+struct World
+{
+    qx::ParamTree tree;
+    qx::control::ControlService service{[](std::function<void()>) {}, {}};
+};
+} // namespace
+
 int FuzzControlRequest(const uint8_t* data, size_t size)
 {
-    // Built once and kept: the application's tree lives for the whole run as well.
-    static qx::ParamTree* tree = new qx::ParamTree;
-    static auto* service = new qx::control::ControlService([](std::function<void()>) {}, {});
-    (void)tree;
+    // Built once and kept: the application's tree lives for the whole run as well. The service
+    // is reached through the world, so the tree stays reachable from it (a tree kept only in a
+    // pointer nobody reads was dropped by the optimiser and reported as leaked).
+    static World* world = new World;
+    qx::control::ControlService* service = &world->service;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
     while (start <= bytes.size())
