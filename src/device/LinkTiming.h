@@ -67,6 +67,10 @@ struct LinkTiming
     int bootExitReenumerateMs = 23000;  // the unit restarts its application
     int bootExitPauseMs = 1001;         // after the start-application request
     int bootShortPauseMs = 10;
+    // Before each boot-loader operation the pipe must stay quiet this long: a request the
+    // application side sent just before the boot loader took the pipes is still answered (a
+    // "NAK") and must not be read as the operation's own reply.
+    int bootQuietMs = 20;
     int bootEraseAllPauseMs = 1000;    // after the erase-whole-flash request
     int bootReplyTimeoutMs = 30000;    // longest wait for one boot-loader reply
     int bootVerifyPauseMs = 100;       // before reading back a full flash page

@@ -7,6 +7,7 @@
 #include "runtime/XThread.h"
 
 #include <chrono>
+#include <poll.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -215,9 +216,20 @@ void UsbBootLoader::startApplication(const Wait& wait)
 
 void UsbBootLoader::discardPending(CFCPipeUSB& pipe)
 {
+    // Late replies are thrown away until the pipe has been quiet for a while (bounded, so a
+    // unit that keeps talking cannot hold the operation up).
     uint8_t junk[1024];
-    while (pipe.readSome(junk, sizeof junk) > 0)
+    for (int round = 0; round < 50; ++round)
     {
+        while (pipe.readSome(junk, sizeof junk) > 0)
+        {
+        }
+        const int fd = pipe.readHandle();
+        if (fd < 0 || qx::linkTiming().bootQuietMs <= 0)
+            return;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, qx::linkTiming().bootQuietMs) <= 0 || (p.revents & POLLIN) == 0)
+            return;
     }
 }
 

@@ -201,7 +201,11 @@ TEST_F(FirmwareTest, AUnitInItsBootLoaderIsOfferedTheUpdateAtOnceAndUpdated)
         if (r.title == "New Firmware Available")
             statusAtOffer = lp::Text(lp::Find("QX1\\Status"));
     });
-    ASSERT_TRUE(pumpUntil([&] { return L().isConnected() && L().watcher().isCompatible(); }, 15000)) << unit("status");
+    ASSERT_TRUE(pumpUntil([&] { return L().isConnected() && L().watcher().isCompatible(); }, 15000))
+        << unit("status") << " dialogs=" << ui_.titles().size()
+        << " last=" << (ui_.titles().empty() ? XString() : ui_.titles().back())
+        << " errors=" << (errors().empty() ? XString() : errors().back())
+        << " status=" << lp::Text(lp::Find("QX1\\Status"));
     ui_.setDialogHook(nullptr);
     ASSERT_GE(ui_.titles().size(), 1u);
     EXPECT_EQ(ui_.titles()[0], "New Firmware Available");
