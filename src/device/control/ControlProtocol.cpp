@@ -5,29 +5,31 @@
 namespace qx::control {
 namespace {
 
+/** Index of the quote that closes the string opened at `open`, escapes skipped (the line's
+    size when it is not closed). */
+size_t stringEnd(const std::string& line, size_t open)
+{
+    const char quote = line[open];
+    for (size_t i = open + 1; i < line.size(); ++i)
+    {
+        if (line[i] == '\\')
+            ++i;
+        else if (line[i] == quote)
+            return i;
+    }
+    return line.size();
+}
+
 /** The deepest nesting of arrays and objects outside strings; stops counting past limit. */
 int nestingOf(const std::string& line, int limit)
 {
     int depth = 0;
     int deepest = 0;
-    bool inString = false;
-    char quote = 0;
     for (size_t i = 0; i < line.size(); ++i)
     {
         const char c = line[i];
-        if (inString)
-        {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                inString = false;
-            continue;
-        }
         if (c == '"' || c == '\'')
-        {
-            inString = true;
-            quote = c;
-        }
+            i = stringEnd(line, i);
         else if (c == '[' || c == '{')
         {
             deepest = std::max(deepest, ++depth);
@@ -45,23 +47,12 @@ int nestingOf(const std::string& line, int limit)
     instead of refusing it). */
 bool hasOverlongInteger(const std::string& line)
 {
-    bool inString = false;
-    char quote = 0;
     for (size_t i = 0; i < line.size(); ++i)
     {
         const char c = line[i];
-        if (inString)
-        {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                inString = false;
-            continue;
-        }
         if (c == '"' || c == '\'')
         {
-            inString = true;
-            quote = c;
+            i = stringEnd(line, i);
             continue;
         }
         if (c < '0' || c > '9')
